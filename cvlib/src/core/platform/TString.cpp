@@ -1,5 +1,7 @@
 #include "core/platform/TString.h"
 
+#include "core/platform/ThreadIndex.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -37,15 +39,6 @@ constexpr int kMinCapacity = 16;
 constexpr int64_t kMaxCapacity = INT32_MAX - 64;
 
 std::atomic<TCollateFunction> gCollate{nullptr};
-
-// The seam to the thread layer: the identity of the calling thread for the buffer-owner rule.
-// Each thread gets its own number on first use, so any reader that is not the creator detaches.
-int CurrentThreadIndex()
-{
-    static std::atomic<int> next{0};
-    thread_local int index = next.fetch_add(1);
-    return index;
-}
 
 uint64_t PackCache(int32_t index, int32_t offset)
 {
@@ -111,7 +104,7 @@ TStringBuffer* NewBuffer(int capacity)
     buffer->byteLength.store(-1, std::memory_order_relaxed);
     buffer->capacity = capacity;
     buffer->cache.store(0, std::memory_order_relaxed);
-    buffer->ownerThread = CurrentThreadIndex();
+    buffer->ownerThread = GetThreadIndex();
     return buffer;
 }
 
@@ -384,7 +377,7 @@ void TString::MakeWritable(int capacity)
 
 void TString::DetachForRead() const
 {
-    if (!mBuffer || mBuffer->ownerThread == CurrentThreadIndex() ||
+    if (!mBuffer || mBuffer->ownerThread == GetThreadIndex() ||
         mBuffer->refCount.load(std::memory_order_acquire) <= 1)
         return;
     TStringBuffer* copy = CopyBuffer(mBuffer, false);
@@ -454,6 +447,16 @@ int TString::SearchStart(int start, bool backward) const
     if (start == kDefaultStart)
         return backward ? Length() - 1 : 0;
     return std::min(NormalizeIndex(start), Length());
+}
+
+// The first position a search tries: -1 when a forward search starts past the end.
+int TString::FirstCandidate(int start, bool backward) const
+{
+    int chars = Length();
+    int n = SearchStart(start, backward);
+    if (n >= chars)
+        return backward ? chars - 1 : -1;
+    return n;
 }
 
 // The byte offset of character `index` (0 <= index <= Length()), through the position cache.
@@ -849,13 +852,9 @@ int TString::Find(TString needle, TSearchFlags flags, int start) const
     bool ignoreCase = flags.Has(kSearchIgnoreCase);
     bool anchored = flags.Has(kSearchAnchored);
     int chars = Length();
-    int n = SearchStart(start, backward);
-    if (n >= chars)
-    {
-        if (!backward)
-            return -1;
-        n = chars - 1;
-    }
+    int n = FirstCandidate(start, backward);
+    if (n < 0)
+        return -1;
     int needleChars = needle.Length();
     int add = flags.Has(kSearchEndOfMatch) ? needleChars : 0;
     if (ignoreCase)
@@ -909,13 +908,9 @@ int TString::FindChar(int codePoint, TSearchFlags flags, int start) const
     bool backward = flags.Has(kSearchBackward);
     bool ignoreCase = flags.Has(kSearchIgnoreCase);
     int chars = Length();
-    int n = SearchStart(start, backward);
-    if (n >= chars)
-    {
-        if (!backward)
-            return -1;
-        n = chars - 1;
-    }
+    int n = FirstCandidate(start, backward);
+    if (n < 0)
+        return -1;
     if (ignoreCase && codePoint >= 0 && codePoint < 128)
         codePoint = AsciiLower(codePoint);
     const char* text = mBuffer->text;
