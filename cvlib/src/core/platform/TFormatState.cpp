@@ -1,5 +1,7 @@
 #include "core/platform/TFormatState.h"
 
+#include "core/platform/CharTypes.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -17,17 +19,12 @@ constexpr int kStackFormatBytes = 4096;
 // formatter allocate or fail.
 constexpr int kMaxFieldWidth = 65536;
 
-bool IsDigit(int c)
-{
-    return c >= '0' && c <= '9';
-}
-
 // Reads a run of digits at spec[i], saturating at kMaxFieldWidth.
 int ReadNumber(const char* spec, int& i, TString& out)
 {
     int value = 0;
     bool any = false;
-    while (IsDigit(spec[i]))
+    while (IsDigitAscii(spec[i]))
     {
         value = std::min(kMaxFieldWidth, value * 10 + (spec[i] - '0'));
         ++i;
@@ -52,7 +49,7 @@ TString SafeSpec(const TString& spec, const char* length)
     TString out("%");
     int i = 1;
     int digits = i;
-    while (IsDigit(s[digits]))
+    while (IsDigitAscii(s[digits]))
         ++digits;
     if (digits > i && s[digits] == '$')
         i = digits + 1;
@@ -207,7 +204,7 @@ bool ParseFormatSpec(TFormatState& state, const TString& fmt, int from)
     if (i < 0)
         return false;
     int next = fmt.CharAt(i + 1);
-    if (IsDigit(next) && fmt.CharAt(i + 2) == '%')
+    if (IsDigitAscii(next) && fmt.CharAt(i + 2) == '%')
     {
         state.start = i;
         state.end = i + 2;

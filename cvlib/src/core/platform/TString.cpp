@@ -456,6 +456,16 @@ int TString::SearchStart(int start, bool backward) const
     return std::min(NormalizeIndex(start), Length());
 }
 
+// The first position a search tries: -1 when a forward search starts past the end.
+int TString::FirstCandidate(int start, bool backward) const
+{
+    int chars = Length();
+    int n = SearchStart(start, backward);
+    if (n >= chars)
+        return backward ? chars - 1 : -1;
+    return n;
+}
+
 // The byte offset of character `index` (0 <= index <= Length()), through the position cache.
 int TString::ByteOffset(int index) const
 {
@@ -849,13 +859,9 @@ int TString::Find(TString needle, TSearchFlags flags, int start) const
     bool ignoreCase = flags.Has(kSearchIgnoreCase);
     bool anchored = flags.Has(kSearchAnchored);
     int chars = Length();
-    int n = SearchStart(start, backward);
-    if (n >= chars)
-    {
-        if (!backward)
-            return -1;
-        n = chars - 1;
-    }
+    int n = FirstCandidate(start, backward);
+    if (n < 0)
+        return -1;
     int needleChars = needle.Length();
     int add = flags.Has(kSearchEndOfMatch) ? needleChars : 0;
     if (ignoreCase)
@@ -909,13 +915,9 @@ int TString::FindChar(int codePoint, TSearchFlags flags, int start) const
     bool backward = flags.Has(kSearchBackward);
     bool ignoreCase = flags.Has(kSearchIgnoreCase);
     int chars = Length();
-    int n = SearchStart(start, backward);
-    if (n >= chars)
-    {
-        if (!backward)
-            return -1;
-        n = chars - 1;
-    }
+    int n = FirstCandidate(start, backward);
+    if (n < 0)
+        return -1;
     if (ignoreCase && codePoint >= 0 && codePoint < 128)
         codePoint = AsciiLower(codePoint);
     const char* text = mBuffer->text;

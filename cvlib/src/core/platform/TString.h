@@ -114,6 +114,7 @@ private:
     void DetachForRead() const;
     int ByteOffset(int index) const;
     int SearchStart(int start, bool backward) const;
+    int FirstCandidate(int start, bool backward) const;
     void ResetCacheBefore(int index);
     const char* TextAt(int start) const;
     // For the formatter, which writes straight into a reserved buffer.
