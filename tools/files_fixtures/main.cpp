@@ -22,7 +22,8 @@ namespace
 std::string StringsSpreadsheet()
 {
     std::string text = "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>\n";
-    auto row = [&text](const std::string& label, const std::string& value) {
+    auto row = [&text](const std::string& label, const std::string& value)
+    {
         text += "<Row><Cell><Data ss:Type=\"String\">" + label +
                 "</Data></Cell><Cell><Data ss:Type=\"String\">" + value + "</Data></Cell></Row>\n";
     };
@@ -62,9 +63,8 @@ std::string Zxml(const std::string& stream, uint32_t packedLength, uint32_t unpa
 bool WritePacks(const std::filesystem::path& dir)
 {
     bool ok = true;
-    auto write = [&](const char* name, const std::string& bytes) {
-        ok = WriteBytes((dir / name).string(), bytes) && ok;
-    };
+    auto write = [&](const char* name, const std::string& bytes)
+    { ok = WriteBytes((dir / name).string(), bytes) && ok; };
     write("a.cvp", BuildPack({{"img/x.png", "from a"}, {"only_a.txt", "only in a"}}));
     write("b.cvp", BuildPack({{"img/x.png", "from b"},
                               {"Img/Mixed.PNG", "mixed case"},
@@ -88,7 +88,7 @@ bool WritePacks(const std::filesystem::path& dir)
     write("wrapping.cvp", BuildPack({wrap}));
 
     // The table claims three entries; the bytes after the first run out mid-entry.
-    write("short_table.cvp", BuildPack({{"short/one.txt", "xy"}}, 3));
+    write("short_table.cvp", BuildPack({{"short/one.txt", std::string(40, 'x')}}, 3));
     write("huge_count.cvp", BuildPack({{"huge/count.txt", "abc"}}, 0x7fffffff));
     return ok;
 }
@@ -96,9 +96,8 @@ bool WritePacks(const std::filesystem::path& dir)
 bool WriteZxml(const std::filesystem::path& dir)
 {
     bool ok = true;
-    auto write = [&](const char* name, const std::string& bytes) {
-        ok = WriteBytes((dir / name).string(), bytes) && ok;
-    };
+    auto write = [&](const char* name, const std::string& bytes)
+    { ok = WriteBytes((dir / name).string(), bytes) && ok; };
     const std::string strings = StringsSpreadsheet();
     const std::string stream = Deflate(strings);
     const auto packed = static_cast<uint32_t>(stream.size());
@@ -115,7 +114,8 @@ bool WriteZxml(const std::filesystem::path& dir)
     write("short_header.zxml", std::string("ZXML\x10\0\0\0", 8));
     write("bad_stream.zxml", Zxml("this is not a zlib stream", 25, 100));
 
-    const std::string doc = "<?xml version=\"1.0\"?>\n<root a=\"1\">\n  <item>text</item>\n</root>\n";
+    const std::string doc =
+        "<?xml version=\"1.0\"?>\n<root a=\"1\">\n  <item>text</item>\n</root>\n";
     write("doc.xml", doc);
     write("doc.zxml", Zxml(Deflate(doc), static_cast<uint32_t>(Deflate(doc).size()),
                            static_cast<uint32_t>(doc.size())));

@@ -1,6 +1,7 @@
 #include "FilesTestSupport.h"
 
 #include "core/files/TFile.h"
+#include "core/files/TMemoryFile.h"
 #include "core/platform/Settings.h"
 
 #include <vector>
@@ -121,8 +122,11 @@ TEST_F(FileSystemTest, DeletesOnlyUserFiles)
         const char* name;
         bool deleted;
     } cases[] = {
-        {"user:../escaped.dat", false}, {"fonts/default.mvec", false}, {"user:missing.dat", false},
-        {"user:old.dat", true},         {"mem.bin", true},
+        {"user:../escaped.dat", false},
+        {"fonts/default.mvec", false},
+        {"user:missing.dat", false},
+        {"user:old.dat", true},
+        {"mem.bin", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FileDelete(TString(c.name)), c.deleted) << c.name;
@@ -176,7 +180,7 @@ TEST_F(FileSystemTest, HostedModeIndexesNoDataFolders)
     InitFileSystem();
     SetSetting(TString("activex"), TString("0"));
     EXPECT_EQ(gFileIndex.count(TString("user:profiles/x.dat")), 0u);
-    EXPECT_TRUE(FileExists("user:profiles/x.dat"));
+    EXPECT_TRUE(FileExists("user:Profiles/X.dat"));
     EXPECT_TRUE(FileExists("fonts/default.mvec"));
 }
 
@@ -194,8 +198,7 @@ TEST_F(FileSystemTest, FindNextWalksTheIndexInKeyOrder)
               (std::vector<std::string>{"fonts/a.mvec", "fonts/b.mvec", "fonts/old/c.mvec"}));
     EXPECT_EQ(FindAll("user:", false), (std::vector<std::string>{}));
     EXPECT_EQ(FindAll("common:", false), (std::vector<std::string>{"common:strings_fr.xml"}));
-    EXPECT_EQ(FindAll("", false),
-              (std::vector<std::string>{"common:strings_fr.xml", "x.png"}));
+    EXPECT_EQ(FindAll("", false), (std::vector<std::string>{"common:strings_fr.xml", "x.png"}));
 }
 
 TEST_F(FileSystemTest, HandleFunctionsOnOpenAndClosedFiles)

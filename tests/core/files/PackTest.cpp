@@ -2,6 +2,7 @@
 
 #include "core/files/Packs.h"
 #include "core/files/TFile.h"
+#include "core/files/TFlatFileMap.h"
 #include "core/files/TMemoryFile.h"
 #include "core/files/TStringFileData.h"
 #include "tools/files_fixtures/PackWriter.h"
@@ -80,23 +81,24 @@ TEST_F(PackTest, DamagedPacksMountNothing)
         const char* entry; // an entry of the pack that must not appear
         const char* why;
     } cases[] = {
-        {"bad_magic.cvp", "bad/magic.txt", "does not begin with CVPK"},
+        {"bad_magic.cvp", "bad/magic.txt", "it does not begin with CVPK"},
         {"past_end.cvp", "past/good.txt", "entry past/end.txt runs past the end"},
         {"wrapping.cvp", "wrap/entry.txt", "entry wrap/entry.txt runs past the end"},
-        {"short_table.cvp", "short/one.txt", "its table ends inside entry"},
+        {"short_table.cvp", "short/one.txt", "its table ends inside entry 1"},
         {"huge_count.cvp", "huge/count.txt", "its table claims 2147483647 entries"},
     };
     for (const auto& c : cases)
     {
         const int packs = GetPackCount();
         const size_t entries = gFileIndex.size();
-        MountPack(&gFileIndex, TString("::") + TString(Fixture(std::string("packs/") + c.pack).c_str()));
+        MountPack(&gFileIndex,
+                  TString("::") + TString(Fixture(std::string("packs/") + c.pack).c_str()));
         EXPECT_EQ(GetPackCount(), packs) << c.pack;
         EXPECT_EQ(gFileIndex.size(), entries) << c.pack;
         EXPECT_FALSE(FileExists(c.entry)) << c.pack;
-        EXPECT_NE(LogText().find(std::string(c.pack) + " not mounted: " + c.why),
-                  std::string::npos)
-            << c.pack << "\n" << LogText();
+        EXPECT_NE(LogText().find(std::string(c.pack) + " not mounted: " + c.why), std::string::npos)
+            << c.pack << "\n"
+            << LogText();
     }
 }
 
@@ -106,7 +108,8 @@ TEST_F(PackTest, PacksWithoutEntriesTakeASlotOnly)
     {
         const int packs = GetPackCount();
         const size_t entries = gFileIndex.size();
-        MountPack(&gFileIndex, TString("::") + TString(Fixture(std::string("packs/") + pack).c_str()));
+        MountPack(&gFileIndex,
+                  TString("::") + TString(Fixture(std::string("packs/") + pack).c_str()));
         EXPECT_EQ(GetPackCount(), packs + 1) << pack;
         EXPECT_EQ(gFileIndex.size(), entries) << pack;
     }
@@ -134,9 +137,9 @@ TEST_F(PackTest, MountingAgainKeepsOpenEntriesReadable)
     EXPECT_EQ(ReadVirtual("re/one.txt"), "second");
 
     // A location left over from the old table is checked against the new, shorter mapping.
-    TFile stale;
-    EXPECT_FALSE(stale.Open(TString("@") + TString::Format("%d", packs - 1) + TString(":40,100"),
-                            kFileRead));
+    TFlatFileMap stale;
+    EXPECT_FALSE(stale.Open(TString::Format("@%d:40,100", packs - 1), kFileRead));
+    EXPECT_TRUE(stale.Open(TString::Format("@%d:27,6", packs - 1), kFileRead));
     EXPECT_NE(LogText().find("from flat file"), std::string::npos);
 }
 

@@ -14,9 +14,9 @@ protected:
     void SetUp() override
     {
         FilesTest::SetUp();
-        for (const char* name : {"strings.xml", "strings.zxml", "strings_short_length.zxml",
-                                 "strings_huge_length.zxml", "strings_truncated.zxml",
-                                 "short_header.zxml"})
+        for (const char* name :
+             {"strings.xml", "strings.zxml", "strings_short_length.zxml",
+              "strings_huge_length.zxml", "strings_truncated.zxml", "short_header.zxml"})
             CopyFixture(std::string("zxml/") + name, std::string("assets/") + name);
         InitFileSystem();
         EXPECT_TRUE(mTable.Load(TString("strings.zxml")));
@@ -49,10 +49,13 @@ TEST_F(StringTableTest, ExpandsArgumentsAndLabels)
         const char* a2;
         const char* expected;
     } cases[] = {
-        {"LEVEL", "3", "7", "Level 3 of 7"}, {"LEVEL", "3", "", "Level 3 of "},
-        {"PERCENT", "", "", "100%"},         {"WINS", "", "", "Nemo wins"},
+        {"LEVEL", "3", "7", "Level 3 of 7"},
+        {"LEVEL", "3", "", "Level 3 of "},
+        {"PERCENT", "", "", "100%"},
+        {"WINS", "", "", "Nemo wins"},
         {"LEVEL", "%NAME%", "%%", "Level Nemo of %"},
-        {"LEVEL", "%MISSING%", "", "#####"}, {"LEVEL", "%bad", "", "#####"},
+        {"LEVEL", "%MISSING%", "", "#####"},
+        {"LEVEL", "%bad", "", "#####"},
         {"NOSUCH", "", "", "#####"},
     };
     for (const auto& c : cases)
@@ -91,7 +94,8 @@ TEST_F(StringTableTest, ScansRowsCellsAndEntities)
     EXPECT_NE(LogText().find("Non-matched percent (%) escape found in string OPEN, '50% off'"),
               std::string::npos);
 
-    Write("assets/first.xml", "<Row><Data>A</Data><Data>&#65;&#x42;&lt;&amp;amp;&bogus;</Data></Row>");
+    Write("assets/first.xml",
+          "<Row><Data>A</Data><Data>&#65;&#x42;&lt;&amp;amp;&bogus;</Data></Row>");
     InitFileSystem();
     ASSERT_TRUE(table.Load(TString("first.xml")));
     EXPECT_STREQ(table.GetString(TString("A")).CStr(), "AB<&amp;&bogus;");
@@ -145,7 +149,8 @@ TEST_F(StringTableTest, FlashStringsPreferTheFlashPrefix)
 
 TEST_F(StringTableTest, StringTestModeMasksEveryCharacterButBlanks)
 {
-    // The setting is read once per process, so the check runs in a child process.
+    // The setting is read once per process, so the check runs in a fresh child process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             SetSetting(TString("stringtest"), TString("1"));

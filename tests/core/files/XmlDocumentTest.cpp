@@ -43,8 +43,10 @@ TEST_F(XmlDocumentTest, WindowsLineEndsReadAsLineFeeds)
     Write("assets/lf.xml", "<a>\n<b>one\ntwo\nthree</b>\n</a>\n");
     InitFileSystem();
     TXmlDocument crlf, lf;
-    ASSERT_TRUE(crlf.LoadFile("crlf.xml"));
-    ASSERT_TRUE(lf.LoadFile("lf.xml"));
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    const bool loaded = crlf.LoadFile("crlf.xml") && lf.LoadFile("lf.xml");
+    TiXmlBase::SetCondenseWhiteSpace(true);
+    ASSERT_TRUE(loaded);
     EXPECT_STREQ(crlf.RootElement()->FirstChildElement("b")->GetText(), "one\ntwo\nthree");
     EXPECT_EQ(crlf.SaveToString(), lf.SaveToString());
 }
@@ -71,7 +73,8 @@ TEST_F(XmlDocumentTest, DamagedPackedDocumentsFailWithALogLine)
 
 TEST_F(XmlDocumentTest, PrintsAndReadsBackTheSameDocument)
 {
-    Write("assets/bom.xml", "\xEF\xBB\xBF<root><item a=\"x &amp; y\">text</item><!--note--></root>");
+    Write("assets/bom.xml",
+          "\xEF\xBB\xBF<root><item a=\"x &amp; y\">text</item><!--note--></root>");
     InitFileSystem();
     TXmlDocument doc;
     ASSERT_TRUE(doc.LoadFile("bom.xml"));

@@ -75,7 +75,8 @@ void InitFileSystemLocks()
 {
     // Both locks live until the process ends: loader threads may still resolve names while
     // static objects are torn down.
-    static bool made = [] {
+    static bool made = []
+    {
         gIndexLock = new TMutex;
         gExclusionLock = new TMutex;
         return true;

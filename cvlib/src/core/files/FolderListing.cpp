@@ -1,7 +1,6 @@
 #include "core/files/FolderListing.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "core/platform/TDirIterator.h"
 
 namespace TS50
 {
@@ -11,21 +10,10 @@ std::vector<TFolderEntry> ListFolder(const TString& diskFolder)
     std::vector<TFolderEntry> entries;
     if (diskFolder.IsEmpty())
         return entries;
-    DIR* dir = opendir(diskFolder.CStr());
-    if (!dir)
-        return entries;
-    while (const dirent* entry = readdir(dir))
-    {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        struct stat info;
-        const TString path = diskFolder + TString("/") + TString(name);
-        if (stat(path.CStr(), &info) != 0)
-            continue;
-        entries.push_back({TString(name), S_ISDIR(info.st_mode)});
-    }
-    closedir(dir);
+    TDirIterator listing(diskFolder);
+    TFolderEntry entry;
+    while (listing.Next(&entry.name, &entry.isFolder))
+        entries.push_back(entry);
     return entries;
 }
 

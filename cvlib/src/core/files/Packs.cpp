@@ -92,8 +92,8 @@ bool ReadPackTable(const TString& packName, std::vector<TPackEntry>* entries)
         const TString entryName(name, nameLength);
         if (int64_t(entry.offset) + int64_t(entry.length) > fileSize)
         {
-            LogBadPack(packName, TString::Format("entry %s runs past the end of the pack",
-                                                 entryName.CStr()));
+            LogBadPack(packName,
+                       TString::Format("entry %s runs past the end of the pack", entryName.CStr()));
             return false;
         }
         entry.key = LowerFileName(entryName);

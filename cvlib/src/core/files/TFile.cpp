@@ -23,8 +23,8 @@ bool TFile::Open(TString name, int mode)
     }
     if (mode > kFileRead && !IsWritableName(name))
     {
-        DebugLog(TString::Format("Refused to write %s: the name leaves its data folder",
-                                 name.CStr()));
+        DebugLog(
+            TString::Format("Refused to write %s: the name leaves its data folder", name.CStr()));
         return false;
     }
     const TString location = ResolveFilePath(name, mode < kFileWrite);

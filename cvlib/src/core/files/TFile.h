@@ -25,14 +25,14 @@ public:
     bool IsOpen() const { return mData != nullptr; }
 
     // Each of these does nothing on a closed handle and returns the value in brackets.
-    int Read(void* buffer, int count);         // (0)
-    int Write(const void* data, int count);    // (0)
+    int Read(void* buffer, int count);      // (0)
+    int Write(const void* data, int count); // (0)
     void Seek(int offset, int origin);
-    int Tell();                                // (-1)
-    int GetSize();                             // (0)
-    bool IsEof();                              // (true)
+    int Tell();    // (-1)
+    int GetSize(); // (0)
+    bool IsEof();  // (true)
     void Unget();
-    const char* GetBuffer();                   // (null)
+    const char* GetBuffer(); // (null)
 
 private:
     std::unique_ptr<TFileData> mData;

@@ -12,7 +12,7 @@ namespace TS50
 enum : int
 {
     kFileRead = 0,
-    kFileWrite = 1,  // create or truncate
+    kFileWrite = 1, // create or truncate
     kFileAppend = 2,
     kFileUpdate = 3, // read and write; the file must exist
 };

@@ -60,11 +60,11 @@ std::string DecodeEntities(const char* begin, const char* end)
         {
             const bool hex = c[2] == 'x' || c[2] == 'X';
             const char* digits = c + (hex ? 3 : 2);
-            const char* semicolon = static_cast<const char*>(std::memchr(digits, ';', end - digits));
+            const char* semicolon =
+                static_cast<const char*>(std::memchr(digits, ';', end - digits));
             char* stop = nullptr;
-            const unsigned long code = semicolon && semicolon > digits
-                                           ? std::strtoul(digits, &stop, hex ? 16 : 10)
-                                           : 0;
+            const unsigned long code =
+                semicolon && semicolon > digits ? std::strtoul(digits, &stop, hex ? 16 : 10) : 0;
             if (semicolon && stop == semicolon && code > 0 && code <= 0x10ffff)
             {
                 char bytes[4];
@@ -80,8 +80,7 @@ std::string DecodeEntities(const char* begin, const char* end)
 }
 
 // Finds the next "<Data" cell from `from` before `rowEnd` and gives its value's bounds.
-bool FindCell(const char* from, const char* rowEnd, const char** valueBegin,
-              const char** valueEnd)
+bool FindCell(const char* from, const char* rowEnd, const char** valueBegin, const char** valueEnd)
 {
     const char* data = std::strstr(from, "<Data");
     if (!data || data >= rowEnd)
@@ -181,8 +180,8 @@ bool TStringTable::AppendArgument(const TString& argument, std::string* out) con
     return true;
 }
 
-bool TStringTable::Expand(const TString& label, const TString& text, int argc,
-                          const TString* argv, std::string* out) const
+bool TStringTable::Expand(const TString& label, const TString& text, int argc, const TString* argv,
+                          std::string* out) const
 {
     const char* s = text.CStr();
     const size_t n = static_cast<size_t>(text.ByteLength());

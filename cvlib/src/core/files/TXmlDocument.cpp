@@ -20,6 +20,7 @@ bool TXmlDocument::LoadFile(TiXmlEncoding encoding)
 bool TXmlDocument::LoadFile(const char* name, TiXmlEncoding encoding)
 {
     SetValue(name ? name : "");
+    ClearError();
     TFile* file = FileOpen(name, kFileRead);
     if (!file)
     {
@@ -33,13 +34,14 @@ bool TXmlDocument::LoadFile(const char* name, TiXmlEncoding encoding)
 
 bool TXmlDocument::LoadFromFile(TFile* file, TiXmlEncoding encoding)
 {
+    // The library keeps only the first error of a chain; a new load starts a new chain.
+    ClearError();
     if (!file)
     {
         SetError(TIXML_ERROR_OPENING_FILE, nullptr, nullptr, encoding);
         return false;
     }
     Clear();
-    ClearError();
 
     const int size = file->GetSize();
     if (size <= 0)
@@ -97,9 +99,8 @@ bool TXmlDocument::SaveFile(TFile* file) const
         return false;
     const bool printed = TiXmlDocument::SaveFile(stream);
     std::fclose(stream);
-    const bool written =
-        printed && (length == 0 || file->Write(bytes, static_cast<int>(length)) ==
-                                        static_cast<int>(length));
+    const bool written = printed && (length == 0 || file->Write(bytes, static_cast<int>(length)) ==
+                                                        static_cast<int>(length));
     std::free(bytes);
     return written;
 }
