@@ -1,6 +1,7 @@
 #include "core/platform/TPlatformData.h"
 
 #include "core/platform/DxDevice.h"
+#include "core/platform/DxErrorText.h"
 #include "core/platform/DxWindow.h"
 #include "core/platform/EngineServices.h"
 #include "core/platform/Folders.h"
@@ -18,6 +19,7 @@
 #include "os/window/PlatWindow.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -168,7 +170,7 @@ void TPlatformData::SetupFolders(const TString& gameName)
         mCommonFolder = GetAppDataFolder(true, gameName.CStr(), folder, sizeof folder) == 0
                             ? TString(folder)
                             : TString();
-        mDesktopFolder = GetDesktopFolder(folder, sizeof folder) == 0 ? TString(folder) : TString();
+        mDesktopFolder = TS50::GetDesktopFolder(folder, sizeof folder) == 0 ? TString(folder) : TString();
         if (mCommonFolder.IsEmpty())
             mCommonFolder = mUserFolder;
         if (mDesktopFolder.IsEmpty())

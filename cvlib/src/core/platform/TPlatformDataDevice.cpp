@@ -10,7 +10,6 @@
 #include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
 #include "os/gfx/GfxSystem.h"
-#include "os/gfx/GfxSpecsReport.h"
 
 #include <string>
 #include <tinyxml.h>
@@ -62,6 +61,13 @@ const TiXmlElement* Path(const TiXmlNode* node, std::initializer_list<const char
         node = node->FirstChildElement(name);
     }
     return node ? node->ToElement() : nullptr;
+}
+
+// The in-process stand-in for the diagnostic tool arrives with the graphics layer's report
+// writer; until then there is no report file and the report holds the capabilities only.
+void WriteHardwareReport(const std::string& path)
+{
+    DebugLog(TString::Format("No hardware report writer: %s is not written", path.c_str()));
 }
 
 } // namespace
@@ -238,7 +244,7 @@ void TPlatformData::OnSettingChanged(const TString& key, const TString& value)
         std::string folder = value.CStr();
         if (!folder.empty() && folder.back() != '/')
             folder += '/';
-        GfxWriteSpecsReport((folder + "dxdiag.xml").c_str());
+        WriteHardwareReport(folder + "dxdiag.xml");
     }
     else if (key == kSettingGetSpecs)
     {
