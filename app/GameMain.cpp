@@ -9,6 +9,8 @@
 
 #include <cv_build_secrets.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace TS50;
@@ -55,10 +57,29 @@ void WriteGameSettings()
         SetSetting(TString::Format("%s%d", "cvgamemedalname", i + 1), medals[i]);
 }
 
+// The graphics system would quietly fall back to drawing off screen; a player with no desktop
+// gets told instead.
+bool HasDisplay()
+{
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    for (const char* name : names)
+    {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (!HasDisplay())
+    {
+        std::fprintf(stderr, "cvgame: no display found (set DISPLAY or WAYLAND_DISPLAY).\n");
+        return 1;
+    }
     RegisterPendingServices();
     LoadSettingsFile();
     WriteGameSettings();

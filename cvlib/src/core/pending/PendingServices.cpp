@@ -26,18 +26,21 @@ float gMasterVolume = 1.0f;
 void RegisterWindowStandIns(TWindowServices& window)
 {
     // Replaced by the engine window manager and its window script.
-    window.create = [] {
+    window.create = []
+    {
         Note("window create");
         return new TWindowManager();
     };
-    window.destroy = [](TWindowManager* manager) {
+    window.destroy = [](TWindowManager* manager)
+    {
         Note("window destroy");
         delete manager;
     };
     window.shutdown = [](TWindowManager*) { Note("window shutdown"); };
     window.attachNewScript = [](TWindowManager*) { Note("window script"); };
     window.hasScreen = [](TWindowManager* manager) { return manager && manager->hasScreen; };
-    window.installScreen = [](TWindowManager* manager, int, int) {
+    window.installScreen = [](TWindowManager* manager, int, int)
+    {
         Note("window screen");
         if (manager)
             manager->hasScreen = true;
@@ -76,13 +79,15 @@ void RegisterIntegrationStandIns(TIntegrationServices& integration)
     integration.enableVastrelPortal = [] { Note("portal vastrel"); };
     integration.enableWexPortal = [] { Note("portal wex"); };
     // Replaced by the machine identifier of the integration services.
-    integration.makeComputerId = [] {
+    integration.makeComputerId = []
+    {
         Note("machine id");
         static TRandom random;
         return TString::Format("%08x%08x", random.NextUInt32(), random.NextUInt32());
     };
     // Replaced by the metrics upload over the HTTP client.
-    integration.shouldPostMetrics = [](bool) {
+    integration.shouldPostMetrics = [](bool)
+    {
         Note("metrics policy");
         return false;
     };

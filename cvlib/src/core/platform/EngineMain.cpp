@@ -12,8 +12,9 @@
 #include "os/window/PlatModule.h"
 
 #include <cstring>
-#include <unistd.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TS50
 {
@@ -25,18 +26,30 @@ constexpr const char kTestHookModule[] = "cvHarness.so";
 constexpr const char kModuleExtension[] = ".cvmod";
 constexpr const char kMetricsModule[] = "quillmark.cvmod";
 
+// A module file of the program's own asset folder on disk: an absolute folder, a name that
+// cannot climb out of it, and a regular file there (not a pack entry or a memory file).
+bool IsModuleOnDisk(const TString& assetFolder, const TString& name, std::string* path)
+{
+    if (assetFolder.IsEmpty() || assetFolder.CharAt(0) != '/' || name.IsEmpty() ||
+        name.CharAt(0) == '/' || std::strstr(name.CStr(), "..") || std::strchr(name.CStr(), ':') ||
+        std::strchr(name.CStr(), '@'))
+        return false;
+    *path = std::string(assetFolder.CStr()) + name.CStr();
+    struct stat info;
+    return stat(path->c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 void LoadGameStateModules(const TString& assetFolder)
 {
     TFileServices& files = EngineServices().files;
     TIntegrationServices& integration = EngineServices().integration;
     TString name;
+    std::string path;
     while (files.fileFindNext(TString(), name, false))
     {
-        if (!IsGameStateModuleName(name))
+        if (!IsGameStateModuleName(name) || !IsModuleOnDisk(assetFolder, name, &path))
             continue;
-        // Modules come only from the program's own asset folder on disk, by absolute path:
-        // never from the data folders, packs or memory files.
-        TGameStateHandler* handler = integration.loadModule(assetFolder + name);
+        TGameStateHandler* handler = integration.loadModule(path.c_str());
         if (handler)
             TGameState::AddHandler(handler);
     }
@@ -47,7 +60,8 @@ void LoadGameStateModules(const TString& assetFolder)
 TEngineSwitches ParseEngineSwitches(const char* commandLine, bool allowMultipleInstances)
 {
     TEngineSwitches switches;
-    auto has = [commandLine](const char* name) { return std::strstr(commandLine, name) != nullptr; };
+    auto has = [commandLine](const char* name)
+    { return std::strstr(commandLine, name) != nullptr; };
     switches.hasWindowSwitch = has("-wnd=");
     switches.multiple = allowMultipleInstances || switches.hasWindowSwitch || has("--multiple");
     if (const char* cheat = std::strstr(commandLine, "--cheat"))
@@ -103,8 +117,7 @@ int EngineMain(const char* commandLineIn, int showCommand, cvInit init, EventCal
         commandLine = "";
 
     TEngineSwitches switches = ParseEngineSwitches(commandLine, allowMultipleInstances);
-    TPlatformData* platform =
-        TPlatformData::Create(commandLine, showCommand, switches.multiple);
+    TPlatformData* platform = TPlatformData::Create(commandLine, showCommand, switches.multiple);
     platform->SetCallbacks(render, update, event, shutdown);
 
     if (switches.hasWindowSwitch)

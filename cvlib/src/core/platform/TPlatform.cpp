@@ -14,8 +14,8 @@
 
 #include <cstring>
 #include <ctime>
-#include <string>
 #include <random>
+#include <string>
 #include <thread>
 
 namespace TS50
@@ -112,8 +112,8 @@ TPlatform::TPlatform(TPlatformData* platformData)
     }
 
     SetSetting(kSettingBuildTag, mPlatformData->GetBuildTag());
-    DebugLog(FormatTyped("%s, version %s.", mPlatformData->GetGameName(),
-                         mPlatformData->GetVersion()));
+    DebugLog(
+        FormatTyped("%s, version %s.", mPlatformData->GetGameName(), mPlatformData->GetVersion()));
     SetSetting(kSettingGameName, mPlatformData->GetGameName());
     SetSetting(kSettingVersion, mPlatformData->GetVersion());
     services.sound.registerOggFormat();

@@ -91,8 +91,7 @@ TPlatformData* TPlatformData::Create(const char* commandLine, int showCommand,
     return new TPlatformData(commandLine, showCommand, allowMultipleInstances);
 }
 
-TPlatformData::TPlatformData(const char* commandLine, int showCommand,
-                             bool allowMultipleInstances)
+TPlatformData::TPlatformData(const char* commandLine, int showCommand, bool allowMultipleInstances)
     : mShowCommand(showCommand)
 {
     // The system timer resolution needs no raising here: the engine's clocks are monotonic
@@ -155,8 +154,8 @@ bool TPlatformData::HasSwitch(const char* name)
 void TPlatformData::ReadVersionResource()
 {
     // The version is fixed when the program is built.
-    mVersion = TString::Format("%d.%d.%d.%d", CV_VERSION_MAJOR, CV_VERSION_MINOR,
-                               CV_VERSION_PATCH, CV_VERSION_BUILD);
+    mVersion = TString::Format("%d.%d.%d.%d", CV_VERSION_MAJOR, CV_VERSION_MINOR, CV_VERSION_PATCH,
+                               CV_VERSION_BUILD);
 }
 
 void TPlatformData::SetupFolders(const TString& gameName)
@@ -170,7 +169,8 @@ void TPlatformData::SetupFolders(const TString& gameName)
         mCommonFolder = GetAppDataFolder(true, gameName.CStr(), folder, sizeof folder) == 0
                             ? TString(folder)
                             : TString();
-        mDesktopFolder = TS50::GetDesktopFolder(folder, sizeof folder) == 0 ? TString(folder) : TString();
+        mDesktopFolder =
+            TS50::GetDesktopFolder(folder, sizeof folder) == 0 ? TString(folder) : TString();
         if (mCommonFolder.IsEmpty())
             mCommonFolder = mUserFolder;
         if (mDesktopFolder.IsEmpty())
@@ -262,9 +262,11 @@ void TPlatformData::CreateDisplay(int width, int height, bool fullscreen, bool k
             float d = static_cast<float>(desktopWidth) / static_cast<float>(desktopHeight) -
                       static_cast<float>(width) / static_cast<float>(height);
             if (d > 0.05f)
-                mBackBufferWidth = static_cast<int32_t>(desktopWidth * static_cast<uint32_t>(height) / desktopHeight);
+                mBackBufferWidth = static_cast<int32_t>(
+                    desktopWidth * static_cast<uint32_t>(height) / desktopHeight);
             else if (d < -0.05f)
-                mBackBufferHeight = static_cast<int32_t>(desktopHeight * static_cast<uint32_t>(width) / desktopWidth);
+                mBackBufferHeight = static_cast<int32_t>(
+                    desktopHeight * static_cast<uint32_t>(width) / desktopWidth);
         }
     }
 
@@ -300,8 +302,8 @@ void TPlatformData::CreateDisplay(int width, int height, bool fullscreen, bool k
     for (;;)
     {
         bool valid = samples == 2 || samples == 4 || samples == 6;
-        settings.pp.multiSampleType = valid ? static_cast<GfxMultiSampleType>(samples)
-                                            : GFX_MULTISAMPLE_NONE;
+        settings.pp.multiSampleType =
+            valid ? static_cast<GfxMultiSampleType>(samples) : GFX_MULTISAMPLE_NONE;
         GfxResult result = DxCreateDeviceFromSettings(&settings, false, false);
         GfxPresentParameters made = DxGetPresentParameters();
         if ((GfxSucceeded(result) && made.multiSampleType == settings.pp.multiSampleType &&
