@@ -1,6 +1,7 @@
 #include "core/pending/PendingServices.h"
 
 #include "core/platform/EngineServices.h"
+#include "core/platform/TDxState.h"
 #include "core/platform/TRandom.h"
 
 namespace TS50
@@ -22,6 +23,7 @@ void Note(const char* call)
 }
 
 float gMasterVolume = 1.0f;
+bool gRendererExists = false;
 
 void RegisterWindowStandIns(TWindowServices& window)
 {
@@ -50,8 +52,23 @@ void RegisterWindowStandIns(TWindowServices& window)
 void RegisterRenderStandIns(TRenderServices& render)
 {
     // Replaced by the renderer.
-    render.createRenderer = [] { Note("renderer create"); };
-    render.destroyRenderer = [] { Note("renderer destroy"); };
+    // Like the renderer, the stand-in starts the device layer and shuts it down; the shutdown
+    // keeps the exit code the layer holds, so a failed start still ends with its code.
+    render.createRenderer = [] {
+        if (gRendererExists)
+            return;
+        gRendererExists = true;
+        Note("renderer create");
+        DxInit();
+        DxSetHotkeyHandling(true, false, true);
+    };
+    render.destroyRenderer = [] {
+        if (!gRendererExists)
+            return;
+        gRendererExists = false;
+        Note("renderer destroy");
+        DxShutdown(DxGetExitCode());
+    };
     render.pushCurrentViewport = [] { Note("renderer viewport"); };
     // Replaced by the glyph rasteriser of text drawing.
     render.createGlyphRasteriser = [] { Note("glyphs create"); };

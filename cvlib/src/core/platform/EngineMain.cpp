@@ -174,8 +174,6 @@ int EngineMain(const char* commandLineIn, int showCommand, cvInit init, EventCal
     state->SetState("commondatadir", platform->GetCommonFolder());
     state->SetState("userdatadir", platform->GetUserFolder());
 
-    // The engine acts on Alt+Enter itself and keeps Escape for the game.
-    DxSetHotkeyHandling(true, false, true);
     DxSetDeviceAcceptableCallback(TPlatformData::OnDeviceAcceptable, nullptr);
     DxSetDeviceCreatedCallback(TPlatformData::OnDeviceCreated, platform);
     DxSetDeviceResetCallback(TPlatformData::OnDeviceReset, platform);
