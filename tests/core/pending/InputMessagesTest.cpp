@@ -5,6 +5,7 @@
 #include "core/platform/TGameState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "os/window/PlatInput.h"
 #include "os/window/PlatMessage.h"
 #include "os/window/PlatWindowSdl.h"
 
