@@ -6,6 +6,7 @@
 #include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
+#include "core/platform/TDxState.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,7 @@ protected:
     void TearDown() override
     {
         TS50::EngineServices() = TS50::TEngineServices();
+        TS50::DxDestroyState();
         TS50::SetLogDirectory(nullptr);
         TS50::gSettings.clear();
         unsetenv("XDG_DATA_HOME");

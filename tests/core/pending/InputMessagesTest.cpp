@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 
 #include "core/platform/DxWindow.h"
+#include "core/platform/EngineMain.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TGameState.h"
 #include "core/platform/TPlatform.h"
@@ -52,7 +53,7 @@ protected:
         mPlatform->SetCallbacks(
             nullptr, [](float) {}, RecordEvent, [] {});
         new TPlatform(mPlatform);
-        DxSetMessageCallback(TPlatformData::OnMessage, mPlatform);
+        RegisterDeviceCallbacks(mPlatform);
         TPlatform::Instance()->SetDisplayMode(640, 480, false, false, 0);
         ASSERT_NE(DxGetHwnd(), nullptr);
         Pump();
@@ -64,7 +65,6 @@ protected:
     {
         TGameState::DeleteInstance();
         TPlatform::DeleteInstance();
-        DxDestroyState();
         EngineTest::TearDown();
     }
 

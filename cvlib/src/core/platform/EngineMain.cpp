@@ -107,6 +107,21 @@ void RunTestHook(const char** commandLine)
     // The hook may have handed out text of its own, so the module stays loaded.
 }
 
+void RegisterDeviceCallbacks(TPlatformData* platform)
+{
+    DxSetDeviceAcceptableCallback(TPlatformData::OnDeviceAcceptable, nullptr);
+    DxSetDeviceCreatedCallback(TPlatformData::OnDeviceCreated, platform);
+    DxSetDeviceResetCallback(TPlatformData::OnDeviceReset, platform);
+    DxSetFrameRenderCallback(TPlatformData::OnFrameRender, platform);
+    DxSetDeviceLostCallback(TPlatformData::OnDeviceLost, platform);
+    DxSetDeviceDestroyedCallback(TPlatformData::OnDeviceDestroyed, platform);
+    DxSetMessageCallback(TPlatformData::OnMessage, platform);
+    DxSetFrameMoveCallback(TPlatformData::OnFrameMove, platform);
+    DxSetModifyDeviceSettingsCallback(TPlatformData::OnModifyDeviceSettings, nullptr);
+    DxSetPerPassHook(DispatchPlatformEvents, nullptr);
+    DxSetDeviceLostNotification(NotifyDeviceLost);
+}
+
 int EngineMain(const char* commandLineIn, int showCommand, cvInit init, EventCallback event,
                RenderCallback render, UpdateCallback update, ShutdownCallback shutdown,
                bool allowMultipleInstances)
@@ -174,18 +189,7 @@ int EngineMain(const char* commandLineIn, int showCommand, cvInit init, EventCal
     state->SetState("commondatadir", platform->GetCommonFolder());
     state->SetState("userdatadir", platform->GetUserFolder());
 
-    DxSetDeviceAcceptableCallback(TPlatformData::OnDeviceAcceptable, nullptr);
-    DxSetDeviceCreatedCallback(TPlatformData::OnDeviceCreated, platform);
-    DxSetDeviceResetCallback(TPlatformData::OnDeviceReset, platform);
-    DxSetFrameRenderCallback(TPlatformData::OnFrameRender, platform);
-    DxSetDeviceLostCallback(TPlatformData::OnDeviceLost, platform);
-    DxSetDeviceDestroyedCallback(TPlatformData::OnDeviceDestroyed, platform);
-    DxSetMessageCallback(TPlatformData::OnMessage, platform);
-    DxSetFrameMoveCallback(TPlatformData::OnFrameMove, platform);
-    DxSetModifyDeviceSettingsCallback(TPlatformData::OnModifyDeviceSettings, nullptr);
-    DxSetPerPassHook(DispatchPlatformEvents, nullptr);
-    DxSetDeviceLostNotification(NotifyDeviceLost);
-
+    RegisterDeviceCallbacks(platform);
     DxSetCursorSettings(true, true);
     if (!GetSettingBool(kSettingNoOsHotkey))
         DxSetShortcutKeySettings(true, true);

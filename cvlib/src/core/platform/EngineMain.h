@@ -35,6 +35,10 @@ TEngineSwitches ParseEngineSwitches(const char* commandLine, bool allowMultipleI
 // not the metrics module "quillmark.cvmod".
 bool IsGameStateModuleName(const TString& name);
 
+// The nine device-layer callbacks (the platform object as context where it is one), the
+// per-pass hook and the lost-device notification.
+void RegisterDeviceCallbacks(TPlatformData* platform);
+
 // The optional test hook "cvHarness.so", loaded only from the program folder. It may replace
 // the command line.
 void RunTestHook(const char** commandLine);
