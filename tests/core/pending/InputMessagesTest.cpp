@@ -167,8 +167,11 @@ TEST_F(InputTest, KeysTranslateAndInsertPastesOnlyWithShift)
 
     // Shift+Insert and Ctrl+Insert as the keyboard sends them, through the window layer.
     gEvents.clear();
+    // Each is taken before the next arrives: the modifiers read are the keyboard's now.
     PushKey(SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LSHIFT, true);
+    Pump();
     PushKey(SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LSHIFT, false);
+    Pump();
     PushKey(SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_LCTRL, true);
     Pump();
     std::vector<TSeenEvent> keys;
