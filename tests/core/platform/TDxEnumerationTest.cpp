@@ -15,8 +15,8 @@ namespace
 std::function<bool(GfxFormat, GfxFormat, bool)> gAccept;
 int gAcceptCalls = 0;
 
-bool Acceptable(const GfxCaps*, GfxFormat adapterFormat, GfxFormat backBufferFormat,
-                bool windowed, void*)
+bool Acceptable(const GfxCaps*, GfxFormat adapterFormat, GfxFormat backBufferFormat, bool windowed,
+                void*)
 {
     ++gAcceptCalls;
     return !gAccept || gAccept(adapterFormat, backBufferFormat, windowed);
@@ -154,8 +154,7 @@ TEST_F(DxEnumerationTest, RefusingEveryComboFindsNothing)
     gAccept = [](GfxFormat, GfxFormat, bool) { return false; };
     EXPECT_EQ(Find(Wish(true, 800, 600), nullptr), kDxErrNoCompatibleDevices);
     EXPECT_TRUE(enumeration.Adapters().empty());
-    EXPECT_EQ(DxFindValidDeviceSettingsIn(*system, enumeration, nullptr, nullptr, nullptr,
-                                          windows),
+    EXPECT_EQ(DxFindValidDeviceSettingsIn(*system, enumeration, nullptr, nullptr, nullptr, windows),
               GFX_E_INVALIDARG);
 }
 
@@ -181,8 +180,10 @@ TEST_F(DxEnumerationTest, SixteenBitDesktop)
 TEST_F(DxEnumerationTest, ClosestFullScreenModeAndRefresh)
 {
     GfxFakeAdapter& a = Adapter();
-    a.modes = {{1024, 768, 60, GfxFormat::X8R8G8B8}, {1024, 768, 75, GfxFormat::X8R8G8B8},
-               {1280, 1024, 60, GfxFormat::X8R8G8B8}, {800, 600, 60, GfxFormat::X8R8G8B8}};
+    a.modes = {{1024, 768, 60, GfxFormat::X8R8G8B8},
+               {1024, 768, 75, GfxFormat::X8R8G8B8},
+               {1280, 1024, 60, GfxFormat::X8R8G8B8},
+               {800, 600, 60, GfxFormat::X8R8G8B8}};
     TDxMatchOptions closest = TDxMatchOptions::All(kDxMatchClosest);
     TDxDeviceSettings wish = Wish(false, 1000, 760);
     wish.pp.fullScreenRefreshRate = 70;
@@ -343,15 +344,12 @@ TEST_F(DxEnumerationTest, MatchOptions)
          [](TDxMatchOptions&, TDxDeviceSettings& w) { w.pp.backBufferCount = 7; }, GFX_OK,
          [](const TDxDeviceSettings& s) { EXPECT_EQ(s.pp.backBufferCount, 3u); }},
         {"closest swap effect out of range is discard",
-         [](TDxMatchOptions&, TDxDeviceSettings& w) { w.pp.swapEffect = GfxSwapEffect{9}; },
-         GFX_OK,
+         [](TDxMatchOptions&, TDxDeviceSettings& w) { w.pp.swapEffect = GfxSwapEffect{9}; }, GFX_OK,
          [](const TDxDeviceSettings& s) { EXPECT_EQ(s.pp.swapEffect, GfxSwapEffect::Discard); }},
         {"closest vertex processing adds the device's own",
-         [](TDxMatchOptions&, TDxDeviceSettings& w)
-         { w.behaviorFlags = GFX_CREATE_MULTITHREADED; },
+         [](TDxMatchOptions&, TDxDeviceSettings& w) { w.behaviorFlags = GFX_CREATE_MULTITHREADED; },
          GFX_OK,
-         [](const TDxDeviceSettings& s)
-         {
+         [](const TDxDeviceSettings& s) {
              EXPECT_EQ(s.behaviorFlags,
                        GFX_CREATE_MULTITHREADED | GFX_CREATE_HARDWARE_VERTEXPROCESSING);
          }},
@@ -377,8 +375,7 @@ TEST_F(DxEnumerationTest, SoftwareVertexProcessingWithoutHardwareTransform)
     TDxDeviceSettings wish = Wish(true, 800, 600);
     wish.behaviorFlags = GFX_CREATE_MIXED_VERTEXPROCESSING | GFX_CREATE_FPU_PRESERVE;
     ASSERT_EQ(Find(wish, &closest), GFX_OK);
-    EXPECT_EQ(out.behaviorFlags,
-              GFX_CREATE_SOFTWARE_VERTEXPROCESSING | GFX_CREATE_FPU_PRESERVE);
+    EXPECT_EQ(out.behaviorFlags, GFX_CREATE_SOFTWARE_VERTEXPROCESSING | GFX_CREATE_FPU_PRESERVE);
 
     // Preserving hardware vertex processing then finds nothing.
     closest.vertexProcessing = kDxMatchPreserve;
@@ -394,11 +391,11 @@ TEST_F(DxEnumerationTest, FormatBits)
         uint32_t color, depth, stencil;
     };
     const Row rows[] = {
-        {GfxFormat::A8R8G8B8, 8, 0, 0},     {GfxFormat::R5G6B5, 5, 0, 0},
-        {GfxFormat::A4R4G4B4, 4, 0, 0},     {GfxFormat::A8R3G3B2, 2, 0, 0},
-        {GfxFormat::A2R10G10B10, 10, 0, 0}, {GfxFormat::A16B16G16R16, 16, 0, 0},
-        {GfxFormat::D16Lockable, 0, 16, 0}, {GfxFormat::D15S1, 0, 15, 1},
-        {GfxFormat::D24X4S4, 0, 24, 4},     {GfxFormat::D24FS8, 0, 24, 8},
+        {GfxFormat::A8R8G8B8, 8, 0, 0},      {GfxFormat::R5G6B5, 5, 0, 0},
+        {GfxFormat::A4R4G4B4, 4, 0, 0},      {GfxFormat::A8R3G3B2, 2, 0, 0},
+        {GfxFormat::A2R10G10B10, 10, 0, 0},  {GfxFormat::A16B16G16R16, 16, 0, 0},
+        {GfxFormat::D16Lockable, 0, 16, 0},  {GfxFormat::D15S1, 0, 15, 1},
+        {GfxFormat::D24X4S4, 0, 24, 4},      {GfxFormat::D24FS8, 0, 24, 8},
         {GfxFormat::D32FLockable, 0, 32, 0}, {GfxFormat::Unknown, 0, 0, 0},
     };
     for (const Row& r : rows)

@@ -1,10 +1,10 @@
 #include "core/platform/DxDevice.h"
 
 #include "core/platform/DxMainLoop.h"
+#include "core/platform/DxOsSeams.h"
 #include "core/platform/DxWindow.h"
 #include "core/platform/TDxEnumeration.h"
 #include "core/platform/TDxState.h"
-#include "core/platform/DxOsSeams.h"
 #include "os/window/PlatWindow.h"
 
 #include <algorithm>
@@ -78,7 +78,6 @@ void RefreshBackBufferDesc(GfxDevice* device)
     DxSet(&TDxState::backBufferDesc, desc);
 }
 
-
 // The client size the window shows when it is not minimized.
 PlatRect RestoredClientSize(PlatWindow window)
 {
@@ -142,16 +141,15 @@ void FitWindowToBackBuffer(PlatWindow window, const TDxDeviceSettings& settings,
         int frameH = outer.Height() - clientNow.Height();
         int width = std::min(bbWidth + frameW, work.Width());
         int height = std::min(bbHeight + frameH, work.Height());
-        if (outer.left < work.left || outer.top < work.top ||
-            outer.left + width > work.right || outer.top + height > work.bottom)
+        if (outer.left < work.left || outer.top < work.top || outer.left + width > work.right ||
+            outer.top + height > work.bottom)
         {
             int x = work.left + (work.Width() - width) / 2;
             int y = work.top + (work.Height() - height) / 2;
             PlatPoint origin{0, 0};
             PlatClientToScreen(window, &origin);
             // The layer positions the client area; keep the frame's offset.
-            PlatSetWindowPosition(window, x + (origin.x - outer.left),
-                                  y + (origin.y - outer.top));
+            PlatSetWindowPosition(window, x + (origin.x - outer.left), y + (origin.y - outer.top));
         }
     }
 }
@@ -211,9 +209,8 @@ GfxResult DxCreateDevice(bool windowed, int suggestedWidth, int suggestedHeight)
     wished.pp.backBufferHeight = static_cast<uint32_t>(std::max(0, suggestedHeight));
     TDxMatchOptions options;
     options.windowed = kDxMatchPreserve;
-    options.resolution = windowed || (suggestedWidth != 0 && suggestedHeight != 0)
-                             ? kDxMatchClosest
-                             : kDxMatchIgnore;
+    options.resolution = windowed || (suggestedWidth != 0 && suggestedHeight != 0) ? kDxMatchClosest
+                                                                                   : kDxMatchIgnore;
     TDxDeviceSettings found;
     hr = DxFindValidDeviceSettings(&found, &wished, &options);
     if (GfxFailed(hr))
@@ -224,8 +221,7 @@ GfxResult DxCreateDevice(bool windowed, int suggestedWidth, int suggestedHeight)
     return DxChangeDevice(&found, false, true);
 }
 
-GfxResult DxChangeDevice(const TDxDeviceSettings* newSettings, bool forceRecreate,
-                         bool clip)
+GfxResult DxChangeDevice(const TDxDeviceSettings* newSettings, bool forceRecreate, bool clip)
 {
     TDxDeviceSettings* oldSettings = DxGet(&TDxState::settings);
     if (newSettings == nullptr)
@@ -416,8 +412,7 @@ GfxResult DxCreateD3DDevice(TDxDeviceSettings* settings)
     GfxPresentParameters pp = settings->pp;
     GfxResult hr =
         system->CreateDevice(settings->adapterOrdinal, settings->deviceType,
-                             DxGet(&TDxState::focusWindow),
-                             settings->behaviorFlags, pp, created);
+                             DxGet(&TDxState::focusWindow), settings->behaviorFlags, pp, created);
     if (hr == GFX_ERR_DEVICELOST)
     {
         DxSetDeviceLost(true);
@@ -468,8 +463,8 @@ GfxResult DxCreateD3DDevice(TDxDeviceSettings* settings)
     }
     DxSet(&TDxState::deviceObjectsCreated, true);
 
-    hr = CallDeviceCallback(DxGet(&TDxState::deviceResetFunc),
-                            DxGet(&TDxState::deviceResetContext));
+    hr =
+        CallDeviceCallback(DxGet(&TDxState::deviceResetFunc), DxGet(&TDxState::deviceResetContext));
     if (DxGetDevice() == nullptr)
     {
         return GFX_E_FAIL;
@@ -514,8 +509,8 @@ GfxResult DxResetD3DDevice()
     RefreshBackBufferDesc(device);
     DxSetupCursor();
 
-    hr = CallDeviceCallback(DxGet(&TDxState::deviceResetFunc),
-                            DxGet(&TDxState::deviceResetContext));
+    hr =
+        CallDeviceCallback(DxGet(&TDxState::deviceResetFunc), DxGet(&TDxState::deviceResetContext));
     if (GfxSucceeded(hr))
     {
         DxSet(&TDxState::deviceObjectsReset, true);
@@ -558,8 +553,7 @@ GfxResult DxToggleFullScreen()
 
 void DxCheckWindowSize()
 {
-    if (DxGet(&TDxState::ignoreSizeChange) || !DxGet(&TDxState::deviceCreated) ||
-        !DxIsWindowed())
+    if (DxGet(&TDxState::ignoreSizeChange) || !DxGet(&TDxState::deviceCreated) || !DxIsWindowed())
     {
         return;
     }

@@ -16,8 +16,7 @@ namespace TS50
 GfxResult DxCreateDeviceFromSettings(TDxDeviceSettings* settings, bool preserveInput = false,
                                      bool clipWindowToSingleAdapter = false);
 // A device with default settings, windowed or not, optionally of a suggested size.
-GfxResult DxCreateDevice(bool windowed = true, int suggestedWidth = 0,
-                         int suggestedHeight = 0);
+GfxResult DxCreateDevice(bool windowed = true, int suggestedWidth = 0, int suggestedHeight = 0);
 GfxResult DxChangeDevice(const TDxDeviceSettings* newSettings, bool forceRecreate,
                          bool clipWindowToSingleAdapter);
 GfxResult DxCreateD3DDevice(TDxDeviceSettings* settings);

@@ -1,11 +1,11 @@
 #include "core/platform/DxMainLoop.h"
 
 #include "core/platform/DxDevice.h"
+#include "core/platform/DxOsSeams.h"
 #include "core/platform/TDxEnumeration.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TDxTimer.h"
 #include "os/window/PlatMessage.h"
-#include "core/platform/DxOsSeams.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,7 @@
 #include "core/platform/DxOsSeams.h"
 
 #include "core/platform/Log.h"
+#include "os/window/PlatInput.h"
 
 #include <chrono>
 #include <thread>
@@ -40,17 +41,16 @@ bool DxOsDisplayWorkArea(int32_t /*display*/, PlatRect* /*rect*/)
     return false;
 }
 
-void DxOsKeepDisplayOn(bool /*on*/)
+void DxOsKeepDisplayOn(bool /*on*/) {}
+
+void DxOsClipCursor(PlatWindow window, const PlatRect* clientRect)
 {
+    PlatClipCursor(window, clientRect);
 }
 
-void DxOsClipCursor(PlatWindow /*window*/, const PlatRect* /*clientRect*/)
+bool DxOsSetKeyboardGrab(PlatWindow window, bool on)
 {
-}
-
-bool DxOsSetKeyboardGrab(PlatWindow /*window*/, bool /*on*/)
-{
-    return false;
+    return window != nullptr && PlatSetKeyboardGrab(window, on);
 }
 
 } // namespace TS50

@@ -2,10 +2,10 @@
 
 #include "core/platform/DxDevice.h"
 #include "core/platform/DxMainLoop.h"
+#include "core/platform/DxOsSeams.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TDxTimer.h"
 #include "core/platform/TextConversion.h"
-#include "core/platform/DxOsSeams.h"
 #include "os/window/PlatMessage.h"
 
 #include <algorithm>
@@ -71,8 +71,8 @@ void DxSetWindowClassName(const std::string& className)
     gClassName = className;
 }
 
-GfxResult DxCreateWindow(const char* title, const unsigned char* iconPng,
-                         std::size_t iconPngSize, int x, int y)
+GfxResult DxCreateWindow(const char* title, const unsigned char* iconPng, std::size_t iconPngSize,
+                         int x, int y)
 {
     if (DxGet(&TDxState::insideDeviceCallback))
     {
@@ -218,14 +218,9 @@ LRESULT DxWndProc(PlatWindow window, uint32_t message, WPARAM wParam, LPARAM lPa
             DxPause(false, false);
             DxSet(&TDxState::inSizeMove, false);
         }
-        if (DxGet(&TDxState::active) && !DxIsWindowed())
-        {
-            GfxDevice* device = DxGetDevice();
-            if (device != nullptr)
-            {
-                device->SetCursorPosition(PlatGetXLParam(lParam), PlatGetYLParam(lParam), 0);
-            }
-        }
+        // The device cursor is the desktop's pointer itself here, so it needs no moving to
+        // the pointer's position; moving it would feed the rounding of the picture's scale
+        // back into the pointer and make it creep.
         break;
 
     case WM_ENTERMENULOOP:
@@ -279,9 +274,8 @@ LRESULT DxWndProc(PlatWindow window, uint32_t message, WPARAM wParam, LPARAM lPa
                 DxPause(false, false);
                 DxSet(&TDxState::minimizedWhileFullScreen, false);
             }
-            DxAllowShortcutKeys(DxIsWindowed()
-                                    ? DxGet(&TDxState::allowShortcutKeysWhenWindowed)
-                                    : DxGet(&TDxState::allowShortcutKeysWhenFullScreen));
+            DxAllowShortcutKeys(DxIsWindowed() ? DxGet(&TDxState::allowShortcutKeysWhenWindowed)
+                                               : DxGet(&TDxState::allowShortcutKeysWhenFullScreen));
         }
         else if (wParam == 0 && DxGet(&TDxState::active))
         {
@@ -495,8 +489,6 @@ void DxAllowShortcutKeys(bool allow)
     }
 }
 
-void DxEnableXInput(bool /*enable*/)
-{
-}
+void DxEnableXInput(bool /*enable*/) {}
 
 } // namespace TS50

@@ -87,19 +87,16 @@ using TDxIsDeviceAcceptableCallback = bool (*)(const GfxCaps* caps, GfxFormat ad
                                                void* context);
 using TDxModifyDeviceSettingsCallback = bool (*)(TDxDeviceSettings* settings, void* context);
 using TDxDeviceCreatedCallback = GfxResult (*)(GfxDevice* device,
-                                               const GfxSurfaceDesc* backBufferDesc,
-                                               void* context);
+                                               const GfxSurfaceDesc* backBufferDesc, void* context);
 using TDxDeviceResetCallback = GfxResult (*)(GfxDevice* device,
-                                             const GfxSurfaceDesc* backBufferDesc,
-                                             void* context);
+                                             const GfxSurfaceDesc* backBufferDesc, void* context);
 using TDxDeviceLostCallback = void (*)(void* context);
 using TDxDeviceDestroyedCallback = void (*)(void* context);
 using TDxFrameMoveCallback = void (*)(double time, float elapsed, void* context);
 using TDxFrameRenderCallback = void (*)(GfxDevice* device, double time, float elapsed,
                                         void* context);
 using TDxMessageCallback = LRESULT (*)(PlatWindow window, uint32_t message, WPARAM wParam,
-                                       LPARAM lParam, bool* noFurtherProcessing,
-                                       void* context);
+                                       LPARAM lParam, bool* noFurtherProcessing, void* context);
 
 // Hooks into the platform object above this layer, registered by it: the routine run before
 // every message is taken from the queue, and the notification that the device was found lost.

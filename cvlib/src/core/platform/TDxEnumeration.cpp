@@ -21,16 +21,13 @@ constexpr GfxFormat kBackBufferFormats[] = {GfxFormat::A8R8G8B8,    GfxFormat::X
                                             GfxFormat::A2R10G10B10, GfxFormat::R5G6B5,
                                             GfxFormat::A1R5G5B5,    GfxFormat::X1R5G5B5};
 
-constexpr GfxFormat kDepthStencilFormats[] = {GfxFormat::D16,   GfxFormat::D15S1,
-                                              GfxFormat::D24X8, GfxFormat::D24S8,
+constexpr GfxFormat kDepthStencilFormats[] = {GfxFormat::D16,     GfxFormat::D15S1,
+                                              GfxFormat::D24X8,   GfxFormat::D24S8,
                                               GfxFormat::D24X4S4, GfxFormat::D32};
 
-constexpr uint32_t kPresentIntervals[] = {GFX_PRESENT_INTERVAL_IMMEDIATE,
-                                          GFX_PRESENT_INTERVAL_DEFAULT,
-                                          GFX_PRESENT_INTERVAL_ONE,
-                                          GFX_PRESENT_INTERVAL_TWO,
-                                          GFX_PRESENT_INTERVAL_THREE,
-                                          GFX_PRESENT_INTERVAL_FOUR};
+constexpr uint32_t kPresentIntervals[] = {
+    GFX_PRESENT_INTERVAL_IMMEDIATE, GFX_PRESENT_INTERVAL_DEFAULT, GFX_PRESENT_INTERVAL_ONE,
+    GFX_PRESENT_INTERVAL_TWO,       GFX_PRESENT_INTERVAL_THREE,   GFX_PRESENT_INTERVAL_FOUR};
 
 constexpr GfxDeviceType kDeviceTypes[] = {GfxDeviceType::Hal, GfxDeviceType::Sw,
                                           GfxDeviceType::Ref};
@@ -99,8 +96,7 @@ float FormatClosenessPoints(GfxFormat wished, GfxFormat offered)
     return std::max(0.0f, 0.9f - 0.2f * static_cast<float>(diff));
 }
 
-bool HasModeOfSize(const TDxAdapterInfo& adapter, GfxFormat format, uint32_t width,
-                   uint32_t height)
+bool HasModeOfSize(const TDxAdapterInfo& adapter, GfxFormat format, uint32_t width, uint32_t height)
 {
     for (const GfxDisplayMode& mode : adapter.displayModes)
     {
@@ -168,9 +164,8 @@ TDxDeviceSettings BuildOptimalSettings(GfxSystem& system, const TDxDeviceSetting
     {
         opt.adapterFormat = in.adapterFormat;
     }
-    opt.behaviorFlags = o.vertexProcessing == kDxMatchIgnore
-                            ? GFX_CREATE_HARDWARE_VERTEXPROCESSING
-                            : in.behaviorFlags;
+    opt.behaviorFlags = o.vertexProcessing == kDxMatchIgnore ? GFX_CREATE_HARDWARE_VERTEXPROCESSING
+                                                             : in.behaviorFlags;
     if (o.resolution == kDxMatchIgnore)
     {
         opt.pp.backBufferWidth = opt.pp.windowed ? 640 : desktop.width;
@@ -194,13 +189,11 @@ TDxDeviceSettings BuildOptimalSettings(GfxSystem& system, const TDxDeviceSetting
         opt.pp.multiSampleType = in.pp.multiSampleType;
         opt.pp.multiSampleQuality = in.pp.multiSampleQuality;
     }
-    opt.pp.swapEffect =
-        o.swapEffect == kDxMatchIgnore ? GfxSwapEffect::Discard : in.pp.swapEffect;
+    opt.pp.swapEffect = o.swapEffect == kDxMatchIgnore ? GfxSwapEffect::Discard : in.pp.swapEffect;
     if (o.depthFormat == kDxMatchIgnore && o.stencilFormat == kDxMatchIgnore)
     {
-        opt.pp.autoDepthStencilFormat = DxColorChannelBits(opt.pp.backBufferFormat) >= 8
-                                            ? GfxFormat::D32
-                                            : GfxFormat::D16;
+        opt.pp.autoDepthStencilFormat =
+            DxColorChannelBits(opt.pp.backBufferFormat) >= 8 ? GfxFormat::D32 : GfxFormat::D16;
     }
     else
     {
@@ -210,9 +203,8 @@ TDxDeviceSettings BuildOptimalSettings(GfxSystem& system, const TDxDeviceSetting
         o.presentFlags == kDxMatchIgnore ? GFX_PRESENTFLAG_DISCARD_DEPTHSTENCIL : in.pp.flags;
     opt.pp.fullScreenRefreshRate =
         o.refreshRate == kDxMatchIgnore ? 0 : in.pp.fullScreenRefreshRate;
-    opt.pp.presentationInterval = o.presentInterval == kDxMatchIgnore
-                                      ? GFX_PRESENT_INTERVAL_DEFAULT
-                                      : in.pp.presentationInterval;
+    opt.pp.presentationInterval = o.presentInterval == kDxMatchIgnore ? GFX_PRESENT_INTERVAL_DEFAULT
+                                                                      : in.pp.presentationInterval;
     return opt;
 }
 
@@ -249,8 +241,7 @@ bool ComboKeepsPreserved(const TDxDeviceCombo& combo, const TDxDeviceSettings& o
     {
         return false;
     }
-    if (o.backBufferFormat == kDxMatchPreserve &&
-        combo.backBufferFormat != opt.pp.backBufferFormat)
+    if (o.backBufferFormat == kDxMatchPreserve && combo.backBufferFormat != opt.pp.backBufferFormat)
     {
         return false;
     }
@@ -313,8 +304,8 @@ float RankCombo(const TDxDeviceCombo& combo, const TDxDeviceSettings& opt,
     rank += FormatClosenessPoints(opt.adapterFormat, combo.adapterFormat);
     if (!combo.windowed)
     {
-        GfxFormat preferred = DxColorChannelBits(desktop.format) < 8 ? GfxFormat::X8R8G8B8
-                                                                     : desktop.format;
+        GfxFormat preferred =
+            DxColorChannelBits(desktop.format) < 8 ? GfxFormat::X8R8G8B8 : desktop.format;
         if (combo.adapterFormat == preferred)
         {
             rank += 0.1f;
@@ -363,8 +354,7 @@ float RankCombo(const TDxDeviceCombo& combo, const TDxDeviceSettings& opt,
 uint32_t ChooseBehaviorFlags(const TDxDeviceCombo& combo, uint32_t input, TDxMatchType match)
 {
     bool hw = HasHardwareTransform(combo);
-    uint32_t own = hw ? GFX_CREATE_HARDWARE_VERTEXPROCESSING
-                      : GFX_CREATE_SOFTWARE_VERTEXPROCESSING;
+    uint32_t own = hw ? GFX_CREATE_HARDWARE_VERTEXPROCESSING : GFX_CREATE_SOFTWARE_VERTEXPROCESSING;
     if (match == kDxMatchPreserve)
     {
         return input;
@@ -374,8 +364,8 @@ uint32_t ChooseBehaviorFlags(const TDxDeviceCombo& combo, uint32_t input, TDxMat
         return own;
     }
     uint32_t flags = input;
-    if (!hw && (flags & (GFX_CREATE_HARDWARE_VERTEXPROCESSING |
-                         GFX_CREATE_MIXED_VERTEXPROCESSING)) != 0)
+    if (!hw &&
+        (flags & (GFX_CREATE_HARDWARE_VERTEXPROCESSING | GFX_CREATE_MIXED_VERTEXPROCESSING)) != 0)
     {
         flags &= ~kVertexProcessingFlags;
         flags |= GFX_CREATE_SOFTWARE_VERTEXPROCESSING;
@@ -387,9 +377,8 @@ uint32_t ChooseBehaviorFlags(const TDxDeviceCombo& combo, uint32_t input, TDxMat
     return flags;
 }
 
-void ChooseResolution(const TDxDeviceCombo& combo, const TDxDeviceSettings& in,
-                      TDxMatchType match, const GfxDisplayMode& desktop, uint32_t& width,
-                      uint32_t& height)
+void ChooseResolution(const TDxDeviceCombo& combo, const TDxDeviceSettings& in, TDxMatchType match,
+                      const GfxDisplayMode& desktop, uint32_t& width, uint32_t& height)
 {
     if (match == kDxMatchPreserve)
     {
@@ -431,8 +420,8 @@ void ChooseResolution(const TDxDeviceCombo& combo, const TDxDeviceSettings& in,
     }
 }
 
-void ChooseMultiSample(const TDxDeviceCombo& combo, const TDxDeviceSettings& in,
-                       TDxMatchType match, TDxDeviceSettings& out)
+void ChooseMultiSample(const TDxDeviceCombo& combo, const TDxDeviceSettings& in, TDxMatchType match,
+                       TDxDeviceSettings& out)
 {
     out.pp.multiSampleType = GFX_MULTISAMPLE_NONE;
     out.pp.multiSampleQuality = 0;
@@ -523,8 +512,7 @@ uint32_t ChooseRefreshRate(const TDxDeviceCombo& combo, const TDxDeviceSettings&
     {
         return in.pp.fullScreenRefreshRate;
     }
-    uint32_t wish = match == kDxMatchClosest ? in.pp.fullScreenRefreshRate
-                                             : desktop.refreshRate;
+    uint32_t wish = match == kDxMatchClosest ? in.pp.fullScreenRefreshRate : desktop.refreshRate;
     if (wish == 0)
     {
         return 0;
@@ -533,8 +521,7 @@ uint32_t ChooseRefreshRate(const TDxDeviceCombo& combo, const TDxDeviceSettings&
     int bestDistance = -1;
     for (const GfxDisplayMode& mode : combo.adapterInfo->displayModes)
     {
-        if (mode.format != combo.adapterFormat || mode.width != width ||
-            mode.height != height)
+        if (mode.format != combo.adapterFormat || mode.width != width || mode.height != height)
         {
             continue;
         }
@@ -612,19 +599,17 @@ TDxDeviceSettings BuildValidSettings(GfxSystem& system, const TDxDeviceCombo& co
         out.pp.flags = discardFlag;
         break;
     }
-    out.pp.fullScreenRefreshRate =
-        ChooseRefreshRate(combo, in, o.refreshRate, desktop, out.pp.backBufferWidth,
-                          out.pp.backBufferHeight);
+    out.pp.fullScreenRefreshRate = ChooseRefreshRate(
+        combo, in, o.refreshRate, desktop, out.pp.backBufferWidth, out.pp.backBufferHeight);
     switch (o.presentInterval)
     {
     case kDxMatchPreserve:
         out.pp.presentationInterval = in.pp.presentationInterval;
         break;
     case kDxMatchClosest:
-        out.pp.presentationInterval =
-            Contains(combo.presentIntervals, in.pp.presentationInterval)
-                ? in.pp.presentationInterval
-                : GFX_PRESENT_INTERVAL_DEFAULT;
+        out.pp.presentationInterval = Contains(combo.presentIntervals, in.pp.presentationInterval)
+                                          ? in.pp.presentationInterval
+                                          : GFX_PRESENT_INTERVAL_DEFAULT;
         break;
     default:
         out.pp.presentationInterval = GFX_PRESENT_INTERVAL_DEFAULT;
@@ -728,9 +713,9 @@ GfxResult TDxEnumeration::Enumerate(GfxSystem& system, GfxWindow focusWindow,
                     {
                         continue;
                     }
-                    if (mode.width < minWidth || mode.height < minHeight ||
-                        mode.width > maxWidth || mode.height > maxHeight ||
-                        mode.refreshRate < minRefreshRate || mode.refreshRate > maxRefreshRate)
+                    if (mode.width < minWidth || mode.height < minHeight || mode.width > maxWidth ||
+                        mode.height > maxHeight || mode.refreshRate < minRefreshRate ||
+                        mode.refreshRate > maxRefreshRate)
                     {
                         continue;
                     }
@@ -836,8 +821,7 @@ void TDxEnumeration::EnumerateDevices(GfxSystem& system, TDxAdapterInfo& adapter
                 continue;
             }
         }
-        EnumerateCombos(system, adapter, *device, adapterFormats, acceptable,
-                        acceptableContext);
+        EnumerateCombos(system, adapter, *device, adapterFormats, acceptable, acceptableContext);
         if (!device->combos.empty())
         {
             adapter.deviceInfos.push_back(std::move(device));
@@ -861,17 +845,16 @@ void TDxEnumeration::EnumerateCombos(GfxSystem& system, TDxAdapterInfo& adapter,
                 {
                     continue;
                 }
-                if (GfxFailed(system.CheckDeviceType(adapter.adapterOrdinal,
-                                                     device.deviceType, adapterFormat,
-                                                     backBufferFormat, windowed)))
+                if (GfxFailed(system.CheckDeviceType(adapter.adapterOrdinal, device.deviceType,
+                                                     adapterFormat, backBufferFormat, windowed)))
                 {
                     continue;
                 }
                 if (requirePostPixelShaderBlending &&
-                    GfxFailed(system.CheckDeviceFormat(
-                        adapter.adapterOrdinal, device.deviceType, adapterFormat,
-                        GFX_USAGE_QUERY_POSTPIXELSHADER_BLENDING, GfxResourceType::Texture,
-                        backBufferFormat)))
+                    GfxFailed(system.CheckDeviceFormat(adapter.adapterOrdinal, device.deviceType,
+                                                       adapterFormat,
+                                                       GFX_USAGE_QUERY_POSTPIXELSHADER_BLENDING,
+                                                       GfxResourceType::Texture, backBufferFormat)))
                 {
                     continue;
                 }
@@ -899,17 +882,16 @@ void TDxEnumeration::EnumerateCombos(GfxSystem& system, TDxAdapterInfo& adapter,
     }
 }
 
-void TDxEnumeration::BuildComboLists(GfxSystem& system, TDxDeviceCombo& combo,
-                                     const GfxCaps& caps)
+void TDxEnumeration::BuildComboLists(GfxSystem& system, TDxDeviceCombo& combo, const GfxCaps& caps)
 {
     for (GfxFormat ds : kDepthStencilFormats)
     {
-        if (GfxSucceeded(system.CheckDeviceFormat(
-                combo.adapterOrdinal, combo.deviceType, combo.adapterFormat,
-                GFX_USAGE_DEPTHSTENCIL, GfxResourceType::Surface, ds)) &&
+        if (GfxSucceeded(system.CheckDeviceFormat(combo.adapterOrdinal, combo.deviceType,
+                                                  combo.adapterFormat, GFX_USAGE_DEPTHSTENCIL,
+                                                  GfxResourceType::Surface, ds)) &&
             GfxSucceeded(system.CheckDepthStencilMatch(combo.adapterOrdinal, combo.deviceType,
-                                                       combo.adapterFormat,
-                                                       combo.backBufferFormat, ds)))
+                                                       combo.adapterFormat, combo.backBufferFormat,
+                                                       ds)))
         {
             combo.depthStencilFormats.push_back(ds);
         }
@@ -917,10 +899,9 @@ void TDxEnumeration::BuildComboLists(GfxSystem& system, TDxDeviceCombo& combo,
     for (GfxMultiSampleType type = GFX_MULTISAMPLE_NONE; type <= GFX_MULTISAMPLE_MAX; ++type)
     {
         uint32_t quality = 0;
-        if (GfxSucceeded(system.CheckDeviceMultiSampleType(combo.adapterOrdinal,
-                                                           combo.deviceType,
-                                                           combo.backBufferFormat,
-                                                           combo.windowed, type, &quality)))
+        if (GfxSucceeded(system.CheckDeviceMultiSampleType(combo.adapterOrdinal, combo.deviceType,
+                                                           combo.backBufferFormat, combo.windowed,
+                                                           type, &quality)))
         {
             quality = std::min(quality, maxMultiSampleQuality + 1);
             combo.multiSamples.push_back({type, quality});
@@ -930,9 +911,8 @@ void TDxEnumeration::BuildComboLists(GfxSystem& system, TDxDeviceCombo& combo,
     {
         for (const TDxMultiSample& ms : combo.multiSamples)
         {
-            if (GfxFailed(system.CheckDeviceMultiSampleType(combo.adapterOrdinal,
-                                                            combo.deviceType, ds,
-                                                            combo.windowed, ms.type, nullptr)))
+            if (GfxFailed(system.CheckDeviceMultiSampleType(combo.adapterOrdinal, combo.deviceType,
+                                                            ds, combo.windowed, ms.type, nullptr)))
             {
                 combo.conflicts.push_back({ds, ms.type});
             }
@@ -945,8 +925,7 @@ void TDxEnumeration::BuildComboLists(GfxSystem& system, TDxDeviceCombo& combo,
         {
             take = true;
         }
-        else if (interval == GFX_PRESENT_INTERVAL_IMMEDIATE ||
-                 interval == GFX_PRESENT_INTERVAL_ONE)
+        else if (interval == GFX_PRESENT_INTERVAL_IMMEDIATE || interval == GFX_PRESENT_INTERVAL_ONE)
         {
             take = (caps.presentationIntervals & interval) != 0;
         }
@@ -1079,8 +1058,7 @@ GfxResult DxFindValidDeviceSettings(TDxDeviceSettings* out, const TDxDeviceSetti
     {
         return GFX_E_OUTOFMEMORY;
     }
-    TDxDeviceWindows windows{DxGet(&TDxState::windowedWindow),
-                             DxGet(&TDxState::fullScreenWindow)};
+    TDxDeviceWindows windows{DxGet(&TDxState::windowedWindow), DxGet(&TDxState::fullScreenWindow)};
     return DxFindValidDeviceSettingsIn(*system, *enumeration, out, in, options, windows);
 }
 

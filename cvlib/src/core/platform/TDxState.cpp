@@ -5,7 +5,9 @@
 #include "core/platform/TDxEnumeration.h"
 #include "core/platform/TDxTimer.h"
 #include "os/window/PlatMessage.h"
+
 #include "core/platform/DxOsSeams.h"
+#include <atomic>
 
 namespace TS50
 {
@@ -15,6 +17,7 @@ namespace
 
 std::mutex gStateCreateMutex;
 std::unique_ptr<TDxState> gState;
+std::atomic<TDxErrorBoxFunc> gErrorBox{nullptr};
 
 // Caption of error boxes when no window title was set.
 constexpr const char* kDefaultCaption = "Game";
@@ -72,11 +75,11 @@ void DxSetHotkeyHandling(bool altEnterToToggleFullScreen, bool escapeToQuit,
     DxSet(&TDxState::handlePause, pauseToToggleTimePause);
 }
 
-#define DX_CALLBACK_SETTER(Name, Type, func, ctx)                                              \
-    void Name(Type callback, void* context)                                                    \
-    {                                                                                          \
-        DxSet(&TDxState::func, callback);                                                      \
-        DxSet(&TDxState::ctx, context);                                                        \
+#define DX_CALLBACK_SETTER(Name, Type, func, ctx)                                                  \
+    void Name(Type callback, void* context)                                                        \
+    {                                                                                              \
+        DxSet(&TDxState::func, callback);                                                          \
+        DxSet(&TDxState::ctx, context);                                                            \
     }
 
 DX_CALLBACK_SETTER(DxSetDeviceAcceptableCallback, TDxIsDeviceAcceptableCallback,
@@ -89,10 +92,9 @@ DX_CALLBACK_SETTER(DxSetDeviceResetCallback, TDxDeviceResetCallback, deviceReset
                    deviceResetContext)
 DX_CALLBACK_SETTER(DxSetDeviceLostCallback, TDxDeviceLostCallback, deviceLostFunc,
                    deviceLostContext)
-DX_CALLBACK_SETTER(DxSetDeviceDestroyedCallback, TDxDeviceDestroyedCallback,
-                   deviceDestroyedFunc, deviceDestroyedContext)
-DX_CALLBACK_SETTER(DxSetFrameMoveCallback, TDxFrameMoveCallback, frameMoveFunc,
-                   frameMoveContext)
+DX_CALLBACK_SETTER(DxSetDeviceDestroyedCallback, TDxDeviceDestroyedCallback, deviceDestroyedFunc,
+                   deviceDestroyedContext)
+DX_CALLBACK_SETTER(DxSetFrameMoveCallback, TDxFrameMoveCallback, frameMoveFunc, frameMoveContext)
 DX_CALLBACK_SETTER(DxSetFrameRenderCallback, TDxFrameRenderCallback, frameRenderFunc,
                    frameRenderContext)
 DX_CALLBACK_SETTER(DxSetMessageCallback, TDxMessageCallback, messageFunc, messageContext)
@@ -138,8 +140,7 @@ bool DxIsWindowed()
 
 PlatWindow DxGetHwnd()
 {
-    return DxIsWindowed() ? DxGet(&TDxState::windowedWindow)
-                          : DxGet(&TDxState::fullScreenWindow);
+    return DxIsWindowed() ? DxGet(&TDxState::windowedWindow) : DxGet(&TDxState::fullScreenWindow);
 }
 
 PlatWindow DxGetWindowedHwnd()
@@ -275,12 +276,20 @@ void DxShutdown(int exitCode)
     {
         PlatSendMessage(window, WM_CLOSE, 0, 0);
     }
-    DxSet(&TDxState::exitCode, exitCode);
+    if (exitCode != 0 || !DxGet(&TDxState::errorReported))
+    {
+        DxSet(&TDxState::exitCode, exitCode);
+    }
     DxReleaseDevice(true);
     DxAllowShortcutKeys(true);
     GfxSystem* system = DxGet(&TDxState::system);
     DxSet(&TDxState::system, static_cast<GfxSystem*>(nullptr));
     delete system;
+}
+
+void DxSetErrorBoxFunction(TDxErrorBoxFunc show)
+{
+    gErrorBox.store(show);
 }
 
 void DxReportError(GfxResult code)
@@ -314,13 +323,22 @@ void DxReportError(GfxResult code)
         break;
     }
     DxSet(&TDxState::exitCode, exitCode);
+    DxSet(&TDxState::errorReported, true);
     if (message != nullptr && DxGet(&TDxState::showMsgBoxOnError))
     {
         TDxState* s = DxGetState();
         s->Lock();
         std::string caption = s->windowTitle.empty() ? kDefaultCaption : s->windowTitle;
         s->Unlock();
-        DxOsShowErrorBox(DxGetHwnd(), caption, message);
+        TDxErrorBoxFunc show = gErrorBox.load();
+        if (show != nullptr)
+        {
+            show(DxGetHwnd(), caption, message);
+        }
+        else
+        {
+            DxOsShowErrorBox(DxGetHwnd(), caption, message);
+        }
     }
 }
 

@@ -41,7 +41,7 @@ public:
     PlatWindow focusWindow = nullptr;
     PlatWindow fullScreenWindow = nullptr;
     PlatWindow windowedWindow = nullptr;
-    int32_t adapterMonitor = -1; // display index of the current adapter
+    int32_t adapterMonitor = -1;           // display index of the current adapter
     PlatWindowPlacement windowedPlacement; // saved when leaving windowed mode
     bool windowedTopmost = false;
 
@@ -75,6 +75,7 @@ public:
     bool autoChangeAdapter = true; // follow the window to another monitor
 
     int32_t exitCode = 0;
+    bool errorReported = false; // an error report set the exit code
 
     // ---- progress ----
     bool initCalled = false;
@@ -181,8 +182,7 @@ void DxSetHotkeyHandling(bool altEnterToToggleFullScreen, bool escapeToQuit,
                          bool pauseToToggleTimePause);
 
 void DxSetDeviceAcceptableCallback(TDxIsDeviceAcceptableCallback callback, void* context);
-void DxSetModifyDeviceSettingsCallback(TDxModifyDeviceSettingsCallback callback,
-                                       void* context);
+void DxSetModifyDeviceSettingsCallback(TDxModifyDeviceSettingsCallback callback, void* context);
 void DxSetDeviceCreatedCallback(TDxDeviceCreatedCallback callback, void* context);
 void DxSetDeviceResetCallback(TDxDeviceResetCallback callback, void* context);
 void DxSetDeviceLostCallback(TDxDeviceLostCallback callback, void* context);
@@ -221,10 +221,18 @@ int DxGetExitCode();
 // Releases the device (lost and destroyed callbacks first, as far as the device objects got);
 // with freeSettings the current settings go too.
 void DxReleaseDevice(bool freeSettings);
+// Closes the window, releases the device and the graphics system and stores the exit code;
+// a plain DxShutdown(0) keeps the code of an error reported before, so a run that ended in an
+// error box does not exit as a success.
 void DxShutdown(int exitCode = 0);
 // Maps a layer code to an exit code and a message, stores the exit code and shows the
 // message in a box when that switch is on.
 void DxReportError(GfxResult code);
+// How the error report shows its box; tests record the boxes instead. Null restores the
+// desktop's error box.
+using TDxErrorBoxFunc = void (*)(PlatWindow owner, const std::string& caption,
+                                 const std::string& text);
+void DxSetErrorBoxFunction(TDxErrorBoxFunc show);
 // Sets the device-lost flag; setting it tells the platform object.
 void DxSetDeviceLost(bool lost);
 
