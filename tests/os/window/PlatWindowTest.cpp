@@ -1,0 +1,146 @@
+#include "os/window/PlatWindow.h"
+#include "os/window/PlatMessage.h"
+#include "os/window/PlatWindowSdl.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+struct Seen
+{
+    std::uint32_t message;
+    WPARAM wParam;
+};
+std::vector<Seen> g_seen;
+
+LRESULT RecordingProc(PlatWindow window, std::uint32_t message, WPARAM wParam, LPARAM lParam)
+{
+    g_seen.push_back({message, wParam});
+    if (message == WM_DESTROY)
+        PlatPostQuitMessage(7);
+    return PlatDefWindowProc(window, message, wParam, lParam);
+}
+
+// Pumps until the predicate holds or the queue has been quiet for a while; the X server
+// answers asynchronously.
+template <class Pred> bool PumpUntil(Pred pred)
+{
+    for (int i = 0; i < 200 && !pred(); ++i)
+    {
+        PlatMsg msg;
+        while (PlatPeekMessage(&msg, nullptr, PM_REMOVE))
+            PlatDispatchMessage(&msg);
+        SDL_Delay(5);
+    }
+    return pred();
+}
+
+PlatWindowDesc Desc(const char* cls)
+{
+    PlatWindowDesc desc;
+    desc.className = cls;
+    desc.title = "Test window";
+    desc.clientWidth = 320;
+    desc.clientHeight = 200;
+    desc.proc = RecordingProc;
+    return desc;
+}
+} // namespace
+
+TEST(PlatWindow, LifecycleFromHiddenToClosed)
+{
+    g_seen.clear();
+    PlatWindow window = PlatCreateWindow(Desc("lifecycle"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(PlatGetSdlWindow(window), nullptr);
+    EXPECT_TRUE(SDL_GetWindowFlags(PlatGetSdlWindow(window)) & SDL_WINDOW_OPENGL);
+    EXPECT_EQ(PlatWindowFromSdl(PlatGetSdlWindow(window)), window);
+    EXPECT_FALSE(PlatIsWindowVisible(window));
+    EXPECT_EQ(PlatFindWindow("lifecycle"), window);
+    // One window per class.
+    EXPECT_EQ(PlatCreateWindow(Desc("lifecycle")), nullptr);
+
+    EXPECT_FALSE(PlatShowWindow(window, SW_SHOW));
+    EXPECT_TRUE(PlatIsWindowVisible(window));
+    PlatRect rect;
+    ASSERT_TRUE(PlatGetClientRect(window, &rect));
+    EXPECT_EQ(rect.Width(), 320);
+    EXPECT_EQ(rect.Height(), 200);
+
+    EXPECT_TRUE(PlatSetClientSize(window, 400, 300));
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            PlatGetClientRect(window, &rect);
+            return rect.Width() == 400 && rect.Height() == 300;
+        }));
+
+    // Post WM_CLOSE as the close button does: the default procedure destroys the window,
+    // WM_DESTROY posts the quit, and the quit carries its exit code.
+    ASSERT_TRUE(PlatPostMessage(window, WM_CLOSE, 0, 0));
+    PlatMsg msg;
+    bool quit = false;
+    int exitCode = -1;
+    for (int i = 0; i < 100 && !quit; ++i)
+    {
+        while (PlatPeekMessage(&msg, nullptr, PM_REMOVE))
+        {
+            if (msg.message == WM_QUIT)
+            {
+                quit = true;
+                exitCode = int(msg.wParam);
+                break;
+            }
+            PlatDispatchMessage(&msg);
+        }
+    }
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(exitCode, 7);
+    EXPECT_FALSE(PlatIsWindow(window));
+    std::vector<std::uint32_t> order;
+    for (const Seen& s : g_seen)
+        if (s.message == WM_CLOSE || s.message == WM_DESTROY)
+            order.push_back(s.message);
+    EXPECT_EQ(order, (std::vector<std::uint32_t>{WM_CLOSE, WM_DESTROY}));
+    // The class is free again.
+    PlatWindow again = PlatCreateWindow(Desc("lifecycle"));
+    EXPECT_NE(again, nullptr);
+    EXPECT_TRUE(PlatDestroyWindow(again));
+    EXPECT_FALSE(PlatDestroyWindow(again));
+}
+
+TEST(PlatWindow, DesktopFullscreenAndBack)
+{
+    PlatWindow window = PlatCreateWindow(Desc("fullscreen"));
+    ASSERT_NE(window, nullptr);
+    PlatShowWindow(window, SW_SHOW);
+    PlatWindowPlacement saved;
+    ASSERT_TRUE(PlatGetWindowPlacement(window, &saved));
+
+    ASSERT_TRUE(PlatSetDesktopFullscreen(window, 0, true));
+    EXPECT_TRUE(PlatIsDesktopFullscreen(window));
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    PlatRect rect;
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            PlatGetClientRect(window, &rect);
+            return rect.Width() == bounds.w && rect.Height() == bounds.h;
+        }))
+        << rect.Width() << "x" << rect.Height();
+
+    ASSERT_TRUE(PlatSetWindowPlacement(window, saved));
+    EXPECT_FALSE(PlatIsDesktopFullscreen(window));
+    EXPECT_TRUE(PumpUntil(
+        [&]
+        {
+            PlatGetClientRect(window, &rect);
+            return rect.Width() == 320 && rect.Height() == 200;
+        }))
+        << rect.Width() << "x" << rect.Height();
+    EXPECT_FALSE(PlatSetDesktopFullscreen(window, 99, true));
+    PlatDestroyWindow(window);
+}
