@@ -1,7 +1,7 @@
 #include "os/gfx/GfxRules.h"
 
-#include "os/gfx/GfxLog.h"
 #include "os/gfx/GfxSystem.h"
+#include "os/window/PlatLog.h"
 
 #include <algorithm>
 
@@ -12,7 +12,7 @@ namespace
 {
 GfxResult Refuse(GfxResult code, const char* why)
 {
-    GfxLog("Graphics device parameters refused: %s", why);
+    PlatLog("Graphics device parameters refused: %s", why);
     return code;
 }
 } // namespace

@@ -5,10 +5,10 @@
 // lines and tables print and compare them; every name here is our own.
 #pragma once
 
+#include "os/window/PlatDefs.h"
+
 #include <cstdint>
 #include <string>
-
-struct SDL_Window;
 
 namespace TS50
 {
@@ -226,8 +226,8 @@ struct GfxCaps
     bool operator==(const GfxCaps&) const = default;
 };
 
-// The window a device presents into. Devices take the SDL window of the window layer.
-using GfxWindow = SDL_Window*;
+// The window a device presents into: a window of the window layer.
+using GfxWindow = PlatWindow;
 
 struct GfxPresentParameters
 {

@@ -1,8 +1,8 @@
 #include "os/gfx/fake/GfxFakeSystem.h"
 
-#include "os/gfx/GfxLog.h"
 #include "os/gfx/GfxRules.h"
 #include "os/gfx/fake/GfxFakeDevice.h"
+#include "os/window/PlatLog.h"
 
 #include <algorithm>
 
@@ -90,7 +90,7 @@ std::unique_ptr<GfxSystem> GfxFakeWorld::CreateSystem(const std::shared_ptr<GfxF
     if (failSystemCreate)
     {
         failSystemCreate = false;
-        GfxLog("Graphics system could not be created");
+        PlatLog("Graphics system could not be created");
         return nullptr;
     }
     {

@@ -1,6 +1,6 @@
 #include "os/gfx/gl/GlContext.h"
 
-#include "os/gfx/GfxLog.h"
+#include "os/window/PlatLog.h"
 
 namespace TS50
 {
@@ -41,7 +41,7 @@ GlContextResult GlCreateContext(SDL_Window* window)
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
     if (!result.context)
-        GfxLog("OpenGL context could not be created: %s", SDL_GetError());
+        PlatLog("OpenGL context could not be created: %s", SDL_GetError());
     return result;
 }
 

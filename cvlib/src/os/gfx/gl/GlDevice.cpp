@@ -1,8 +1,10 @@
 #include "os/gfx/gl/GlDevice.h"
 
-#include "os/gfx/GfxLog.h"
 #include "os/gfx/GfxRules.h"
 #include "os/gfx/gl/GlContext.h"
+#include "os/window/PlatLog.h"
+#include "os/window/PlatWindow.h"
+#include "os/window/PlatWindowSdl.h"
 
 namespace TS50
 {
@@ -45,38 +47,40 @@ private:
     GLfloat clearColor[4] = {};
 };
 
-bool IsFullScreen(SDL_Window* window)
-{
-    return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-}
 } // namespace
 
-GfxResult GlDevice::Create(const GlSystem& sys, uint32_t adapter, SDL_Window* window,
+GfxResult GlDevice::Create(const GlSystem& sys, uint32_t adapter, PlatWindow window,
                            GfxPresentParameters& params, std::unique_ptr<GfxDevice>& out)
 {
-    if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL))
+    SDL_Window* sdl = PlatGetSdlWindow(window);
+    if (!sdl)
     {
-        GfxLog("Graphics device creation refused: the window was not made for OpenGL");
+        PlatLog("Graphics device creation refused: the window does not exist");
+        return GFX_ERR_INVALIDCALL;
+    }
+    if (!(SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL))
+    {
+        PlatLog("Graphics device creation refused: the window was not made for OpenGL");
         return GFX_ERR_NOTAVAILABLE;
     }
     std::unique_ptr<GlDevice> device(
         new GlDevice(std::make_unique<GlSystem>(sys.Probe()), adapter, window));
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowSize(sdl, &w, &h);
     GfxPresentParameters p = params;
     GfxResult r =
         GfxCompletePresentParameters(*device->system, adapter, GfxDeviceType::Hal,
                                      uint32_t(std::max(w, 0)), uint32_t(std::max(h, 0)), p);
     if (GfxFailed(r))
         return r;
-    GlContextResult context = GlCreateContext(window);
+    GlContextResult context = GlCreateContext(sdl);
     if (!context.context)
         return GFX_ERR_NOTAVAILABLE;
     device->context = context.context;
     device->robust = context.robust;
     if (!device->gl.Load())
     {
-        GfxLog("Graphics device: OpenGL framebuffer objects are missing");
+        PlatLog("Graphics device: OpenGL framebuffer objects are missing");
         return GFX_ERR_NOTAVAILABLE;
     }
     if (!device->robust)
@@ -88,25 +92,27 @@ GfxResult GlDevice::Create(const GlSystem& sys, uint32_t adapter, SDL_Window* wi
         return r;
     device->ApplyWindowForm(p.windowed);
     device->ApplySwapInterval();
+    // Mouse positions reach the game in back-buffer pixels.
+    PlatSetClientPointMapper(window, &GlDevice::MapClientPoint, device.get());
     params = p;
     out = std::move(device);
-    // The new device's context stays current for the caller's thread.
-    SDL_GL_MakeCurrent(window, context.context);
     return GFX_OK;
 }
 
-GlDevice::GlDevice(std::unique_ptr<GlSystem> sys, uint32_t adapter_, SDL_Window* window_)
+GlDevice::GlDevice(std::unique_ptr<GlSystem> sys, uint32_t adapter_, PlatWindow window_)
     : system(std::move(sys)), adapter(adapter_), window(window_)
 {
 }
 
 GlDevice::~GlDevice()
 {
+    PlatSetClientPointMapper(window, nullptr, nullptr);
     if (context)
     {
-        if (MakeCurrent())
+        // Without its window the context goes with everything in it.
+        if (Sdl() && MakeCurrent())
             FreeBackBuffer();
-        SDL_GL_MakeCurrent(window, nullptr);
+        SDL_GL_MakeCurrent(Sdl(), nullptr);
         SDL_GL_DeleteContext(context);
     }
     if (cursor)
@@ -116,13 +122,32 @@ GlDevice::~GlDevice()
     }
 }
 
+SDL_Window* GlDevice::Sdl() const
+{
+    return PlatGetSdlWindow(window);
+}
+
+void GlDevice::MapClientPoint(void* device, int* x, int* y)
+{
+    int32_t bx = 0, by = 0;
+    static_cast<GlDevice*>(device)->ClientToBackBuffer(*x, *y, bx, by);
+    *x = bx;
+    *y = by;
+}
+
 bool GlDevice::MakeCurrent()
 {
-    if (SDL_GL_GetCurrentContext() == context && SDL_GL_GetCurrentWindow() == window)
-        return true;
-    if (SDL_GL_MakeCurrent(window, context) != 0)
+    SDL_Window* sdl = Sdl();
+    if (!sdl)
     {
-        GfxLog("Graphics device: the GL context could not be made current: %s", SDL_GetError());
+        PlatLog("Graphics device: its window is gone");
+        return false;
+    }
+    if (SDL_GL_GetCurrentContext() == context && SDL_GL_GetCurrentWindow() == sdl)
+        return true;
+    if (SDL_GL_MakeCurrent(sdl, context) != 0)
+    {
+        PlatLog("Graphics device: the GL context could not be made current: %s", SDL_GetError());
         return false;
     }
     return true;
@@ -134,7 +159,7 @@ void GlDevice::CheckContextReset()
         return;
     if (gl.GetGraphicsResetStatus() != GL_NO_ERROR)
     {
-        GfxLog("Graphics device: the driver reset the GL context");
+        PlatLog("Graphics device: the driver reset the GL context");
         contextResetSeen = true;
         faults.LoseContext(1);
     }
@@ -180,8 +205,8 @@ GfxResult GlDevice::BuildBackBuffer()
     GLenum error = glGetError();
     if (!complete || error != GL_NO_ERROR)
     {
-        GfxLog("Graphics device: back buffer %ux%u with %u samples could not be made (0x%x)",
-               params.backBufferWidth, params.backBufferHeight, params.multiSampleType, error);
+        PlatLog("Graphics device: back buffer %ux%u with %u samples could not be made (0x%x)",
+                params.backBufferWidth, params.backBufferHeight, params.multiSampleType, error);
         FreeBackBuffer();
         return GFX_ERR_OUTOFVIDEOMEMORY;
     }
@@ -207,17 +232,14 @@ void GlDevice::FreeBackBuffer()
 void GlDevice::ApplyWindowForm(bool windowed)
 {
     // Full screen is the desktop's own mode; the back buffer is scaled into it.
-    if (!windowed && !IsFullScreen(window))
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    else if (windowed && IsFullScreen(window))
-        SDL_SetWindowFullscreen(window, 0);
+    if (windowed != !PlatIsDesktopFullscreen(window))
+        PlatSetDesktopFullscreen(window, int(adapter), !windowed);
 }
 
 void GlDevice::ApplySwapInterval()
 {
-    int interval = params.presentationInterval == GFX_PRESENT_INTERVAL_IMMEDIATE ? 0 : 1;
-    if (SDL_GL_SetSwapInterval(interval) != 0)
-        GfxLog("Graphics device: swap interval %d not taken: %s", interval, SDL_GetError());
+    // The interval is a wish: drivers without swap control present at once.
+    SDL_GL_SetSwapInterval(params.presentationInterval == GFX_PRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
 }
 
 void GlDevice::ApplyViewport()
@@ -244,7 +266,7 @@ GfxResult GlDevice::Reset(GfxPresentParameters& newParams)
     if (GfxFailed(r))
         return r;
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
+    SDL_GetWindowSize(Sdl(), &w, &h);
     GfxPresentParameters p = newParams;
     r = GfxCompletePresentParameters(*system, adapter, GfxDeviceType::Hal, uint32_t(std::max(w, 0)),
                                      uint32_t(std::max(h, 0)), p);
@@ -271,7 +293,8 @@ GfxResult GlDevice::Reset(GfxPresentParameters& newParams)
 GfxRect GlDevice::PictureInWindow() const
 {
     int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
+    if (SDL_Window* sdl = Sdl())
+        SDL_GetWindowSize(sdl, &w, &h);
     return GfxFitKeepAspect(params.backBufferWidth, params.backBufferHeight,
                             uint32_t(std::max(w, 0)), uint32_t(std::max(h, 0)));
 }
@@ -298,7 +321,7 @@ GfxResult GlDevice::Present()
             source = resolveFbo;
         }
         int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        SDL_GL_GetDrawableSize(Sdl(), &dw, &dh);
         GfxRect fit = GfxFitKeepAspect(uint32_t(bw), uint32_t(bh), uint32_t(std::max(dw, 0)),
                                        uint32_t(std::max(dh, 0)));
         gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -309,7 +332,7 @@ GfxResult GlDevice::Present()
         bool oneToOne = fit.right - fit.left == bw && fit.bottom - fit.top == bh;
         gl.BlitFramebuffer(0, 0, bw, bh, fit.left, dh - fit.bottom, fit.right, dh - fit.top,
                            GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(Sdl());
         gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
     }
     ApplyViewport();
@@ -412,7 +435,7 @@ GfxResult GlDevice::SetCursorProperties(uint32_t hotX, uint32_t hotY, const GfxI
     SDL_FreeSurface(surface);
     if (!made)
     {
-        GfxLog("Graphics device: cursor could not be made: %s", SDL_GetError());
+        PlatLog("Graphics device: cursor could not be made: %s", SDL_GetError());
         return GFX_E_FAIL;
     }
     SDL_SetCursor(made);
@@ -430,7 +453,8 @@ void GlDevice::SetCursorPosition(int32_t x, int32_t y, uint32_t flags)
         return;
     int wx = fit.left + int(int64_t(x) * (fit.right - fit.left) / params.backBufferWidth);
     int wy = fit.top + int(int64_t(y) * (fit.bottom - fit.top) / params.backBufferHeight);
-    SDL_WarpMouseInWindow(window, wx, wy);
+    if (SDL_Window* sdl = Sdl())
+        SDL_WarpMouseInWindow(sdl, wx, wy);
 }
 
 bool GlDevice::ClientToBackBuffer(int32_t clientX, int32_t clientY, int32_t& x, int32_t& y) const

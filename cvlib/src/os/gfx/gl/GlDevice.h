@@ -17,7 +17,7 @@ class GlDevice : public GfxDevice
 public:
     // Checks and completes the parameters, makes the context and the back buffer, and puts
     // the window into the asked form.
-    static GfxResult Create(const GlSystem& system, uint32_t adapter, SDL_Window* window,
+    static GfxResult Create(const GlSystem& system, uint32_t adapter, PlatWindow window,
                             GfxPresentParameters& params, std::unique_ptr<GfxDevice>& device);
     ~GlDevice() override;
 
@@ -42,9 +42,12 @@ public:
     bool ClientToBackBuffer(int32_t clientX, int32_t clientY, int32_t& x, int32_t& y) const;
 
 private:
-    GlDevice(std::unique_ptr<GlSystem> system, uint32_t adapter, SDL_Window* window);
+    GlDevice(std::unique_ptr<GlSystem> system, uint32_t adapter, PlatWindow window);
 
+    // The SDL window while the layer window lives, else null.
+    SDL_Window* Sdl() const;
     bool MakeCurrent();
+    static void MapClientPoint(void* device, int* x, int* y);
     // Polls the driver for a context reset and turns one into a lost device.
     void CheckContextReset();
     GfxResult BuildBackBuffer();
@@ -57,7 +60,7 @@ private:
 
     std::unique_ptr<GlSystem> system;
     uint32_t adapter;
-    SDL_Window* window;
+    PlatWindow window;
     SDL_GLContext context = nullptr;
     GlFunctions gl;
     bool robust = false;

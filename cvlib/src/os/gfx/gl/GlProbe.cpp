@@ -1,8 +1,8 @@
 #include "os/gfx/gl/GlProbe.h"
 
-#include "os/gfx/GfxLog.h"
 #include "os/gfx/gl/GlContext.h"
 #include "os/gfx/gl/GlFunctions.h"
+#include "os/window/PlatLog.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +33,7 @@ bool RunProbe(GlProbeResult& out)
     SDL_Window* window = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
     {
-        GfxLog("OpenGL probe window could not be created: %s", SDL_GetError());
+        PlatLog("OpenGL probe window could not be created: %s", SDL_GetError());
         return false;
     }
     GlContextResult context = GlCreateContext(window);
@@ -78,7 +78,7 @@ bool RunProbe(GlProbeResult& out)
     SDL_DestroyWindow(window);
     if (!haveFbo)
     {
-        GfxLog("OpenGL %s lacks framebuffer objects; no graphics device", out.version.c_str());
+        PlatLog("OpenGL %s lacks framebuffer objects; no graphics device", out.version.c_str());
         return false;
     }
     return true;

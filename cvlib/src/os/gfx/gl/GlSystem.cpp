@@ -1,8 +1,9 @@
 #include "os/gfx/gl/GlSystem.h"
 
-#include "os/gfx/GfxLog.h"
 #include "os/gfx/GfxRules.h"
 #include "os/gfx/gl/GlDevice.h"
+#include "os/window/PlatLog.h"
+#include "os/window/PlatWindowSdl.h"
 
 #include <SDL.h>
 
@@ -49,28 +50,17 @@ GfxFormat DesktopFormat(const SDL_DisplayMode& mode)
 
 std::unique_ptr<GfxSystem> GlCreateSystem()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        GfxLog("Graphics system: SDL video could not start: %s", SDL_GetError());
+    if (!PlatInitVideo())
         return nullptr;
-    }
     GlProbeResult probe;
-    std::unique_ptr<GfxSystem> system;
-    if (GlProbe(probe))
-        system = std::make_unique<GlSystem>(probe);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO); // the system holds its own reference
-    return system;
+    if (!GlProbe(probe))
+        return nullptr;
+    return std::make_unique<GlSystem>(probe);
 }
 
-GlSystem::GlSystem(const GlProbeResult& probe_) : probe(probe_)
-{
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-}
+GlSystem::GlSystem(const GlProbeResult& probe_) : probe(probe_) {}
 
-GlSystem::~GlSystem()
-{
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
+GlSystem::~GlSystem() = default;
 
 uint32_t GlSystem::GetAdapterCount()
 {
@@ -290,7 +280,7 @@ GfxResult GlSystem::CreateDevice(uint32_t adapter, GfxDeviceType type, GfxWindow
     GfxWindow window = params.deviceWindow ? params.deviceWindow : focusWindow;
     if (!window)
     {
-        GfxLog("Graphics device creation refused: no window");
+        PlatLog("Graphics device creation refused: no window");
         return GFX_ERR_INVALIDCALL;
     }
     return GlDevice::Create(*this, adapter, window, params, device);

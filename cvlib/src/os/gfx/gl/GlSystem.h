@@ -16,7 +16,7 @@ std::unique_ptr<GfxSystem> GlCreateSystem();
 class GlSystem : public GfxSystem
 {
 public:
-    // Use GlCreateSystem; a system keeps SDL video running while it lives.
+    // Use GlCreateSystem, which starts the video system first.
     explicit GlSystem(const GlProbeResult& probe);
     ~GlSystem() override;
 
