@@ -1,4 +1,5 @@
 #include "core/platform/TString.h"
+#include "core/platform/ThreadIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,8 @@ TEST(TStringTest, CopiesShareUntilOneChanges)
 
 TEST(TStringTest, ReaderOnAnotherThreadDetachesBeforeTouchingTheCache)
 {
+    // Only engine threads (registered ones) count as other threads: the main thread is one.
+    RegisterThreadIndex();
     TString original("abcdef");
     const char* before = original.CStr();
     TString copy = original;
@@ -200,6 +203,7 @@ TEST(TStringTest, ReaderOnAnotherThreadDetachesBeforeTouchingTheCache)
     std::thread(
         [&]
         {
+            RegisterThreadIndex();
             read = copy.CharAt(2);
             seen = copy.CStr();
         })

@@ -1,5 +1,7 @@
 #include "core/platform/TString.h"
 
+#include "core/platform/ThreadIndex.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -37,15 +39,6 @@ constexpr int kMinCapacity = 16;
 constexpr int64_t kMaxCapacity = INT32_MAX - 64;
 
 std::atomic<TCollateFunction> gCollate{nullptr};
-
-// The seam to the thread layer: the identity of the calling thread for the buffer-owner rule.
-// Each thread gets its own number on first use, so any reader that is not the creator detaches.
-int CurrentThreadIndex()
-{
-    static std::atomic<int> next{0};
-    thread_local int index = next.fetch_add(1);
-    return index;
-}
 
 uint64_t PackCache(int32_t index, int32_t offset)
 {
@@ -111,7 +104,7 @@ TStringBuffer* NewBuffer(int capacity)
     buffer->byteLength.store(-1, std::memory_order_relaxed);
     buffer->capacity = capacity;
     buffer->cache.store(0, std::memory_order_relaxed);
-    buffer->ownerThread = CurrentThreadIndex();
+    buffer->ownerThread = GetThreadIndex();
     return buffer;
 }
 
@@ -384,7 +377,7 @@ void TString::MakeWritable(int capacity)
 
 void TString::DetachForRead() const
 {
-    if (!mBuffer || mBuffer->ownerThread == CurrentThreadIndex() ||
+    if (!mBuffer || mBuffer->ownerThread == GetThreadIndex() ||
         mBuffer->refCount.load(std::memory_order_acquire) <= 1)
         return;
     TStringBuffer* copy = CopyBuffer(mBuffer, false);
