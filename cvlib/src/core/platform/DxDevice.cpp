@@ -1,10 +1,11 @@
 #include "core/platform/DxDevice.h"
 
 #include "core/platform/DxMainLoop.h"
-#include "core/platform/DxOsSeams.h"
 #include "core/platform/DxWindow.h"
 #include "core/platform/TDxEnumeration.h"
 #include "core/platform/TDxState.h"
+#include "os/window/PlatDisplay.h"
+#include "os/window/PlatServices.h"
 #include "os/window/PlatWindow.h"
 
 #include <algorithm>
@@ -106,14 +107,14 @@ void FitWindowToBackBuffer(PlatWindow window, const TDxDeviceSettings& settings,
     int bbHeight = static_cast<int>(settings.pp.backBufferHeight);
     bool resize = client.Width() != bbWidth || client.Height() != bbHeight;
     PlatRect work;
-    bool haveWork = clip && DxOsDisplayWorkArea(monitor, &work);
+    bool haveWork = clip && PlatGetDisplayWorkArea(monitor, &work);
     PlatRect outer;
     PlatGetWindowRect(window, &outer);
     if (haveWork && !PlatIsMinimized(window))
     {
         bool inside = outer.left >= work.left && outer.top >= work.top &&
                       outer.right <= work.right && outer.bottom <= work.bottom;
-        if (!inside && (DxOsWindowDisplay(window) != monitor || !PlatIsMaximized(window)))
+        if (!inside && (PlatGetWindowDisplay(window) != monitor || !PlatIsMaximized(window)))
         {
             resize = true;
         }
@@ -378,7 +379,7 @@ GfxResult DxChangeDevice(const TDxDeviceSettings* newSettings, bool forceRecreat
     {
         PlatShowWindow(window, SW_SHOW);
     }
-    DxOsKeepDisplayOn(!newWindowed);
+    PlatKeepDisplayOn(!newWindowed);
 
     // Stands in for answering the minimum and maximum tracking sizes: a windowed window
     // keeps exactly the back buffer's client size; full screen only a small minimum.
@@ -576,7 +577,7 @@ void DxCheckWindowMonitor()
     {
         return;
     }
-    int32_t monitor = DxOsWindowDisplay(DxGetHwnd());
+    int32_t monitor = PlatGetWindowDisplay(DxGetHwnd());
     if (monitor < 0)
     {
         monitor = 0;

@@ -1,11 +1,11 @@
 #include "core/platform/DxMainLoop.h"
 
 #include "core/platform/DxDevice.h"
-#include "core/platform/DxOsSeams.h"
 #include "core/platform/TDxEnumeration.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TDxTimer.h"
 #include "os/window/PlatMessage.h"
+#include "os/window/PlatServices.h"
 
 #include <algorithm>
 #include <atomic>
@@ -27,7 +27,7 @@ void Sleep(uint32_t milliseconds)
     }
     else
     {
-        DxOsSleep(milliseconds);
+        PlatSleep(milliseconds);
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include "core/platform/DxDevice.h"
 #include "core/platform/DxMainLoop.h"
-#include "core/platform/DxOsSeams.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TDxTimer.h"
 #include "core/platform/TextConversion.h"
+#include "os/window/PlatInput.h"
 #include "os/window/PlatMessage.h"
 
 #include <algorithm>
@@ -283,7 +283,7 @@ LRESULT DxWndProc(PlatWindow window, uint32_t message, WPARAM wParam, LPARAM lPa
             DxEnableXInput(false);
             if (!DxIsWindowed())
             {
-                DxOsClipCursor(nullptr, nullptr);
+                PlatClipCursor(nullptr, nullptr);
                 DxPause(true, true);
                 DxSet(&TDxState::minimizedWhileFullScreen, true);
             }
@@ -412,13 +412,13 @@ void DxSetupCursor()
     PlatWindow window = DxGet(&TDxState::fullScreenWindow);
     if (windowed || !DxGet(&TDxState::clipCursorWhenFullScreen) || window == nullptr)
     {
-        DxOsClipCursor(nullptr, nullptr);
+        PlatClipCursor(nullptr, nullptr);
     }
     else
     {
         PlatRect client;
         PlatGetClientRect(window, &client);
-        DxOsClipCursor(window, &client);
+        PlatClipCursor(window, &client);
     }
 }
 
@@ -480,12 +480,12 @@ void DxAllowShortcutKeys(bool allow)
     bool grabbed = DxGet(&TDxState::keyboardGrabbed);
     if (allow && grabbed)
     {
-        DxOsSetKeyboardGrab(window, false);
+        PlatSetKeyboardGrab(window, false);
         DxSet(&TDxState::keyboardGrabbed, false);
     }
     else if (!allow && !grabbed && window != nullptr)
     {
-        DxSet(&TDxState::keyboardGrabbed, DxOsSetKeyboardGrab(window, true));
+        DxSet(&TDxState::keyboardGrabbed, PlatSetKeyboardGrab(window, true));
     }
 }
 

@@ -6,7 +6,7 @@
 #include "core/platform/TDxTimer.h"
 #include "os/window/PlatMessage.h"
 
-#include "core/platform/DxOsSeams.h"
+#include "os/window/PlatServices.h"
 #include <atomic>
 
 namespace TS50
@@ -337,7 +337,7 @@ void DxReportError(GfxResult code)
         }
         else
         {
-            DxOsShowErrorBox(DxGetHwnd(), caption, message);
+            PlatErrorBox(DxGetHwnd(), caption, message);
         }
     }
 }

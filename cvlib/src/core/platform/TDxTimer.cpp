@@ -1,6 +1,6 @@
 #include "core/platform/TDxTimer.h"
 
-#include "core/platform/DxOsSeams.h"
+#include "os/window/PlatServices.h"
 
 namespace TS50
 {
@@ -13,7 +13,7 @@ TDxTimer::TDxTimer()
 void TDxTimer::SetCounter(CounterFunc func, int64_t frequency)
 {
     counter = func;
-    ticksPerSecond = func != nullptr ? frequency : DxOsPerformanceFrequency();
+    ticksPerSecond = func != nullptr ? frequency : PlatGetPerformanceFrequency();
     if (ticksPerSecond <= 0)
     {
         ticksPerSecond = 1;
@@ -22,7 +22,7 @@ void TDxTimer::SetCounter(CounterFunc func, int64_t frequency)
 
 int64_t TDxTimer::Now() const
 {
-    return counter != nullptr ? counter() : DxOsPerformanceCounter();
+    return counter != nullptr ? counter() : PlatGetPerformanceCounter();
 }
 
 int64_t TDxTimer::AdjustedCurrentTime() const
