@@ -1,6 +1,7 @@
 // The program's entry: the game's start-up. It reads the engine settings file, writes the
 // game's own settings and hands control to the engine with the game's five callbacks.
 
+#include "core/files/FileServices.h"
 #include "core/pending/PendingServices.h"
 #include "core/platform/EngineMain.h"
 #include "core/platform/Settings.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cvgame: no display found (set DISPLAY or WAYLAND_DISPLAY).\n");
         return 1;
     }
+    RegisterFileServices();
     RegisterPendingServices();
     LoadSettingsFile();
     WriteGameSettings();
