@@ -113,6 +113,11 @@ TEST_F(LogTest, FolderRulesAndDroppedLines)
     DebugLog("in sub");
     EXPECT_NE(ReadAll(sub + "/logfile.txt").find("in sub"), std::string::npos);
 
+    // An empty folder name turns logging off rather than writing at the root.
+    SetLogDirectory("");
+    EXPECT_TRUE(GetLogPath().IsEmpty());
+    SetLogDirectory(sub.c_str());
+
     // Logging off: nothing written.
     SetLogDirectory(nullptr);
     EXPECT_TRUE(GetLogPath().IsEmpty());

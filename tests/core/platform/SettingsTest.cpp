@@ -1,4 +1,5 @@
 #include "core/platform/Settings.h"
+#include "CipherTestTools.h"
 #include "TempFolder.h"
 #include "core/platform/SettingKeys.h"
 
@@ -99,6 +100,19 @@ TEST_F(SettingsTest, CheatModeFollowsItsInputs)
     EXPECT_STREQ(GetSetting("cheatmode", "").CStr(), "0");
     for (const auto& call : gHookCalls)
         EXPECT_NE(call.first, "cheatmode");
+
+    // The code of this machine turns it on; any write of an input recomputes it.
+    gSettings["encryption"] = "morethan12"; // the key text is used as it is
+    SetSetting("computerid", "MACHINEIDENTITY1");
+    const std::string code =
+        test::EncryptForTest("abcdefghIJKL", test::PadToBlocks("MACHINEIDENTITY1"));
+    SetSetting("cheatcode", code.c_str());
+    EXPECT_TRUE(GetSettingBool("cheatmode"));
+    SetSetting("computerid", "OTHERMACHINE0000");
+    EXPECT_FALSE(GetSettingBool("cheatmode"));
+    SetSetting("computerid", "MACHINEIDENTITY1");
+    SetSetting("encryptionkey", "zzzzzzzzzzzz");
+    EXPECT_FALSE(GetSettingBool("cheatmode"));
 }
 
 TEST_F(SettingsTest, CommandLineOptions)

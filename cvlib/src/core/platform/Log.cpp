@@ -69,7 +69,8 @@ void SetLogDirectory(const char* folder)
     if (folder && std::strncmp(folder, "__MEMORYMAX__", 13) == 0)
         return;
     std::lock_guard<std::mutex> guard(gLogLock);
-    if (!folder)
+    // An empty name would put the log at the file system's root: it turns logging off instead.
+    if (!folder || !*folder)
     {
         gLogPath.clear();
         return;

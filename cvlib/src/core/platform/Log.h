@@ -18,8 +18,8 @@ constexpr const char* kLogWrapBanner =
     "\n\n\n\n ****************** LOG WRAP AROUND ******************\n\n\n\n";
 
 // Sets the folder (created when missing, one level) and deletes the previous run's log there;
-// null turns logging off. A text beginning with "__MEMORYMAX__" is not a folder and changes
-// nothing.
+// null or an empty name turns logging off. A text beginning with "__MEMORYMAX__" is not a folder
+// and changes nothing.
 void SetLogDirectory(const char* folder);
 
 // The full path of the log file; empty while logging is off.

@@ -2,6 +2,7 @@
 
 #include "core/platform/Log.h"
 #include "core/platform/SettingKeys.h"
+#include "core/platform/TStringCipher.h"
 #include "core/platform/ThreadIndex.h"
 
 #include <climits>
@@ -57,14 +58,6 @@ bool ReadSettingsFromProgramFolder(const TString& virtualName, std::string* cont
 }
 
 TSettingsFileReader gSettingsFileReader = ReadSettingsFromProgramFolder;
-
-// The string cipher is not part of this build yet; no code deciphers, so the mode stays off.
-TString DecipherCheatCode(const TString& key, const TString& code)
-{
-    (void)key;
-    (void)code;
-    return TString();
-}
 
 // Reads a key the way the debug mode does: an absent key is inserted with an empty value.
 TString ReadOrInsert(const char* key)
@@ -127,7 +120,7 @@ void UpdateCheatMode()
     {
         // A code that does not decipher gives the empty text; it must not match a machine
         // identifier that has not been written yet.
-        TString plain = DecipherCheatCode(key, code);
+        TString plain = TStringCipher(key).Decrypt(code);
         TString computerId = ReadOrInsert(kSettingComputerId);
         on = plain.IsNotEmpty() && plain == computerId;
     }

@@ -150,16 +150,21 @@ bool PlatPeekMessage(PlatMsg* msg, PlatWindow window, unsigned options)
     }
     PlatQueue& queue = *PlatThreadQueue();
     const bool remove = (options & PM_REMOVE) != 0;
-    if (TakeQueued(queue, msg, window, remove) || TakePaint(queue, msg, window, remove) ||
-        TakeTimer(queue, msg, window, remove))
+    if (TakeQueued(queue, msg, window, remove))
         return true;
-    std::lock_guard<std::mutex> lock(queue.mutex);
-    if (!queue.quitPosted)
-        return false;
-    *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
-    if (remove)
-        queue.quitPosted = false;
-    return true;
+    // The quit comes before the generated messages, so a timer that is always due can never
+    // keep the loop from ending.
+    {
+        std::lock_guard<std::mutex> lock(queue.mutex);
+        if (queue.quitPosted)
+        {
+            *msg = MakeMsg(nullptr, WM_QUIT, static_cast<WPARAM>(queue.quitCode), 0);
+            if (remove)
+                queue.quitPosted = false;
+            return true;
+        }
+    }
+    return TakePaint(queue, msg, window, remove) || TakeTimer(queue, msg, window, remove);
 }
 
 bool PlatPostMessage(PlatWindow window, std::uint32_t message, WPARAM wParam, LPARAM lParam)

@@ -1,9 +1,9 @@
 // Message queues of the window layer.
 //
 // Every thread has its own queue. Windows hand out messages in this order: posted and input
-// messages first in, first out; then WM_PAINT for a window marked for painting; then
-// WM_TIMER for a timer that is due, only when nothing else waits; then WM_QUIT once a quit
-// was posted. On the thread that started the video system, peeking first pumps SDL and
+// messages first in, first out; then WM_QUIT once a quit was posted; then WM_PAINT for a
+// window marked for painting; then WM_TIMER for a timer that is due, only when nothing else
+// waits. On the thread that started the video system, peeking first pumps SDL and
 // translates its events into input messages (key messages come with their WM_CHAR, so
 // there is no separate translation step).
 #pragma once

@@ -1,0 +1,3 @@
+#include "os/window/PlatInternal.h"
+
+void PlatServeRaiseRequest() {}
