@@ -138,14 +138,12 @@ protected:
 
 } // namespace
 
+// Requests take the loader lock, which the thread holds while it loads; the tests fill the
+// queue while the loader is suspended (this thread then holds that lock) so that nothing is
+// taken before the queue is complete.
 TEST_F(LoaderTest, LoadsInQueueOrderAndADuplicateOnce)
 {
-    TGate gate;
-    auto first = Make(0);
-    first->gate = &gate;
-    first->RequestLoad(false);
-    gate.WaitEntered();
-
+    mLoader->SuspendForDeviceLoss();
     std::vector<std::shared_ptr<TTestAsset>> assets;
     for (int i = 1; i <= 10; ++i)
     {
@@ -154,41 +152,77 @@ TEST_F(LoaderTest, LoadsInQueueOrderAndADuplicateOnce)
     }
     // Queued a second time before the thread reaches it.
     mLoader->Request(assets[2], false);
-    gate.Open();
-    ASSERT_TRUE(Eventually([&] { return mLog.Order().size() == 11; }));
-    EXPECT_EQ(mLog.Order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(assets[2]->loads.load(), 1);
+    mLoader->ResumeAfterDeviceReset();
+    ASSERT_TRUE(Eventually([&] { return Done(assets.back()); }));
+    EXPECT_EQ(mLog.Order(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     for (auto& a : assets)
         EXPECT_EQ(a->GetLoadState(), TAsset::kLoaded);
+    ASSERT_TRUE(
+        Eventually([&] { return mLoader->GetWaitingCallers() == 0 && mLog.Order().size() == 10; }));
+    EXPECT_EQ(assets[2]->loads.load(), 1);
 }
 
-TEST_F(LoaderTest, WaitingCallerIsServedNextAndReturnsWhenLoaded)
+TEST_F(LoaderTest, WaitingCallerIsServedNext)
 {
-    TGate gate;
-    auto first = Make(0);
-    first->gate = &gate;
-    first->RequestLoad(false);
-    gate.WaitEntered();
+    mLoader->SuspendForDeviceLoss();
     std::vector<std::shared_ptr<TTestAsset>> assets;
     for (int i = 1; i <= 5; ++i)
     {
         assets.push_back(Make(i));
         assets.back()->RequestLoad(false);
     }
-
-    // The fifth asset is needed at once by another thread; a third waits for the asset that
-    // is being loaded right now.
+    // Another thread needs the fifth asset at once.
     std::thread waiter([&] { assets[4]->LoadNow(); });
     ASSERT_TRUE(Eventually([&] { return mLoader->GetWaitingCallers() == 1; }));
-    std::thread current([&] { mLoader->Request(first, true); });
+    mLoader->ResumeAfterDeviceReset();
+    waiter.join();
+    EXPECT_EQ(assets[4]->GetLoadState(), TAsset::kLoaded);
+    ASSERT_TRUE(Eventually([&] { return mLog.Order().size() == 5; }));
+    EXPECT_EQ(mLog.Order(), (std::vector<int>{5, 1, 2, 3, 4}));
+}
+
+TEST_F(LoaderTest, TwoWaitingCallersBothGetTheirAssets)
+{
+    mLoader->SuspendForDeviceLoss();
+    std::vector<std::shared_ptr<TTestAsset>> assets;
+    for (int i = 1; i <= 4; ++i)
+    {
+        assets.push_back(Make(i));
+        assets.back()->RequestLoad(false);
+    }
+    // Both callers want the priority slot; the one that comes second must not drop the
+    // first one's asset.
+    std::thread first([&] { assets[3]->LoadNow(); });
+    ASSERT_TRUE(Eventually([&] { return mLoader->GetWaitingCallers() == 1; }));
+    std::thread second([&] { assets[2]->LoadNow(); });
     ASSERT_TRUE(Eventually([&] { return mLoader->GetWaitingCallers() == 2; }));
+    mLoader->ResumeAfterDeviceReset();
+    first.join();
+    second.join();
+    EXPECT_EQ(assets[3]->GetLoadState(), TAsset::kLoaded);
+    EXPECT_EQ(assets[2]->GetLoadState(), TAsset::kLoaded);
+}
+
+TEST_F(LoaderTest, WaitForTheAssetBeingLoadedEndsWithItsLoad)
+{
+    TGate gate;
+    auto asset = Make(1);
+    asset->gate = &gate;
+    asset->RequestLoad(false);
+    gate.WaitEntered();
+    std::atomic<bool> returned{false};
+    std::thread waiter(
+        [&]
+        {
+            mLoader->Request(asset, true);
+            returned = true;
+        });
+    ASSERT_TRUE(Eventually([&] { return mLoader->GetWaitingCallers() == 1; }));
+    EXPECT_FALSE(returned.load());
     gate.Open();
     waiter.join();
-    current.join();
-    EXPECT_EQ(assets[4]->GetLoadState(), TAsset::kLoaded);
-    EXPECT_EQ(first->GetLoadState(), TAsset::kLoaded);
-    ASSERT_TRUE(Eventually([&] { return mLog.Order().size() == 6; }));
-    EXPECT_EQ(mLog.Order(), (std::vector<int>{0, 5, 1, 2, 3, 4}));
+    EXPECT_EQ(asset->GetLoadState(), TAsset::kLoaded);
+    EXPECT_EQ(asset->loads.load(), 1);
 }
 
 TEST_F(LoaderTest, FailedLoadStaysFailedUntilRequestedAgain)
@@ -271,7 +305,11 @@ TEST_F(LoaderTest, DeviceLossRequeuesLoadsThatNeedTheDevice)
     // A display-mode change starts while an asset is loading: its result is thrown away and
     // it waits in the queue for the next request.
     auto held = Make(1);
-    held->during = [this] { mLoader->SetHold(); };
+    held->during = [&]
+    {
+        if (held->loads.load() == 0)
+            mLoader->SetHold();
+    };
     held->RequestLoad(false);
     ASSERT_TRUE(Eventually([&] { return held->loads.load() == 1; }));
     // Nothing wakes the thread for it until the next request.

@@ -71,15 +71,19 @@ void TLoader::Run(const std::atomic<bool>* stopRequested)
         if (stopRequested->load())
             break;
         // A caller waiting for an asset needs the lock for a moment to put it in the priority
-        // slot; the lock is not fair, so the thread steps aside rather than load the rest of
-        // the queue first.
+        // slot. The lock is not fair, so the thread steps aside (also when it won the lock
+        // against such a caller) rather than load the rest of the queue first.
+        mLoaderLock.Lock(TMutex::kInfinite);
         while (mWaitingCallers.load() > 0 && !stopRequested->load())
+        {
+            mLoaderLock.Unlock();
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        TMutexLock lock(&mLoaderLock);
+            mLoaderLock.Lock(TMutex::kInfinite);
+        }
         // The lock may have been held across a device loss that ended in shutdown.
-        if (stopRequested->load())
-            break;
-        ProcessNext();
+        if (!stopRequested->load())
+            ProcessNext();
+        mLoaderLock.Unlock();
     }
     mThreadId.store(std::thread::id());
 }
