@@ -77,9 +77,13 @@ TEST(PlatWindow, LifecycleFromHiddenToClosed)
             return rect.Width() == 400 && rect.Height() == 300;
         }));
 
-    // Post WM_CLOSE as the close button does: the default procedure destroys the window,
-    // WM_DESTROY posts the quit, and the quit carries its exit code.
-    ASSERT_TRUE(PlatPostMessage(window, WM_CLOSE, 0, 0));
+    // The close button: WM_CLOSE, which the default procedure answers by destroying the
+    // window; WM_DESTROY posts the quit, and the quit carries its exit code.
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    close.window.windowID = SDL_GetWindowID(PlatGetSdlWindow(window));
+    ASSERT_EQ(SDL_PushEvent(&close), 1);
     PlatMsg msg;
     bool quit = false;
     int exitCode = -1;

@@ -1,5 +1,7 @@
 #include "os/window/PlatInput.h"
 
+#include "os/window/PlatDisplay.h"
+
 #include "os/window/PlatInternal.h"
 #include "os/window/PlatLog.h"
 
@@ -565,14 +567,12 @@ void TranslateWheel(const SDL_MouseWheelEvent& ev)
 
 bool DesktopMode(int* w, int* h, int* bpp)
 {
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    PlatDisplayMode mode;
+    if (!PlatGetDesktopMode(0, &mode))
         return false;
-    *w = mode.w;
-    *h = mode.h;
-    *bpp = int(SDL_BITSPERPIXEL(mode.format));
-    if (*bpp == 24)
-        *bpp = 32; // the desktop's pixels are 32 bits wide
+    *w = mode.width;
+    *h = mode.height;
+    *bpp = mode.bitsPerPixel;
     return true;
 }
 

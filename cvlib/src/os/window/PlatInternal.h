@@ -80,5 +80,7 @@ void PlatTranslateSdlEvent(const SDL_Event& event);
 void PlatInputIdle();
 void PlatInputForgetWindow(PlatWindowData* window);
 PlatPoint PlatCurrentCursorPos();
+// Bits per pixel of an SDL pixel format as the desktop reports them (PlatDisplay.cpp).
+int PlatBitsPerPixel(std::uint32_t format);
 // Single instance (PlatInstance.cpp): serves a pending raise request on the video thread.
 void PlatServeRaiseRequest();

@@ -1,0 +1,162 @@
+#pragma once
+
+// What the engine's start-up, frame and shutdown call in the subsystems above this layer.
+//
+// The platform layer sits below files, rendering, windows, sound and the integration services,
+// so it never includes them. Each of those subsystems fills its part of this table when the
+// program starts (its own Register...Services function, called by the program's entry). An
+// entry that nobody filled does nothing and answers "absent": false, zero, null or empty.
+
+#include "core/platform/TString.h"
+
+#include <memory>
+
+namespace TS50
+{
+
+class TWindowManager;
+class TAssetManager;
+class TStringTable;
+class TTexture;
+class TGameState;
+class TGameStateHandler;
+
+// The engine window manager, its root window and the window script.
+struct TWindowServices
+{
+    TWindowManager* (*create)() = [] { return static_cast<TWindowManager*>(nullptr); };
+    void (*destroy)(TWindowManager*) = [](TWindowManager*) {};
+    void (*shutdown)(TWindowManager*) = [](TWindowManager*) {};
+    // True while mouse buttons and the wheel are kept from the game (a movie host is open).
+    bool (*isMouseInputBlocked)(TWindowManager*) = [](TWindowManager*) { return false; };
+    // Makes the window script (with its own Lua state) and attaches it.
+    void (*attachNewScript)(TWindowManager*) = [](TWindowManager*) {};
+    bool (*setUseStringTable)(TWindowManager*, bool) = [](TWindowManager*, bool) { return false; };
+    bool (*hasScreen)(TWindowManager*) = [](TWindowManager*) { return false; };
+    // Makes the root window, installs it and sizes it.
+    void (*installScreen)(TWindowManager*, int, int) = [](TWindowManager*, int, int) {};
+    // Closes the script's open movie host, if any.
+    void (*closeMovie)(TWindowManager*) = [](TWindowManager*) {};
+    // Registers the game state's script functions ("GetState", "_SetState", ...).
+    void (*registerGameStateFunctions)(TGameState*) = [](TGameState*) {};
+};
+
+// The virtual file system, the asset manager with its loader, and the string table.
+struct TFileServices
+{
+    void (*setDataFolders)(TString, TString, TString) = [](TString, TString, TString) {};
+    void (*setQuillmarkSwitch)(bool) = [](bool) {};
+    void (*initFileSystem)() = [] {};
+    // Next name of the file index after `name` below `folder`; false at the end.
+    bool (*fileFindNext)(TString, TString&, bool) = [](TString, TString&, bool) { return false; };
+    void (*clearFileIndex)() = [] {};
+
+    TAssetManager* (*createAssetManager)() = [] { return static_cast<TAssetManager*>(nullptr); };
+    void (*destroyAssetManager)(TAssetManager*) = [](TAssetManager*) {};
+    // Creates the loader and its thread on first use.
+    void (*flushLoader)() = [] {};
+    // Stops the loader's thread, waits for it and drops its completed assets.
+    void (*stopLoader)() = [] {};
+    void (*setLoaderHold)(bool) = [](bool) {};
+    void (*onDeviceReset)() = [] {};
+    void (*onDeviceLost)() = [] {};
+
+    TStringTable* (*createStringTable)() = [] { return static_cast<TStringTable*>(nullptr); };
+    void (*destroyStringTable)(TStringTable*) = [](TStringTable*) {};
+    bool (*loadStringTable)(TStringTable*, TString) = [](TStringTable*, TString) { return false; };
+    bool (*addStringTableFile)(TStringTable*, TString) = [](TStringTable*, TString)
+    { return false; };
+};
+
+// The renderer, textures and the glyph rasteriser.
+struct TRenderServices
+{
+    void (*createRenderer)() = [] {};
+    void (*destroyRenderer)() = [] {};
+    // Pushes the renderer's current viewport.
+    void (*pushCurrentViewport)() = [] {};
+    void (*resetViewport)(int, int) = [](int, int) {};
+    void (*setValue)(const char*, TString) = [](const char*, TString) {};
+    // Resets the clip stack to the rectangle (0, 0, width, height).
+    void (*resetClipRect)(int, int) = [](int, int) {};
+    void (*invalidateRenderState)() = [] {};
+    // Device phases: 2 created, 1 reset start, 0 reset finished, 4 lost, 3 destroyed.
+    void (*onDeviceEvent)(int) = [](int) {};
+    bool (*isDeviceLost)() = [] { return false; };
+    void (*toggleDebugInfo)() = [] {};
+    // The mouse position in game pixels; false when the renderer cannot tell.
+    bool (*getMousePosition)(int*, int*) = [](int*, int*) { return false; };
+    void (*lock)() = [] {};
+    void (*unlock)() = [] {};
+    bool (*isInDraw)() = [] { return false; };
+    void (*beginDraw)() = [] {};
+    void (*endDraw)() = [] {};
+    void (*enableResourceQuery)(bool) = [](bool) {};
+    void (*reportResourceUsage)() = [] {};
+    // Picks the texture formats for the current device; false when none fit.
+    bool (*chooseTextureFormats)() = [] { return true; };
+
+    // The texture of that name (loaded now); empty when there is none.
+    std::shared_ptr<TTexture> (*getTexture)(TString) = [](TString)
+    { return std::shared_ptr<TTexture>(); };
+    void (*loadTextureNow)(const std::shared_ptr<TTexture>&) =
+        [](const std::shared_ptr<TTexture>&) {};
+    // Shows the image as the device's cursor.
+    void (*setMouseCursor)(const std::shared_ptr<TTexture>&, int,
+                           int) = [](const std::shared_ptr<TTexture>&, int, int) {};
+    void (*setNoFlipCenter)() = [] {};
+
+    void (*createGlyphRasteriser)() = [] {};
+    void (*destroyGlyphRasteriser)() = [] {};
+    void (*calibrateTextOffset)() = [] {};
+    // Frees the two line buffers of the 3D outline drawing.
+    void (*freeOutlineBuffers)() = [] {};
+};
+
+// The sound manager.
+struct TSoundServices
+{
+    // Opens the sound device and starts the sound thread.
+    void (*create)() = [] {};
+    void (*destroy)() = [] {};
+    void (*setSystemPause)(bool) = [](bool) {};
+    float (*getVolume)(int) = [](int) { return 0.0f; };
+    void (*setMasterVolume)(float) = [](float) {};
+    // The per-frame entry: runs the sound callbacks on every second call.
+    void (*frameUpdate)() = [] {};
+    void (*registerOggFormat)() = [] {};
+    void (*notifyCloseHandlers)() = [] {};
+};
+
+// Portals, game-state modules, metrics and the machine identifier.
+struct TIntegrationServices
+{
+    void (*enableOrvPortal)() = [] {};
+    void (*enableVastrelPortal)() = [] {};
+    void (*enableWexPortal)() = [] {};
+    unsigned (*getPortalPausedTime)() = [] { return 0u; };
+    // Loads a game-state module from an absolute path; null when it cannot be loaded.
+    TGameStateHandler* (*loadModule)(TString) = [](TString)
+    { return static_cast<TGameStateHandler*>(nullptr); };
+    TGameStateHandler* (*createMetricsHandler)() = []
+    { return static_cast<TGameStateHandler*>(nullptr); };
+    TString (*makeComputerId)() = [] { return TString(); };
+    bool (*shouldPostMetrics)(bool) = [](bool) { return false; };
+    void (*postMetrics)() = [] {};
+    // Frees the model-format library's global data; called last.
+    void (*shutdownModelFormats)() = [] {};
+};
+
+struct TEngineServices
+{
+    TWindowServices window;
+    TFileServices files;
+    TRenderServices render;
+    TSoundServices sound;
+    TIntegrationServices integration;
+};
+
+// The process-wide table. Filled before EngineMain; read on the main thread only.
+TEngineServices& EngineServices();
+
+} // namespace TS50
