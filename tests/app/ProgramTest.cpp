@@ -1,8 +1,5 @@
 // The game program started as a separate process, as a player starts it.
 
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,14 +9,18 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
 #include <stdlib.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+// Last: the X headers define short macro names that other headers use as identifiers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 extern char** environ;
 
@@ -42,6 +43,9 @@ protected:
         std::filesystem::permissions(mRoot + "/runtime", std::filesystem::perms::owner_all);
         mDisplay = XOpenDisplay(nullptr);
         ASSERT_NE(mDisplay, nullptr) << "the tests need a display";
+        // Other programs' windows come and go while the tree is read; a vanished window is
+        // not this test's failure.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     }
     void TearDown() override
     {
@@ -78,18 +82,26 @@ protected:
             envp.push_back(e.data());
         envp.push_back(nullptr);
 
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        if (!errorFile.empty())
-            posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        char program[] = CV_GAME_PROGRAM;
-        char* argv[] = {program, nullptr};
-        pid_t pid = -1;
-        int rc = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(rc, 0);
-        if (rc == 0)
+        // The program must not outlive the test, nor hold the test's output open.
+        std::string errorPath = errorFile.empty() ? "/dev/null" : errorFile;
+        pid_t parent = getpid();
+        pid_t pid = fork();
+        if (pid == 0)
+        {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent)
+                _exit(127);
+            int out = open("/dev/null", O_WRONLY);
+            int err = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            dup2(out, 1);
+            dup2(err, 2);
+            char program[] = CV_GAME_PROGRAM;
+            char* argv[] = {program, nullptr};
+            execve(program, argv, envp.data());
+            _exit(127);
+        }
+        EXPECT_GT(pid, 0);
+        if (pid > 0)
             mRunning.push_back(pid);
         return pid;
     }

@@ -1,7 +1,9 @@
 #include "core/files/FileServices.h"
 
 #include "core/files/FileSystem.h"
+#include "core/files/TAssetManager.h"
 #include "core/files/TFile.h"
+#include "core/files/TLoader.h"
 #include "core/files/TStringTable.h"
 #include "core/platform/EngineServices.h"
 
@@ -39,6 +41,32 @@ void RegisterFileServices()
     files.fileFindNext = FileFindNext;
     files.clearFileIndex = ClearFileIndex;
     files.readFile = ReadWholeFile;
+    files.createAssetManager = [] { return new TAssetManager(); };
+    files.destroyAssetManager = [](TAssetManager* manager) { delete manager; };
+    files.flushLoader = [] {
+        if (TAssetManager* manager = TAssetManager::Instance())
+            manager->FlushLoader();
+    };
+    files.stopLoader = [] {
+        if (TLoader* loader = TLoader::Instance())
+        {
+            loader->StopAndWait();
+            loader->RequestStop();
+            loader->ReleaseCompleted();
+        }
+    };
+    files.setLoaderHold = [](bool) {
+        if (TLoader* loader = TLoader::Instance())
+            loader->SetHold();
+    };
+    files.onDeviceReset = [] {
+        if (TAssetManager* manager = TAssetManager::Instance())
+            manager->OnDeviceReset();
+    };
+    files.onDeviceLost = [] {
+        if (TAssetManager* manager = TAssetManager::Instance())
+            manager->OnDeviceLost();
+    };
     files.createStringTable = [] { return new TStringTable(); };
     files.destroyStringTable = [](TStringTable* table) { delete table; };
     files.loadStringTable = [](TStringTable* table, TString name) { return table->Load(name); };

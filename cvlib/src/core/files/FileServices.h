@@ -1,7 +1,7 @@
 #pragma once
 
-// Hands the engine's start-up and shutdown the file system and the string table (the
-// platform layer below reaches them only through its service table).
+// Hands the engine's start-up and shutdown the file system, the asset manager with its loader
+// and the string table (the platform layer below reaches them only through its service table).
 
 namespace TS50
 {
