@@ -120,7 +120,7 @@ public:
         {
             auto items = run.counters.find("items_per_second");
             if (items != run.counters.end() && items->second.value > 0)
-                perFrame[run.benchmark_name()] = 1e9 / items->second.value;
+                perFrame[run.run_name.function_name] = 1e9 / items->second.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -129,8 +129,9 @@ public:
 
 } // namespace
 
-BENCHMARK(BareClearAndPresent)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+// Wall-clock time: presenting waits for the display, which costs no processor time.
+BENCHMARK(BareClearAndPresent)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv)
 {
