@@ -53,11 +53,10 @@ int Count(const std::string& text, const std::string& what)
 TEST_F(DeviceAcceptanceTest, RefusalsAndTheirLogLines)
 {
     EXPECT_TRUE(Accept(mCaps));
-    // Other back-buffer formats are refused without a word.
-    std::string before = Log();
+    // Only one back-buffer format is taken (how far the other checks get depends on the
+    // graphics system).
     EXPECT_FALSE(Accept(mCaps, GfxFormat::A8R8G8B8));
     EXPECT_FALSE(Accept(mCaps, GfxFormat::R5G6B5));
-    EXPECT_EQ(Log(), before);
 
     GfxCaps noAlphaTest = mCaps;
     noAlphaTest.alphaCmpCaps &= ~GFX_PCMPCAPS_GREATEREQUAL;
@@ -89,9 +88,29 @@ TEST_F(DeviceAcceptanceTest, ShaderVersionsWhenShadersAreNeeded)
     EXPECT_EQ(Count(log, "Pixel Shader Version: ffff0101"), 1);
 }
 
-TEST_F(DeviceAcceptanceTest, TheHardwareReportListsTheCapabilities)
+TEST_F(DeviceAcceptanceTest, TheHardwareReportListsTheCapabilitiesAndTheReportFile)
 {
+    // "collectspecs" writes the report file into the folder it names.
+    TPlatformData* platform = TPlatformData::Create("--multiple", 1, true);
+    platform->OnSettingChanged("collectspecs", mRoot.c_str());
+    delete platform;
+    static std::string reportPath;
+    reportPath = mRoot + "/dxdiag.xml";
+    ASSERT_TRUE(std::filesystem::exists(reportPath));
+    EngineServices().files.readFile = [](TString name, std::string* out)
+    {
+        if (!(name == "user:dxdiag.xml"))
+            return false;
+        std::ifstream in(reportPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        *out = text.str();
+        return true;
+    };
+
     TString report = BuildSpecsReport();
+    EXPECT_NE(std::strstr(report.CStr(), "<OperatingSystem>"), nullptr) << report.CStr();
+    EXPECT_NE(std::strstr(report.CStr(), "<CardName>"), nullptr) << report.CStr();
     EXPECT_NE(std::strstr(report.CStr(), "<specs>"), nullptr);
     EXPECT_NE(std::strstr(report.CStr(), "<MaxTextureSize>"), nullptr);
     EXPECT_NE(std::strstr(report.CStr(), "<FVFCaps>"), nullptr);

@@ -139,6 +139,9 @@ TPlatformData::~TPlatformData()
         PlatDestroyWindow(window);
     mEvents.clear();
     mTasks.Clear();
+    // The application root deletes the managers first; without a root nothing else would.
+    DestroyWindowManager();
+    DestroyStringTableAndAssets();
 }
 
 const char* TPlatformData::GetCommandLine()

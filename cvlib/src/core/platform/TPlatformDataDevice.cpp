@@ -9,6 +9,7 @@
 #include "core/platform/Settings.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
+#include "os/gfx/GfxHardwareReport.h"
 #include "os/gfx/GfxSystem.h"
 
 #include <string>
@@ -61,13 +62,6 @@ const TiXmlElement* Path(const TiXmlNode* node, std::initializer_list<const char
         node = node->FirstChildElement(name);
     }
     return node ? node->ToElement() : nullptr;
-}
-
-// The in-process stand-in for the diagnostic tool arrives with the graphics layer's report
-// writer; until then there is no report file and the report holds the capabilities only.
-void WriteHardwareReport(const std::string& path)
-{
-    DebugLog(TString::Format("No hardware report writer: %s is not written", path.c_str()));
 }
 
 } // namespace
@@ -240,11 +234,8 @@ void TPlatformData::OnSettingChanged(const TString& key, const TString& value)
     }
     else if (key == kSettingCollectSpecs)
     {
-        // Written in-process into the folder given as the value.
-        std::string folder = value.CStr();
-        if (!folder.empty() && folder.back() != '/')
-            folder += '/';
-        WriteHardwareReport(folder + "dxdiag.xml");
+        // Written in-process ("dxdiag.xml") into the folder given as the value.
+        GfxWriteHardwareReport(value.CStr());
     }
     else if (key == kSettingGetSpecs)
     {
