@@ -5,6 +5,8 @@
 #include "core/platform/Settings.h"
 #include "os/window/PlatWindow.h"
 
+#include <thread>
+
 using namespace TS50;
 using namespace TS50::dxtest;
 
@@ -41,10 +43,21 @@ TEST_F(DxDeviceTest, BeforeAnyDevice)
 
 TEST_F(DxDeviceTest, FirstDeviceCallsModifyCreatedReset)
 {
+    // No lock is held across a callback: the getters answer inside it, also on another thread.
+    GfxDevice* seenHere = nullptr;
+    GfxDevice* seenThere = nullptr;
+    rec.onCreated = [&]
+    {
+        seenHere = DxGetDevice();
+        std::thread other([&] { seenThere = DxGetDevice(); });
+        other.join();
+    };
     TDxDeviceSettings s = Windowed(800, 600);
     ASSERT_EQ(DxCreateDeviceFromSettings(&s, false, false), GFX_OK);
     EXPECT_EQ(rec.calls, (Calls{"modify", "created", "reset"}));
     EXPECT_GT(rec.acceptableCalls, 0);
+    EXPECT_NE(seenHere, nullptr);
+    EXPECT_EQ(seenThere, seenHere);
     EXPECT_TRUE(PlatIsWindowVisible(DxGetHwnd()));
     EXPECT_EQ(Client().Width(), 800);
     EXPECT_EQ(Client().Height(), 600);
@@ -295,4 +308,15 @@ TEST_F(DxDeviceTest, ShutdownTwice)
     EXPECT_TRUE(rec.calls.empty());
     EXPECT_EQ(DxGetExitCode(), 7);
     EXPECT_EQ(GetSetting("shutdown", ""), "1");
+}
+
+TEST_F(DxDeviceTest, StateDestructionDoesNotCallBack)
+{
+    // At process exit the engine objects behind the callbacks may be gone already.
+    MakeDevice();
+    PlatWindow window = DxGetHwnd();
+    DxDestroyState();
+    EXPECT_TRUE(rec.calls.empty());
+    EXPECT_EQ(world->LiveDevice(), nullptr);
+    PlatDestroyWindow(window); // the window is not the record's to close
 }

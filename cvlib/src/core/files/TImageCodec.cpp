@@ -1,7 +1,8 @@
 #include "core/files/TImageCodec.h"
 
+#include "core/platform/Log.h"
+
 #include <cstdarg>
-#include <cstdio>
 
 namespace TS50
 {
@@ -25,12 +26,11 @@ bool TImageCodec::CheckSize(long long width, long long height, size_t* bytes, co
 
 void TImageCodec::Log(const char* format, ...)
 {
-    char line[1024];
     va_list args;
     va_start(args, format);
-    vsnprintf(line, sizeof line, format, args);
+    TString line = TString::FormatV(format, args);
     va_end(args);
-    std::fprintf(stderr, "%s\n", line);
+    DebugLog(line);
 }
 
 } // namespace TS50

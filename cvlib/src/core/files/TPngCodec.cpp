@@ -112,7 +112,6 @@ bool DecodeJob(TPngJob* job)
     png_infop info = job->info;
     png_set_read_fn(png, job, PngRead);
     png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, TImageCodec::kMaxDimension, TImageCodec::kMaxDimension);
     png_read_info(png, info);
 
     png_uint_32 width = 0, height = 0;

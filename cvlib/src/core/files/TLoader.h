@@ -1,0 +1,85 @@
+#pragma once
+
+// The background loading thread. It loads queued assets one at a time (first in, first out),
+// lets a caller that needs an asset at once jump the queue and wait for it, keeps finished
+// assets alive until the main thread releases them, and stays out of the way while the
+// graphics device is lost or about to change.
+
+#include "core/files/TAsset.h"
+#include "core/platform/TCvSemaphore.h"
+#include "core/platform/TMutex.h"
+#include "core/platform/TThread.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace TS50
+{
+
+class TLoader : public TThread
+{
+public:
+    // What the loader needs of the renderer, registered by the renderer when it is made: its
+    // mutex (a waiting caller gives it up so that loads can create device resources) and
+    // whether there is a device at all (without one, waiting would never end).
+    using TNoDeviceTest = bool (*)();
+    static void SetRendererLink(TMutex* rendererMutex, TNoDeviceTest noDevice);
+
+    // Starts the thread at below-normal priority and registers the instance.
+    TLoader();
+    ~TLoader() override;
+
+    static TLoader* Instance();
+
+    // Queues the asset; with wait it is loaded next and the call returns once its state is
+    // no longer "not loaded" (on the loader thread itself a waiting request does nothing).
+    void Request(std::shared_ptr<TAsset> asset, bool wait);
+    void AddCompleted(std::shared_ptr<TAsset> asset);
+    // Drops the completed list; does nothing on the loader thread, so last releases happen on
+    // the thread that flushes.
+    void ReleaseCompleted();
+
+    void Run(const std::atomic<bool>* stopRequested) override;
+    void RequestStop() override;
+    // One step of the thread: takes the priority asset or the front of the queue and loads it.
+    void ProcessNext();
+
+    // Device protocol of the renderer. While suspended the loader lock is held by the caller
+    // (the main thread), so the thread blocks before its next asset.
+    void SuspendForDeviceLoss();
+    void ResumeAfterDeviceReset();
+    // Set before a display-mode change: loads that finish meanwhile go back to the queue.
+    // Every request clears it.
+    void SetHold();
+    bool IsPausedLoaderThread();
+    // False from SuspendForDeviceLoss to ResumeAfterDeviceReset.
+    bool IsEnabled() const { return mEnabled.load(); }
+    // Callers on their way to the priority slot; the thread lets them have the lock first.
+    int GetWaitingCallers() const { return mWaitingCallers.load(); }
+
+private:
+    bool IsLoaderThread() const;
+    // Under the loader lock.
+    void RemoveFromQueue(const std::shared_ptr<TAsset>& asset);
+    // Under the loader lock: one wake for every asset that went back to the queue.
+    void WakeForRequeued();
+
+    TMutex mLoaderLock;
+    TMutex mFlagLock;
+    TCvSemaphore mWake;
+    std::atomic<std::thread::id> mThreadId{};
+    std::atomic<bool> mEnabled{true};
+    std::atomic<bool> mHold{false};
+    std::atomic<int> mWaitingCallers{0};
+    // Assets put back in the queue without a wake of their own (under the loader lock).
+    int mRequeued = 0;
+    std::shared_ptr<TAsset> mCurrent;
+    std::shared_ptr<TAsset> mPriority;
+    std::deque<std::shared_ptr<TAsset>> mQueue;
+    std::vector<std::shared_ptr<TAsset>> mCompleted;
+};
+
+} // namespace TS50
