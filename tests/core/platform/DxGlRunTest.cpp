@@ -127,6 +127,12 @@ LRESULT OnMessage(PlatWindow, uint32_t message, WPARAM wParam, LPARAM lParam, bo
         DxCreateDeviceFromSettings(&s, false, false);
         *handled = true;
     }
+    // Other test programs share the display and may take the focus; a game that went
+    // inactive would stop presenting, which is not what this run looks at.
+    if (message == WM_ACTIVATEAPP)
+    {
+        *handled = true;
+    }
     return 0;
 }
 

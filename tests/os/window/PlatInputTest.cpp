@@ -189,14 +189,16 @@ TEST_F(PlatInputTest, AltCombinationsAndF10AreSystemKeys)
     const std::uint32_t kExpected[] = {WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSKEYUP,
                                        WM_SYSKEYUP,   WM_SYSKEYDOWN, WM_SYSKEYUP};
     const int kVk[] = {VK_MENU, VK_RETURN, VK_RETURN, VK_MENU, VK_F10, VK_F10};
+    // The Alt bit is set while Alt is held, releases included (the release of Alt+Enter must
+    // not look like a plain Enter release); Alt's own release and F10 alone have it clear.
+    const bool kAltBit[] = {true, true, true, false, false, false};
     for (std::size_t i = 0; i < seen.size(); ++i)
     {
         SCOPED_TRACE(i);
         EXPECT_EQ(seen[i].message, kExpected[i]);
         EXPECT_EQ(seen[i].wParam, WPARAM(kVk[i]));
+        EXPECT_EQ((seen[i].lParam & kPlatKeyAltDown) != 0, kAltBit[i]);
     }
-    EXPECT_TRUE(seen[1].lParam & kPlatKeyAltDown);
-    EXPECT_FALSE(seen[4].lParam & kPlatKeyAltDown); // F10 alone
 }
 
 TEST_F(PlatInputTest, CharactersForControlKeysFollowTheirKeyDown)

@@ -447,7 +447,9 @@ void TranslateKey(const SDL_KeyboardEvent& ev)
     const bool system = alt || key.vk == VK_F10 || (!down && key.vk == VK_MENU);
     const std::uint32_t message =
         down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    const LPARAM lParam = PlatMakeKeyLParam(1, key.scan, key.extended, alt && down,
+    // Bit 29 says Alt is held, on the release as well: the release of Alt+Enter must be told
+    // apart from a plain Enter release. Alt's own release comes with Alt already up.
+    const LPARAM lParam = PlatMakeKeyLParam(1, key.scan, key.extended, alt,
                                             down ? (ev.repeat != 0 || wasDown) : true, !down);
     PlatQueueMessage(window, message, static_cast<WPARAM>(key.vk), lParam);
     if (down && !alt)
