@@ -4,6 +4,8 @@
 #include "core/platform/TPlatformData.h"
 
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 using namespace TS50;
 
@@ -83,4 +85,17 @@ TEST_F(RootTest, WorkingFolderSwitchTakesQuotedFolders)
     ASSERT_EQ(chdir(previous), 0);
     EXPECT_EQ(GetSetting("userdata", ""),
               TString((mRoot + "/data/Corvantic/Tessaline Application").c_str()));
+}
+
+TEST_F(RootTest, AHostProgramNameThatIsTooLongIsRefused)
+{
+    std::string line = "-host=" + std::string(300, 'h');
+    Make(line.c_str());
+    SetLogDirectory(mRoot.c_str());
+    TPlatform::Instance()->GetPlatformData()->SetHosted(true);
+    TPlatform::Instance()->OpenUrl("https://example.invalid/");
+    std::ifstream in(GetLogPath().CStr());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("-host= program name is empty or too long"), std::string::npos);
 }

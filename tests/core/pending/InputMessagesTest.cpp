@@ -268,3 +268,16 @@ TEST_F(InputTest, AnImmediateEventTheGameRefusesEndsTheGame)
     mPlatform->DispatchQueuedEvents();
     EXPECT_FALSE(Pump());
 }
+
+TEST_F(InputTest, AGameLargerThanTheDesktopRunsFullScreenOnly)
+{
+    TPlatform* root = TPlatform::Instance();
+    EXPECT_TRUE(root->CanRunWindowed());
+    // Far larger than any test display: the windowed request becomes full screen.
+    root->SetDisplayMode(4000, 3000, false, false, 0);
+    EXPECT_TRUE(root->IsFullscreen());
+    EXPECT_FALSE(root->CanRunWindowed());
+    EXPECT_FALSE(root->SetFullscreen(false));
+    EXPECT_TRUE(root->IsFullscreen());
+    EXPECT_TRUE(root->SetFullscreen(true)); // already so
+}
