@@ -24,6 +24,8 @@ public:
     TString name;
     int lost = 0;
     int reset = 0;
+    // An item keeps its container alive.
+    std::shared_ptr<TAsset> container;
 };
 
 std::vector<TString> gMade;
@@ -38,7 +40,10 @@ std::shared_ptr<TAsset> MakeKindAsset(const TString& name)
 std::shared_ptr<TAsset> FindItem(const std::shared_ptr<TAsset>& container, const TString& item)
 {
     gItemsAsked.push_back(item);
-    return std::make_shared<TKindAsset>(static_cast<TKindAsset*>(container.get())->name + item);
+    auto found =
+        std::make_shared<TKindAsset>(static_cast<TKindAsset*>(container.get())->name + item);
+    found->container = container;
+    return found;
 }
 
 class AssetManagerTest : public FilesTest
@@ -119,8 +124,11 @@ TEST_F(AssetManagerTest, ItemPartsAskTheContainerOnly)
     EXPECT_EQ(gMade, std::vector<TString>{"scene.k3d"});
     EXPECT_EQ(gItemsAsked, std::vector<TString>{"<camera1>"});
     EXPECT_EQ(static_cast<TKindAsset*>(camera.get())->name, TString("scene.k3d<camera1>"));
+    // Asked again, the cache answers with the item, not with its container.
+    EXPECT_EQ(mManager->LoadAsset("scene<camera1>", false), camera);
 
-    // A picture has no items.
+    // A picture has no items, however often it is asked for one.
+    EXPECT_EQ(mManager->LoadAsset("a.png<layer>", false), nullptr);
     EXPECT_EQ(mManager->LoadAsset("a.png<layer>", false), nullptr);
     EXPECT_EQ(gItemsAsked.size(), 1u);
 }

@@ -138,9 +138,9 @@ protected:
 
 } // namespace
 
-// Requests take the loader lock, which the thread holds while it loads; the tests fill the
-// queue while the loader is suspended (this thread then holds that lock) so that nothing is
-// taken before the queue is complete.
+// The tests fill the queue while the loader is suspended (this thread then holds the loader
+// lock, so the thread waits before its next asset) so that nothing is taken before the queue
+// is complete.
 TEST_F(LoaderTest, LoadsInQueueOrderAndADuplicateOnce)
 {
     mLoader->SuspendForDeviceLoss();
@@ -268,6 +268,39 @@ TEST_F(LoaderTest, WaitingCallerGivesUpTheRendererMutexWhileItWaits)
     EXPECT_EQ(renderer.GetLockCount(), 2);
     renderer.Unlock();
     renderer.Unlock();
+}
+
+TEST_F(LoaderTest, RendererMutexHolderIsNeverStuckBehindALoadThatNeedsIt)
+{
+    // The main thread draws (it holds the renderer mutex) while the loader is in a load that
+    // uploads under the same mutex. Queuing, deferring, flushing and waiting must all go on
+    // without waiting for that load, or the two threads would wait for each other for ever.
+    TMutex renderer;
+    TLoader::SetRendererLink(&renderer, [] { return false; });
+    TGate gate;
+    auto uploading = Make(1);
+    uploading->gate = &gate;
+    uploading->during = [&]
+    {
+        renderer.Lock(TMutex::kInfinite);
+        renderer.Unlock();
+    };
+    uploading->RequestLoad(false);
+    gate.WaitEntered();
+    renderer.Lock(TMutex::kInfinite);
+    gate.Open();
+
+    auto queued = Make(2);
+    queued->RequestLoad(false);
+    mManager->DeferRelease(Make(3));
+    mManager->FlushLoader();
+    auto needed = Make(4);
+    needed->LoadNow();
+    EXPECT_EQ(needed->GetLoadState(), TAsset::kLoaded);
+    EXPECT_EQ(uploading->GetLoadState(), TAsset::kLoaded);
+    EXPECT_TRUE(renderer.IsHeldByCurrentThread());
+    renderer.Unlock();
+    ASSERT_TRUE(Eventually([&] { return Done(queued); }));
 }
 
 TEST_F(LoaderTest, CompletedAssetsAreReleasedByTheFlushingThreadOnly)

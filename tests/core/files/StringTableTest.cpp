@@ -101,6 +101,35 @@ TEST_F(StringTableTest, ScansRowsCellsAndEntities)
     EXPECT_STREQ(table.GetString(TString("A")).CStr(), "AB<&amp;&bogus;");
 }
 
+TEST_F(StringTableTest, ManyRowsWithoutCellsAreScannedOnce)
+{
+    // A megabyte or more of each; a search that ran on to the end of the text for every row
+    // or reference would keep the loader busy for minutes.
+    const struct
+    {
+        const char* name;
+        const char* firstText; // the start of the first row's text cell
+        const char* repeated;  // 200,000 times after it
+    } cases[] = {
+        {"rows.xml", "1</Data></Row>", "<Row>"},
+        {"open_cells.xml", "1</Data></Row>", "<Row<Data"},
+        {"references.xml", "", "&#"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string text = std::string("<Row><Data>FIRST</Data><Data>") + c.firstText;
+        for (int i = 0; i < 200000; ++i)
+            text += c.repeated;
+        text += "</Data></Row><Row><Data>LAST</Data><Data>2</Data></Row>";
+        Write(std::string("assets/") + c.name, text);
+        InitFileSystem();
+        TStringTable table;
+        ASSERT_TRUE(table.Load(TString(c.name))) << c.name;
+        EXPECT_EQ(table.GetString(TString("LAST")), "2") << c.name;
+        EXPECT_EQ(table.GetEntries().count(TString("FIRST")), 1u) << c.name;
+    }
+}
+
 TEST_F(StringTableTest, DamagedPackedTablesKeepTheRowsThatInflate)
 {
     const struct

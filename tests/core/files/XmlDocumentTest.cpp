@@ -96,16 +96,21 @@ TEST_F(XmlDocumentTest, PrintsAndReadsBackTheSameDocument)
 
 TEST_F(XmlDocumentTest, ShortWriteIsAFailure)
 {
-    TXmlDocument doc;
-    TiXmlElement* root = new TiXmlElement("root");
-    root->LinkEndChild(new TiXmlText(std::string(200000, 'z')));
-    doc.LinkEndChild(root);
+    // A large document fails in the write itself; a small one sits in the stream's buffer
+    // until it is flushed.
+    for (const size_t textSize : {size_t(200000), size_t(10)})
+    {
+        TXmlDocument doc;
+        TiXmlElement* root = new TiXmlElement("root");
+        root->LinkEndChild(new TiXmlText(std::string(textSize, 'z')));
+        doc.LinkEndChild(root);
 
-    TFile full;
-    ASSERT_TRUE(full.Open(TString("::/dev/full"), kFileWrite));
-    EXPECT_FALSE(doc.SaveFile(&full));
-    TFile closed;
-    EXPECT_FALSE(doc.SaveFile(&closed));
+        TFile full;
+        ASSERT_TRUE(full.Open(TString("::/dev/full"), kFileWrite));
+        EXPECT_FALSE(doc.SaveFile(&full)) << textSize;
+        TFile closed;
+        EXPECT_FALSE(doc.SaveFile(&closed));
+    }
 }
 
 } // namespace

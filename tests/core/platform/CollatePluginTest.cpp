@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -80,6 +81,20 @@ TEST_F(CollatePluginTest, WithoutThePluginBuiltInOrderAndNoSecondSearch)
     // A plug-in that appears later is not looked for again.
     Use("collate/plugin/");
     EXPECT_LT(TString("apple").Compare(TString("banana"), 0), 0);
+}
+
+TEST(CollatePluginDeathTest, FirstComparisonOfTheProcessLooksForThePlugin)
+{
+    // A fresh process, so that no earlier comparison has settled the collation yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            gFolder = std::string(CV_TEST_BINARY_DIR) + "/collate/plugin/";
+            TDllCollateHandler::SetProgramFolderSource(&TestFolder);
+            // The test plug-in reverses the byte order.
+            std::exit(TString("banana") < TString("apple") ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(CollatePlugin, ProgramFolderIsTheExecutablesFolder)

@@ -53,6 +53,11 @@ TEST(TFormatStateTest, FormatsConversionsInOrder)
         {FormatTyped<const char*, long, const char*, int>("DX Error: %s (0x%x), File %s, Line %d",
                                                           "E_FAIL", 0x80004005L, "a.cpp", 12),
          "DX Error: E_FAIL (0x80004005), File a.cpp, Line 12"},
+        // Result codes are negative 32-bit values: they keep their eight hex digits.
+        {FormatTyped<const char*, long, const char*, int>("DX Error: %s (0x%x), File %s, Line %d",
+                                                          "E_FAIL", long(int32_t(0x80004005)),
+                                                          "a.cpp", 12),
+         "DX Error: E_FAIL (0x80004005), File a.cpp, Line 12"},
         {FormatTyped<unsigned long, unsigned long, unsigned long, unsigned long>(
              "%lu.%lu.%lu.%lu", 1UL, 2UL, 3UL, 4UL),
          "1.2.3.4"},

@@ -167,9 +167,17 @@ std::shared_ptr<TAsset> TAssetManager::LoadAsset(TString name, bool loadNow, boo
         return nullptr;
     if (loadNow && asset->GetLoadState() == TAsset::kNotLoaded)
         asset->LoadNow();
-    RegisterAsset(name, asset, true);
     if (item.IsNotEmpty())
-        return kind.itemLookup ? kind.itemLookup(asset, item) : nullptr;
+    {
+        // The requested name stands for the item, never for its container: cached as the
+        // container, the next request of the item would be answered with the container.
+        std::shared_ptr<TAsset> itemAsset =
+            kind.itemLookup ? kind.itemLookup(asset, item) : nullptr;
+        if (itemAsset)
+            RegisterAsset(name, itemAsset, true);
+        return itemAsset;
+    }
+    RegisterAsset(name, asset, true);
     return asset;
 }
 

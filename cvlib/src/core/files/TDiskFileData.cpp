@@ -87,6 +87,11 @@ int TDiskFileData::Write(const void* data, int count)
     return static_cast<int>(std::fwrite(data, 1, static_cast<size_t>(count), mStream));
 }
 
+bool TDiskFileData::Flush()
+{
+    return mStream && std::fflush(mStream) == 0;
+}
+
 bool TDiskFileData::IsEof()
 {
     return !mStream || std::feof(mStream) != 0;

@@ -22,6 +22,7 @@ public:
     int Read(void* buffer, int count) override;
     int Write(const void* data, int count) override;
     bool IsEof() override;
+    bool Flush() override;
 
 private:
     FILE* mStream = nullptr;

@@ -95,6 +95,11 @@ const char* TFile::GetBuffer()
     return mData ? mData->GetBuffer() : nullptr;
 }
 
+bool TFile::Flush()
+{
+    return mData && mData->Flush();
+}
+
 TFile* FileOpen(TString name, int mode)
 {
     TFile* file = new TFile;

@@ -33,6 +33,9 @@ public:
     bool IsEof();  // (true)
     void Unget();
     const char* GetBuffer(); // (null)
+    // True when every byte written so far reached the file (a full disk shows here, since
+    // small writes are buffered).
+    bool Flush(); // (false)
 
 private:
     std::unique_ptr<TFileData> mData;

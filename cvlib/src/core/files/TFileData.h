@@ -41,6 +41,9 @@ public:
     virtual bool IsEof() = 0;
     // The bytes when the file lives in memory and may be handed out whole; null otherwise.
     virtual const char* GetBuffer() { return nullptr; }
+    // Hands buffered bytes to their storage; false when they could not all be written. Files
+    // in memory have nothing to hand on.
+    virtual bool Flush() { return true; }
 };
 
 } // namespace TS50

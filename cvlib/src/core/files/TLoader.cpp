@@ -40,10 +40,14 @@ TLoader::~TLoader()
     ResumeAfterDeviceReset();
     StopAndWait();
     ReleaseCompleted();
-    TMutexLock lock(&mLoaderLock);
-    mQueue.clear();
-    mCurrent.reset();
-    mPriority.reset();
+    std::deque<std::shared_ptr<TAsset>> queue;
+    std::shared_ptr<TAsset> current, priority;
+    {
+        TMutexLock lock(&mListLock);
+        queue.swap(mQueue);
+        current.swap(mCurrent);
+        priority.swap(mPriority);
+    }
 }
 
 TLoader* TLoader::Instance()
@@ -70,16 +74,7 @@ void TLoader::Run(const std::atomic<bool>* stopRequested)
         mWake.Acquire();
         if (stopRequested->load())
             break;
-        // A caller waiting for an asset needs the lock for a moment to put it in the priority
-        // slot. The lock is not fair, so the thread steps aside (also when it won the lock
-        // against such a caller) rather than load the rest of the queue first.
         mLoaderLock.Lock(TMutex::kInfinite);
-        while (mWaitingCallers.load() > 0 && !stopRequested->load())
-        {
-            mLoaderLock.Unlock();
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-            mLoaderLock.Lock(TMutex::kInfinite);
-        }
         // The lock may have been held across a device loss that ended in shutdown.
         if (!stopRequested->load())
             ProcessNext();
@@ -92,7 +87,7 @@ void TLoader::ProcessNext()
 {
     std::shared_ptr<TAsset> asset;
     {
-        TMutexLock lock(&mLoaderLock);
+        TMutexLock lock(&mListLock);
         if (mPriority)
         {
             mCurrent = std::move(mPriority);
@@ -108,11 +103,11 @@ void TLoader::ProcessNext()
     if (!asset)
         return;
 
-    // Run holds the loader lock, so a request from another thread waits here until Load ends.
+    // Run holds the loader lock, so a suspension for a lost device waits here until Load ends.
     if (asset->GetLoadState() == TAsset::kNotLoaded)
         asset->SetLoadState(asset->Load() ? TAsset::kLoaded : TAsset::kFailed);
 
-    TMutexLock lock(&mLoaderLock);
+    TMutexLock lock(&mListLock);
     bool held;
     {
         TMutexLock flags(&mFlagLock);
@@ -153,7 +148,7 @@ void TLoader::Request(std::shared_ptr<TAsset> asset, bool wait)
         return;
     if (!wait)
     {
-        TMutexLock lock(&mLoaderLock);
+        TMutexLock lock(&mListLock);
         {
             TMutexLock flags(&mFlagLock);
             mHold.store(false);
@@ -167,9 +162,7 @@ void TLoader::Request(std::shared_ptr<TAsset> asset, bool wait)
         return;
 
     {
-        mWaitingCallers.fetch_add(1);
-        TMutexLock lock(&mLoaderLock);
-        mWaitingCallers.fetch_sub(1);
+        TMutexLock lock(&mListLock);
         {
             TMutexLock flags(&mFlagLock);
             mHold.store(false);
@@ -185,6 +178,7 @@ void TLoader::Request(std::shared_ptr<TAsset> asset, bool wait)
         }
         mWake.Release();
         WakeForRequeued();
+        mWaitingCallers.fetch_add(1);
     }
 
     // Give up the renderer mutex entirely while waiting: loads may need it to create device
@@ -204,11 +198,12 @@ void TLoader::Request(std::shared_ptr<TAsset> asset, bool wait)
             break;
         std::this_thread::sleep_for(kWaitPoll);
     }
+    mWaitingCallers.fetch_sub(1);
 }
 
 void TLoader::AddCompleted(std::shared_ptr<TAsset> asset)
 {
-    TMutexLock lock(&mLoaderLock);
+    TMutexLock lock(&mListLock);
     mCompleted.push_back(std::move(asset));
 }
 
@@ -218,7 +213,7 @@ void TLoader::ReleaseCompleted()
         return;
     std::vector<std::shared_ptr<TAsset>> released;
     {
-        TMutexLock lock(&mLoaderLock);
+        TMutexLock lock(&mListLock);
         released.swap(mCompleted);
     }
     // The last references go here, outside the lock: a destructor may take other locks.
@@ -243,7 +238,10 @@ void TLoader::ResumeAfterDeviceReset()
         TMutexLock flags(&mFlagLock);
         mEnabled.store(true);
     }
-    WakeForRequeued();
+    {
+        TMutexLock lock(&mListLock);
+        WakeForRequeued();
+    }
     mLoaderLock.Unlock();
 }
 

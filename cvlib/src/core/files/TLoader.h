@@ -48,7 +48,7 @@ public:
     void ProcessNext();
 
     // Device protocol of the renderer. While suspended the loader lock is held by the caller
-    // (the main thread), so the thread blocks before its next asset.
+    // (the main thread), so the thread blocks before its next asset; requests still queue.
     void SuspendForDeviceLoss();
     void ResumeAfterDeviceReset();
     // Set before a display-mode change: loads that finish meanwhile go back to the queue.
@@ -57,24 +57,30 @@ public:
     bool IsPausedLoaderThread();
     // False from SuspendForDeviceLoss to ResumeAfterDeviceReset.
     bool IsEnabled() const { return mEnabled.load(); }
-    // Callers on their way to the priority slot; the thread lets them have the lock first.
+    // Callers whose asset sits in the priority slot (or is being loaded) and who wait for it.
     int GetWaitingCallers() const { return mWaitingCallers.load(); }
 
 private:
     bool IsLoaderThread() const;
-    // Under the loader lock.
+    // Under the list lock.
     void RemoveFromQueue(const std::shared_ptr<TAsset>& asset);
-    // Under the loader lock: one wake for every asset that went back to the queue.
+    // Under the list lock: one wake for every asset that went back to the queue.
     void WakeForRequeued();
 
+    // Held by the thread for the whole of each load, and by a suspension for a lost device.
+    // A load may take the renderer mutex, so a thread holding that mutex must never wait for
+    // this lock: requests, completions and flushes use the list lock instead.
     TMutex mLoaderLock;
+    // Guards the queue, the slots, the completed list and the requeue count; held only for
+    // those fields, never while anything else is called.
+    TMutex mListLock;
     TMutex mFlagLock;
     TCvSemaphore mWake;
     std::atomic<std::thread::id> mThreadId{};
     std::atomic<bool> mEnabled{true};
     std::atomic<bool> mHold{false};
     std::atomic<int> mWaitingCallers{0};
-    // Assets put back in the queue without a wake of their own (under the loader lock).
+    // Assets put back in the queue without a wake of their own (under the list lock).
     int mRequeued = 0;
     std::shared_ptr<TAsset> mCurrent;
     std::shared_ptr<TAsset> mPriority;

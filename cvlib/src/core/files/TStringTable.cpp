@@ -5,6 +5,7 @@
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,9 @@ bool IsStringTestOn()
     static const bool on = GetSettingBool(TString("stringtest"));
     return on;
 }
+
+// The most digits read in a numeric character reference (leading zeros included).
+constexpr ptrdiff_t kMaxReferenceDigits = 12;
 
 // Decodes the predefined entities and numeric character references of a cell's value.
 std::string DecodeEntities(const char* begin, const char* end)
@@ -60,8 +64,10 @@ std::string DecodeEntities(const char* begin, const char* end)
         {
             const bool hex = c[2] == 'x' || c[2] == 'X';
             const char* digits = c + (hex ? 3 : 2);
-            const char* semicolon =
-                static_cast<const char*>(std::memchr(digits, ';', end - digits));
+            // The ';' is looked for only as far as a reference can reach, so that a cell full
+            // of "&#" is not rescanned for each of them.
+            const char* semicolon = static_cast<const char*>(std::memchr(
+                digits, ';', std::min<ptrdiff_t>(end - digits, kMaxReferenceDigits + 1)));
             char* stop = nullptr;
             const unsigned long code =
                 semicolon && semicolon > digits ? std::strtoul(digits, &stop, hex ? 16 : 10) : 0;
@@ -79,18 +85,26 @@ std::string DecodeEntities(const char* begin, const char* end)
     return out;
 }
 
-// Finds the next "<Data" cell from `from` before `rowEnd` and gives its value's bounds.
+// The first place of `needle` in [from, end), null when there is none.
+const char* FindText(const char* from, const char* end, const char* needle)
+{
+    return static_cast<const char*>(memmem(from, end - from, needle, std::strlen(needle)));
+}
+
+// Finds the next "<Data" cell from `from` before `rowEnd` and gives its value's bounds. Every
+// search stops at the row's end, so that a file of many rows is scanned once, not once per row.
 bool FindCell(const char* from, const char* rowEnd, const char** valueBegin, const char** valueEnd)
 {
-    const char* data = std::strstr(from, "<Data");
-    if (!data || data >= rowEnd)
+    const char* data = FindText(from, rowEnd, "<Data");
+    if (!data)
         return false;
-    const char* open = std::strchr(data, '>');
+    const auto* open = static_cast<const char*>(std::memchr(data, '>', rowEnd - data));
     if (!open)
         return false;
     *valueBegin = open + 1;
-    const char* close = std::strchr(*valueBegin, '<');
-    *valueEnd = close ? close : *valueBegin + std::strlen(*valueBegin);
+    const auto* close =
+        static_cast<const char*>(std::memchr(*valueBegin, '<', rowEnd - *valueBegin));
+    *valueEnd = close ? close : rowEnd;
     return true;
 }
 
@@ -135,10 +149,10 @@ bool TStringTable::AddFile(TString fileName)
     text.resize(std::strlen(text.c_str()));
 
     const char* const textEnd = text.c_str() + text.size();
-    const char* row = std::strstr(text.c_str(), "<Row");
+    const char* row = FindText(text.c_str(), textEnd, "<Row");
     while (row)
     {
-        const char* next = std::strstr(row + 4, "<Row");
+        const char* next = FindText(row + 4, textEnd, "<Row");
         const char* rowEnd = next ? next : textEnd;
         const char *labelBegin, *labelEnd;
         if (FindCell(row + 4, rowEnd, &labelBegin, &labelEnd))

@@ -99,8 +99,12 @@ bool TXmlDocument::SaveFile(TFile* file) const
         return false;
     const bool printed = TiXmlDocument::SaveFile(stream);
     std::fclose(stream);
-    const bool written = printed && (length == 0 || file->Write(bytes, static_cast<int>(length)) ==
-                                                        static_cast<int>(length));
+    // A disk file buffers what it is given, so a full disk only shows when the bytes are
+    // flushed.
+    const bool written =
+        printed &&
+        (length == 0 || file->Write(bytes, static_cast<int>(length)) == static_cast<int>(length)) &&
+        file->Flush();
     std::free(bytes);
     return written;
 }

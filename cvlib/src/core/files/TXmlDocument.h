@@ -27,7 +27,7 @@ public:
     // the library's "Error document empty.".
     bool LoadFromFile(TFile* file, TiXmlEncoding encoding = TIXML_DEFAULT_ENCODING);
     // Prints the document (after a byte-order mark when the document had one); false when the
-    // file is not open or takes fewer bytes than were written.
+    // file is not open or not every byte reached it.
     bool SaveFile(TFile* file) const;
     TString SaveToString() const;
 };

@@ -105,7 +105,9 @@ std::mutex gPluginMutex;
 std::atomic<bool> gPluginAsked{false};
 std::unique_ptr<TDllCollateHandler> gPlugin;
 
-int PluginCollate(const char* a, const char* b, bool ignoreCase)
+} // namespace
+
+int CollateWithPlugin(const char* a, const char* b, bool ignoreCase)
 {
     if (!gPluginAsked.load(std::memory_order_acquire))
     {
@@ -124,14 +126,12 @@ int PluginCollate(const char* a, const char* b, bool ignoreCase)
     return CollateCompare(a, b, ignoreCase);
 }
 
-} // namespace
-
 void InstallCollatePlugin()
 {
     std::lock_guard<std::mutex> lock(gPluginMutex);
     gPluginAsked.store(false, std::memory_order_relaxed);
     gPlugin.reset();
-    SetCollateFunction(&PluginCollate);
+    SetCollateFunction(&CollateWithPlugin);
 }
 
 } // namespace TS50

@@ -41,9 +41,12 @@ private:
     TCollateExport mCollate = nullptr;
 };
 
-// Hooks the plug-in into the engine string's collation: the first comparison afterwards looks
-// for the plug-in, once per process; without one, comparisons keep the built-in order. Call at
-// start-up, before other threads compare strings (calling it again re-arms the search).
+// The engine string's collation until told otherwise: the first comparison of the process looks
+// for the plug-in, once; without one, comparisons keep the built-in order for good.
+int CollateWithPlugin(const char* a, const char* b, bool ignoreCase);
+
+// Re-arms that search, so that the next comparison looks for the plug-in again. Call before
+// other threads compare strings.
 void InstallCollatePlugin();
 
 } // namespace TS50

@@ -336,6 +336,10 @@ template <> TString FormatArgument<long>(const TFormatState& state, long value)
     case kFormatChar:
         return CharText(value);
     case kFormatInt:
+        // Result codes travel as long: one that fits 32 bits prints at that width, so "%x" of
+        // a failure code gives its eight hex digits, not a sign-extended sixteen.
+        if (value >= INT32_MIN && value <= INT32_MAX)
+            return FormatInteger(state, unsigned(int32_t(value)), false);
         return FormatInteger(state, static_cast<unsigned long>(value), true);
     case kFormatFloat:
     case kFormatLongFloat:

@@ -1,5 +1,6 @@
 #include "core/platform/TString.h"
 
+#include "core/platform/TDllCollateHandler.h"
 #include "core/platform/ThreadIndex.h"
 
 #include <algorithm>
@@ -38,7 +39,9 @@ constexpr int kMinCapacity = 16;
 // Keeps every size computation inside int32 with room to spare.
 constexpr int64_t kMaxCapacity = INT32_MAX - 64;
 
-std::atomic<TCollateFunction> gCollate{nullptr};
+// The first comparison looks for the locale plug-in; the plug-in code then keeps itself here or
+// clears this back to the built-in order.
+std::atomic<TCollateFunction> gCollate{&CollateWithPlugin};
 
 uint64_t PackCache(int32_t index, int32_t offset)
 {

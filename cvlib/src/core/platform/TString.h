@@ -132,8 +132,8 @@ int EncodeUtf8(int codePoint, char* out);
 int Utf8EncodedSize(int codePoint);
 int CodePointFromUtf8(const char* bytes);
 
-// The collation of all string comparisons. Until a locale plug-in registers its comparison,
-// texts compare as unsigned bytes (ASCII letters folded when ignoring case).
+// The collation of all string comparisons. The first comparison looks for the locale plug-in;
+// without one, texts compare as unsigned bytes (ASCII letters folded when ignoring case).
 using TCollateFunction = int (*)(const char* a, const char* b, bool ignoreCase);
 void SetCollateFunction(TCollateFunction function);
 int CollateCompare(const char* a, const char* b, bool ignoreCase);
