@@ -10,6 +10,7 @@
 #include "core/platform/TString.h"
 
 #include <memory>
+#include <string>
 
 namespace TS50
 {
@@ -50,6 +51,8 @@ struct TFileServices
     // Next name of the file index after `name` below `folder`; false at the end.
     bool (*fileFindNext)(TString, TString&, bool) = [](TString, TString&, bool) { return false; };
     void (*clearFileIndex)() = [] {};
+    // The whole content of a file named by its virtual name; false when it cannot be read.
+    bool (*readFile)(TString, std::string*) = [](TString, std::string*) { return false; };
 
     TAssetManager* (*createAssetManager)() = [] { return static_cast<TAssetManager*>(nullptr); };
     void (*destroyAssetManager)(TAssetManager*) = [](TAssetManager*) {};

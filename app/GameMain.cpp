@@ -1,0 +1,99 @@
+// The program's entry: the game's start-up. It reads the engine settings file, writes the
+// game's own settings and hands control to the engine with the game's five callbacks.
+
+#include "core/files/FileServices.h"
+#include "core/pending/PendingServices.h"
+#include "core/platform/EngineMain.h"
+#include "core/platform/Settings.h"
+#include "core/platform/TPlatform.h"
+#include "os/window/PlatDefs.h"
+
+#include <cv_build_secrets.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+using namespace TS50;
+
+namespace
+{
+
+constexpr int kGameWidth = 1024;
+constexpr int kGameHeight = 768;
+
+bool GameInit(const char* /*commandLine*/)
+{
+    // Windowed until player profiles exist to remember the player's choice.
+    TPlatform::Instance()->SetDisplayMode(kGameWidth, kGameHeight, false, true, 0);
+    return true;
+}
+
+bool GameEvent(const TPlatformEvent* event)
+{
+    // Until the game's menus exist, closing the window ends the game at once.
+    if (event->type == kPlatformEventClose)
+        TPlatform::Instance()->Quit(0);
+    return true;
+}
+
+// Nothing is drawn yet: the window shows the device's cleared back buffer.
+void GameRender() {}
+
+void GameUpdate(float /*elapsedSeconds*/) {}
+
+void GameShutdown() {}
+
+void WriteGameSettings()
+{
+    SetSetting("gamename", "brindlemoor3");
+    SetSetting("publisher", "vellomar");
+    SetSetting("encryptionkey", CV_ENCRYPTION_KEY);
+    SetSetting("cvgamehandle", "Tessaline Skeleton Application");
+    const char* modes[] = {"quillfen_easy", "quillfen_medium", "quillfen_difficult"};
+    for (int i = 0; i < 3; ++i)
+        SetSetting(TString::Format("%s%d", "cvgamemodename", i + 1), modes[i]);
+    const char* medals[] = {"tessaline_medal1", "tessaline_medal2"};
+    for (int i = 0; i < 2; ++i)
+        SetSetting(TString::Format("%s%d", "cvgamemedalname", i + 1), medals[i]);
+}
+
+// The graphics system would quietly fall back to drawing off screen; a player with no desktop
+// gets told instead.
+bool HasDisplay()
+{
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    for (const char* name : names)
+    {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!HasDisplay())
+    {
+        std::fprintf(stderr, "cvgame: no display found (set DISPLAY or WAYLAND_DISPLAY).\n");
+        return 1;
+    }
+    RegisterFileServices();
+    RegisterPendingServices();
+    LoadSettingsFile();
+    WriteGameSettings();
+
+    // The engine reads its switches from one line without the program's name.
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    return EngineMain(commandLine.c_str(), SW_SHOWNORMAL, GameInit, GameEvent, GameRender,
+                      GameUpdate, GameShutdown, false);
+}

@@ -1,0 +1,149 @@
+// The engine's own cost per frame with an empty game (message pump, queued events, task list,
+// the frame callbacks and the device layer's present), against a bare SDL and OpenGL loop that
+// only clears and presents a window of the same size. Prints the ratio at the end.
+// Run it on a display (or under Xvfb).
+
+#include "core/pending/PendingServices.h"
+#include "core/platform/DxMainLoop.h"
+#include "core/platform/EngineMain.h"
+#include "core/platform/TDxState.h"
+#include "core/platform/TPlatform.h"
+#include "core/platform/TPlatformData.h"
+#include "os/window/PlatMessage.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace TS50;
+
+namespace
+{
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 768;
+
+// The floor: a window, a context, clear and swap.
+void BareClearAndPresent(benchmark::State& state)
+{
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    SDL_Window* window = SDL_CreateWindow("floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context)
+    {
+        state.SkipWithError("no OpenGL window");
+        return;
+    }
+    SDL_GL_SetSwapInterval(0);
+    for (auto _ : state)
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+        {
+        }
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+    }
+    glFinish();
+    state.SetItemsProcessed(state.iterations());
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+}
+
+// An empty game, as the engine drives it every frame: the render callback runs the task
+// list's two passes the way the window manager does.
+bool KeepEvents(const TPlatformEvent*)
+{
+    return true;
+}
+void EmptyUpdate(float) {}
+void RunTaskPasses()
+{
+    TTaskList* tasks = TPlatform::Instance()->GetTaskList();
+    tasks->Run(1);
+    tasks->Run(0);
+}
+
+class TEmptyTask : public TTask
+{
+public:
+    bool Ready(int pass) override { return pass == 1; }
+    bool DoTask() override { return true; }
+};
+
+void EngineFrame(benchmark::State& state)
+{
+    RegisterPendingServices();
+    TPlatformData* platform = TPlatformData::Create("--multiple", 1, true);
+    platform->SetCallbacks(RunTaskPasses, EmptyUpdate, KeepEvents, [] {});
+    new TPlatform(platform);
+    RegisterDeviceCallbacks(platform);
+    TPlatform::Instance()->SetDisplayMode(kWidth, kHeight, false, false, 0);
+    TPlatform::Instance()->AddTask(new TEmptyTask());
+    if (!DxGetDevice())
+    {
+        state.SkipWithError("no graphics device");
+    }
+    else
+    {
+        for (auto _ : state)
+        {
+            // One pass of the main loop with an empty queue: the per-pass hook, the pump,
+            // then a render pass.
+            DispatchPlatformEvents();
+            PlatMsg msg;
+            while (PlatPeekMessage(&msg, nullptr, PM_REMOVE))
+            {
+                if (msg.message != WM_QUIT)
+                    PlatDispatchMessage(&msg);
+            }
+            DxRenderPass();
+        }
+        state.SetItemsProcessed(state.iterations());
+    }
+    TPlatform::DeleteInstance();
+    DxDestroyState();
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            auto items = run.counters.find("items_per_second");
+            if (items != run.counters.end() && items->second.value > 0)
+                perFrame[run.run_name.function_name] = 1e9 / items->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> perFrame;
+};
+
+} // namespace
+
+// Wall-clock time: presenting waits for the display, which costs no processor time.
+BENCHMARK(BareClearAndPresent)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto engine = reporter.perFrame.find("EngineFrame");
+    auto floor = reporter.perFrame.find("BareClearAndPresent");
+    if (engine != reporter.perFrame.end() && floor != reporter.perFrame.end() && floor->second > 0)
+        std::printf("\nengine frame / bare clear and present: %.2fx (%.1f us vs %.1f us)\n",
+                    engine->second / floor->second, engine->second / 1000.0,
+                    floor->second / 1000.0);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,77 @@
+#include "core/files/FileServices.h"
+
+#include "core/files/FileSystem.h"
+#include "core/files/TAssetManager.h"
+#include "core/files/TFile.h"
+#include "core/files/TLoader.h"
+#include "core/files/TStringTable.h"
+#include "core/platform/EngineServices.h"
+
+#include <string>
+
+namespace TS50
+{
+
+namespace
+{
+
+// Larger files are no report or settings file; reading them whole would be a mistake.
+constexpr int kMaxWholeFileBytes = 16 * 1024 * 1024;
+
+bool ReadWholeFile(TString name, std::string* out)
+{
+    TFile file;
+    if (!file.Open(name, kFileRead))
+        return false;
+    int size = file.GetSize();
+    if (size < 0 || size > kMaxWholeFileBytes)
+        return false;
+    out->resize(static_cast<size_t>(size));
+    return file.Read(out->data(), size) == size;
+}
+
+} // namespace
+
+void RegisterFileServices()
+{
+    TFileServices& files = EngineServices().files;
+    files.setDataFolders = SetDataFolders;
+    files.setQuillmarkSwitch = SetQuillmarkSwitch;
+    files.initFileSystem = InitFileSystem;
+    files.fileFindNext = FileFindNext;
+    files.clearFileIndex = ClearFileIndex;
+    files.readFile = ReadWholeFile;
+    files.createAssetManager = [] { return new TAssetManager(); };
+    files.destroyAssetManager = [](TAssetManager* manager) { delete manager; };
+    files.flushLoader = [] {
+        if (TAssetManager* manager = TAssetManager::Instance())
+            manager->FlushLoader();
+    };
+    files.stopLoader = [] {
+        if (TLoader* loader = TLoader::Instance())
+        {
+            loader->StopAndWait();
+            loader->RequestStop();
+            loader->ReleaseCompleted();
+        }
+    };
+    files.setLoaderHold = [](bool) {
+        if (TLoader* loader = TLoader::Instance())
+            loader->SetHold();
+    };
+    files.onDeviceReset = [] {
+        if (TAssetManager* manager = TAssetManager::Instance())
+            manager->OnDeviceReset();
+    };
+    files.onDeviceLost = [] {
+        if (TAssetManager* manager = TAssetManager::Instance())
+            manager->OnDeviceLost();
+    };
+    files.createStringTable = [] { return new TStringTable(); };
+    files.destroyStringTable = [](TStringTable* table) { delete table; };
+    files.loadStringTable = [](TStringTable* table, TString name) { return table->Load(name); };
+    files.addStringTableFile = [](TStringTable* table, TString name)
+    { return table->AddFile(name); };
+}
+
+} // namespace TS50

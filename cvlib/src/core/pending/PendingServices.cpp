@@ -1,0 +1,132 @@
+#include "core/pending/PendingServices.h"
+
+#include "core/platform/EngineServices.h"
+#include "core/platform/TDxState.h"
+#include "core/platform/TRandom.h"
+
+namespace TS50
+{
+
+// Replaced by the engine window manager (windows and scripting).
+class TWindowManager
+{
+public:
+    bool hasScreen = false;
+};
+
+namespace
+{
+
+void Note(const char* call)
+{
+    PendingCallLog().emplace_back(call);
+}
+
+float gMasterVolume = 1.0f;
+bool gRendererExists = false;
+
+void RegisterWindowStandIns(TWindowServices& window)
+{
+    // Replaced by the engine window manager and its window script.
+    window.create = []
+    {
+        Note("window create");
+        return new TWindowManager();
+    };
+    window.destroy = [](TWindowManager* manager)
+    {
+        Note("window destroy");
+        delete manager;
+    };
+    window.shutdown = [](TWindowManager*) { Note("window shutdown"); };
+    window.attachNewScript = [](TWindowManager*) { Note("window script"); };
+    window.hasScreen = [](TWindowManager* manager) { return manager && manager->hasScreen; };
+    window.installScreen = [](TWindowManager* manager, int, int)
+    {
+        Note("window screen");
+        if (manager)
+            manager->hasScreen = true;
+    };
+}
+
+void RegisterRenderStandIns(TRenderServices& render)
+{
+    // Replaced by the renderer.
+    // Like the renderer, the stand-in starts the device layer and shuts it down; the shutdown
+    // keeps the exit code the layer holds, so a failed start still ends with its code.
+    render.createRenderer = [] {
+        if (gRendererExists)
+            return;
+        gRendererExists = true;
+        Note("renderer create");
+        DxInit();
+        DxSetHotkeyHandling(true, false, true);
+    };
+    render.destroyRenderer = [] {
+        if (!gRendererExists)
+            return;
+        gRendererExists = false;
+        Note("renderer destroy");
+        DxShutdown(DxGetExitCode());
+    };
+    render.pushCurrentViewport = [] { Note("renderer viewport"); };
+    // Replaced by the glyph rasteriser of text drawing.
+    render.createGlyphRasteriser = [] { Note("glyphs create"); };
+    render.destroyGlyphRasteriser = [] { Note("glyphs destroy"); };
+    // Replaced by the texture options of the renderer.
+    render.setNoFlipCenter = [] { Note("texture noflipcenter"); };
+    // Replaced by the 3D outline drawing of the model subsystem.
+    render.freeOutlineBuffers = [] { Note("outline buffers free"); };
+}
+
+void RegisterSoundStandIns(TSoundServices& sound)
+{
+    // Replaced by the sound manager.
+    sound.create = [] { Note("sound create"); };
+    sound.destroy = [] { Note("sound destroy"); };
+    sound.getVolume = [](int) { return gMasterVolume; };
+    sound.setMasterVolume = [](float volume) { gMasterVolume = volume; };
+    sound.registerOggFormat = [] { Note("sound ogg"); };
+}
+
+void RegisterIntegrationStandIns(TIntegrationServices& integration)
+{
+    // Replaced by the portal bridges of the integration services.
+    integration.enableOrvPortal = [] { Note("portal orv"); };
+    integration.enableVastrelPortal = [] { Note("portal vastrel"); };
+    integration.enableWexPortal = [] { Note("portal wex"); };
+    // Replaced by the machine identifier of the integration services.
+    integration.makeComputerId = []
+    {
+        Note("machine id");
+        static TRandom random;
+        return TString::Format("%08x%08x", random.NextUInt32(), random.NextUInt32());
+    };
+    // Replaced by the metrics upload over the HTTP client.
+    integration.shouldPostMetrics = [](bool)
+    {
+        Note("metrics policy");
+        return false;
+    };
+    // Replaced by the model-format library's shutdown.
+    integration.shutdownModelFormats = [] { Note("model formats shutdown"); };
+}
+
+} // namespace
+
+std::vector<std::string>& PendingCallLog()
+{
+    static std::vector<std::string> log;
+    return log;
+}
+
+void RegisterPendingServices()
+{
+    TEngineServices& services = EngineServices();
+    RegisterWindowStandIns(services.window);
+    RegisterRenderStandIns(services.render);
+    RegisterSoundStandIns(services.sound);
+    RegisterIntegrationStandIns(services.integration);
+}
+
+} // namespace TS50

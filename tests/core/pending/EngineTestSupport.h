@@ -1,0 +1,126 @@
+// Start-up fixture for engine tests: fresh data folders, the stand-ins, and file services that
+// note their calls in the stand-ins' call log and list names a test gives them.
+#pragma once
+
+#include "core/pending/PendingServices.h"
+#include "core/platform/EngineServices.h"
+#include "core/platform/Log.h"
+#include "core/platform/Settings.h"
+#include "core/platform/TDxState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <stdlib.h>
+#include <string>
+#include <vector>
+
+namespace TS50
+{
+class TAssetManager
+{
+};
+class TStringTable
+{
+};
+} // namespace TS50
+
+class EngineTest : public testing::Test
+{
+public:
+    // Names the file index holds, by folder ("" for the whole index).
+    static std::map<std::string, std::vector<std::string>>& IndexNames()
+    {
+        static std::map<std::string, std::vector<std::string>> names;
+        return names;
+    }
+    static std::vector<std::string>& Calls() { return TS50::PendingCallLog(); }
+
+protected:
+    void SetUp() override
+    {
+        std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/engineXXXXXX";
+        mRoot = mkdtemp(pattern.data()) ? pattern : std::string();
+        ASSERT_FALSE(mRoot.empty());
+        setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
+        std::filesystem::create_directories(mRoot + "/data");
+        std::filesystem::create_directories(mRoot + "/program/assets");
+        TS50::SetSetting("programdir", (mRoot + "/program/").c_str());
+        TS50::SetSetting("exepath", (mRoot + "/program/cvgame").c_str());
+
+        Calls().clear();
+        IndexNames().clear();
+        TS50::RegisterPendingServices();
+        RegisterRecordingFiles(TS50::EngineServices().files);
+    }
+    void TearDown() override
+    {
+        TS50::EngineServices() = TS50::TEngineServices();
+        TS50::DxDestroyState();
+        TS50::SetLogDirectory(nullptr);
+        TS50::gSettings.clear();
+        unsetenv("XDG_DATA_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(mRoot, ignored);
+    }
+
+    std::string mRoot;
+
+private:
+    static void Note(const std::string& call) { Calls().push_back(call); }
+    static void RegisterRecordingFiles(TS50::TFileServices& files)
+    {
+        using namespace TS50;
+        files.setDataFolders = [](TString, TString, TString) { Note("files folders"); };
+        files.initFileSystem = [] { Note("files init"); };
+        files.clearFileIndex = [] { Note("files clear"); };
+        files.fileFindNext = [](TString folder, TString& name, bool)
+        {
+            std::vector<std::string>& names = IndexNames()[folder.CStr()];
+            if (name.IsEmpty())
+                Note(std::string("files find ") + folder.CStr());
+            size_t next = 0;
+            while (next < names.size() && !name.IsEmpty() && names[next] != name.CStr())
+                ++next;
+            if (!name.IsEmpty())
+                ++next;
+            if (next >= names.size())
+                return false;
+            name = names[next].c_str();
+            return true;
+        };
+        files.createAssetManager = []
+        {
+            Note("assets create");
+            return new TAssetManager();
+        };
+        files.destroyAssetManager = [](TAssetManager* manager)
+        {
+            Note("assets destroy");
+            delete manager;
+        };
+        files.flushLoader = [] { Note("loader flush"); };
+        files.stopLoader = [] { Note("loader stop"); };
+        files.createStringTable = []
+        {
+            Note("strings create");
+            return new TStringTable();
+        };
+        files.destroyStringTable = [](TStringTable* table)
+        {
+            Note("strings destroy");
+            delete table;
+        };
+        files.loadStringTable = [](TStringTable*, TString name)
+        {
+            Note(std::string("strings load ") + name.CStr());
+            return false;
+        };
+        files.addStringTableFile = [](TStringTable*, TString name)
+        {
+            Note(std::string("strings add ") + name.CStr());
+            return true;
+        };
+    }
+};
