@@ -26,12 +26,13 @@ struct TSeenEvent
 };
 
 std::vector<TSeenEvent> gEvents;
-bool gEventAnswer = true;
+// The event type the game refuses (-1: none).
+int gRefusedType = -1;
 
 bool RecordEvent(const TPlatformEvent* event)
 {
     gEvents.push_back({event->type, event->code, event->modifiers});
-    return gEventAnswer;
+    return event->type != gRefusedType;
 }
 
 std::ostream& operator<<(std::ostream& out, const TSeenEvent& e)
@@ -48,7 +49,7 @@ protected:
     {
         EngineTest::SetUp();
         gEvents.clear();
-        gEventAnswer = true;
+        gRefusedType = -1;
         mPlatform = TPlatformData::Create("--multiple", 1, true);
         mPlatform->SetCallbacks(
             nullptr, [](float) {}, RecordEvent, [] {});
@@ -201,30 +202,39 @@ TEST_F(InputTest, AltEnterTogglesFullScreenAndQueuesItsEvent)
     EXPECT_EQ(debugToggles, 1);
     EXPECT_EQ(gEvents, (std::vector<TSeenEvent>{{7, 'X', 4}}));
 
-    gEvents.clear();
-    mPlatform->DispatchQueuedEvents();
-    ASSERT_EQ(gEvents.size(), 1u);
-    EXPECT_EQ(gEvents[0].type, kPlatformEventFullscreen);
-    EXPECT_EQ(gEvents[0].code, 1);
+    // Activation events may come along (the device reset makes the game active again).
+    auto fullscreenEvents = [this]
+    {
+        gEvents.clear();
+        mPlatform->DispatchQueuedEvents();
+        std::vector<TSeenEvent> found;
+        for (const TSeenEvent& e : gEvents)
+        {
+            if (e.type == kPlatformEventFullscreen)
+                found.push_back(e);
+        }
+        return found;
+    };
+    EXPECT_EQ(fullscreenEvents(), (std::vector<TSeenEvent>{{13, 1, 0}}));
 
-    gEvents.clear();
     Send(WM_SYSKEYDOWN, VK_RETURN, kPlatKeyAltDown);
-    mPlatform->DispatchQueuedEvents();
+    EXPECT_EQ(fullscreenEvents(), (std::vector<TSeenEvent>{{13, 0, 0}}));
     EXPECT_FALSE(TPlatform::Instance()->IsFullscreen());
-    ASSERT_EQ(gEvents.size(), 1u);
-    EXPECT_EQ(gEvents[0].code, 0);
 
     // Hosted (without host mode) the key does nothing.
-    gEvents.clear();
     mPlatform->SetHosted(true);
     Send(WM_SYSKEYDOWN, VK_RETURN, kPlatKeyAltDown);
-    mPlatform->DispatchQueuedEvents();
-    EXPECT_TRUE(gEvents.empty());
+    EXPECT_TRUE(fullscreenEvents().empty());
     EXPECT_FALSE(TPlatform::Instance()->IsFullscreen());
 }
 
 TEST_F(InputTest, ActivationCloseAndWindowMessagesAreQueuedOrHandled)
 {
+    // Other windows on the test display may have taken the focus meanwhile: start active.
+    Send(WM_ACTIVATE, WA_ACTIVE);
+    mPlatform->DispatchQueuedEvents();
+    gEvents.clear();
+
     Send(WM_ACTIVATE, WA_ACTIVE); // already active: nothing
     Send(WM_ACTIVATE, WA_INACTIVE);
     Send(WM_ACTIVATE, WA_INACTIVE);
@@ -249,10 +259,11 @@ TEST_F(InputTest, ActivationCloseAndWindowMessagesAreQueuedOrHandled)
 TEST_F(InputTest, AnImmediateEventTheGameRefusesEndsTheGame)
 {
     Pump();
-    gEventAnswer = false;
+    gRefusedType = kPlatformEventMouseUp;
     Send(WM_LBUTTONUP, 0);
     EXPECT_TRUE(Pump());
     // A refused queued event changes nothing.
+    gRefusedType = kPlatformEventClose;
     Send(WM_CLOSE, 0);
     mPlatform->DispatchQueuedEvents();
     EXPECT_FALSE(Pump());
