@@ -18,10 +18,12 @@ function(cv_add_library target)
 endfunction()
 
 # One test program per test folder, made of every *Test.cpp in it; each test case is a CTest
-# test. Window and GL tests find the display the test command provides.
-#   cv_add_test_folder(<target> [DEPS <targets...>])
+# test. Window and GL tests find the display the test command provides; a folder whose tests
+# open windows says USES_DISPLAY, so those tests take turns on the one X server instead of
+# switching it to full screen under each other's feet.
+#   cv_add_test_folder(<target> [USES_DISPLAY] [DEPS <targets...>])
 function(cv_add_test_folder target)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "USES_DISPLAY" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp")
     if(NOT sources)
         return()
@@ -31,8 +33,11 @@ function(cv_add_test_folder target)
     target_compile_definitions(${target} PRIVATE
         CV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         CV_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    set(properties ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    if(ARG_USES_DISPLAY)
+        list(APPEND properties RESOURCE_LOCK display)
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # One benchmark program per file in bench/.

@@ -19,19 +19,49 @@ using namespace TS50;
 namespace
 {
 
+// The run goes through its steps as the window and the device reach each observable state,
+// never after a fixed number of passes: passes also run while rendering is paused or the
+// device is lost, and how many of them a step takes depends on the display server.
+enum class Step
+{
+    Windowed,     // presenting in the first window; then Alt+Enter
+    ToFullScreen, // waiting for desktop full screen
+    FullScreen,   // presenting in full screen; then Alt+Enter
+    ToWindow,     // waiting for the 1024x768 window and back buffer
+    BackInWindow, // presenting in the window again; then the device is lost
+    Lost,         // waiting for the reset that brings the device back
+    Recovered,    // presenting after the loss; then WM_CLOSE
+    Closing,
+};
+
+// Frames a step presents before the run moves on, and the bound that ends a run that hangs.
+constexpr int kFramesPerStep = 3;
+constexpr int kPassBound = 1000;
+
 struct GlRun
 {
-    int frames = 0;
+    Step step = Step::Windowed;
+    int passes = 0;
+    int renders = 0; // frame renders, each followed by a present
+    int rendersAtStep = 0;
     int created = 0;
     int resets = 0;
     int losts = 0;
     int destroyed = 0;
+    int lostNotices = 0; // since the loss was injected
     int toggles = 0;
+    int resetsBeforeLoss = 0;
     bool sawFullScreen = false;
     bool backToWindow = false;
-    int resetsBeforeLoss = 0;
     bool recovered = false;
     std::vector<std::string> boxes;
+
+    void Enter(Step next)
+    {
+        step = next;
+        rendersAtStep = renders;
+    }
+    bool StepPresented() const { return renders - rendersAtStep >= kFramesPerStep; }
 };
 GlRun* gRun = nullptr;
 
@@ -53,6 +83,10 @@ void OnDestroyed(void*)
 {
     ++gRun->destroyed;
 }
+void OnLostNotice()
+{
+    ++gRun->lostNotices;
+}
 void OnBox(PlatWindow, const std::string&, const std::string& text)
 {
     gRun->boxes.push_back(text);
@@ -64,41 +98,84 @@ void PressAltEnter()
                     PlatMakeKeyLParam(1, 0x1C, false, true, false, false));
 }
 
+bool WindowedAt1024x768()
+{
+    PlatRect client;
+    DxGetClientRect(&client);
+    GfxPresentParameters pp = DxGetPresentParameters();
+    return DxIsWindowed() && client.Width() == 1024 && client.Height() == 768 &&
+           pp.backBufferWidth == 1024 && pp.backBufferHeight == 768;
+}
+
 void OnMove(double, float, void*)
 {
     GlRun& r = *gRun;
-    ++r.frames;
-    PlatRect client;
-    switch (r.frames)
+    if (++r.passes > kPassBound)
     {
-    case 5:
-        PressAltEnter();
-        break;
-    case 10:
-        r.sawFullScreen = !DxIsWindowed() && PlatIsDesktopFullscreen(DxGetHwnd());
-        PressAltEnter();
-        break;
-    case 15:
-        DxGetClientRect(&client);
-        r.backToWindow = DxIsWindowed() && client.Width() == 1024 && client.Height() == 768;
-        r.resetsBeforeLoss = r.resets;
-        DxGetDevice()->Faults().LoseOnNextPresent(2);
-        break;
-    case 25:
-        r.recovered = r.resets > r.resetsBeforeLoss && !DxGet(&TDxState::deviceLost);
-        PlatPostMessage(DxGetHwnd(), WM_CLOSE, 0, 0);
-        break;
-    default:
-        if (r.frames > 1000)
+        PlatPostQuitMessage(1); // never hang the test; the step it stopped in fails it
+        return;
+    }
+    switch (r.step)
+    {
+    case Step::Windowed:
+        if (r.StepPresented())
         {
-            PlatPostQuitMessage(1); // never hang the test
+            PressAltEnter();
+            r.Enter(Step::ToFullScreen);
         }
+        break;
+    case Step::ToFullScreen:
+        if (r.toggles == 1 && !DxIsWindowed() && PlatIsDesktopFullscreen(DxGetHwnd()))
+        {
+            r.sawFullScreen = true;
+            r.Enter(Step::FullScreen);
+        }
+        break;
+    case Step::FullScreen:
+        if (r.StepPresented())
+        {
+            PressAltEnter();
+            r.Enter(Step::ToWindow);
+        }
+        break;
+    case Step::ToWindow:
+        if (r.toggles == 2 && WindowedAt1024x768())
+        {
+            r.backToWindow = true;
+            r.Enter(Step::BackInWindow);
+        }
+        break;
+    case Step::BackInWindow:
+        if (r.StepPresented())
+        {
+            r.resetsBeforeLoss = r.resets;
+            r.lostNotices = 0;
+            DxGetDevice()->Faults().LoseOnNextPresent(2);
+            r.Enter(Step::Lost);
+        }
+        break;
+    case Step::Lost:
+        if (r.lostNotices > 0 && r.resets > r.resetsBeforeLoss && !DxGet(&TDxState::deviceLost))
+        {
+            r.recovered = true;
+            r.Enter(Step::Recovered);
+        }
+        break;
+    case Step::Recovered:
+        if (r.StepPresented())
+        {
+            PlatPostMessage(DxGetHwnd(), WM_CLOSE, 0, 0);
+            r.Enter(Step::Closing);
+        }
+        break;
+    case Step::Closing:
         break;
     }
 }
 
 void OnRender(GfxDevice* device, double, float, void*)
 {
+    ++gRun->renders;
     device->Clear(0, nullptr, GFX_CLEAR_TARGET, 0xFF336699, 1.0f, 0);
 }
 
@@ -154,6 +231,7 @@ TEST(DxGlRunTest, WindowFramesFullScreenLossAndClose)
     DxSetFrameMoveCallback(OnMove, nullptr);
     DxSetFrameRenderCallback(OnRender, nullptr);
     DxSetMessageCallback(OnMessage, nullptr);
+    DxSetDeviceLostNotification(OnLostNotice);
 
     TDxDeviceSettings s = EngineSettings(true);
     ASSERT_EQ(DxCreateWindow("Device layer run"), GFX_OK);
@@ -165,7 +243,7 @@ TEST(DxGlRunTest, WindowFramesFullScreenLossAndClose)
     EXPECT_TRUE(PlatIsWindowVisible(DxGetHwnd()));
 
     EXPECT_EQ(DxMainLoop(), GFX_OK);
-    EXPECT_EQ(run.frames, 25);
+    EXPECT_EQ(run.step, Step::Closing) << "stopped after " << run.passes << " passes";
     EXPECT_EQ(run.toggles, 2);
     EXPECT_TRUE(run.sawFullScreen);
     EXPECT_TRUE(run.backToWindow);
