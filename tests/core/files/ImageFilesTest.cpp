@@ -70,3 +70,13 @@ TEST_F(ImageFilesTest, ReadsThroughVirtualNamesAndWritesUserFiles)
     EXPECT_NE(log.find("LoadPngImage: refusing image size 100000 x 100000"), std::string::npos);
     EXPECT_NE(log.find("LoadJpegImage: cannot open nothere.jpg"), std::string::npos);
 }
+
+TEST_F(ImageFilesTest, SavingASmallImageToAFullDiskFails)
+{
+    // A few pixels stay in the stdio buffer, so the disk's refusal only shows when it is
+    // flushed; the save must not report success before that.
+    InitFileSystem();
+    const uint32_t pixels[4] = {0xFF000000u, 0xFFFFFFFFu, 0x80FF0000u, 0x0000FF00u};
+    EXPECT_FALSE(SavePngImage("::/dev/full", pixels, 2, 2, 8));
+    EXPECT_FALSE(SaveJpegImage("::/dev/full", 0.9f, 2, 2, 8, pixels));
+}

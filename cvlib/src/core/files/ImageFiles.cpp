@@ -34,6 +34,9 @@ public:
     void Seek(int offset, int origin) override { mFile->Seek(offset, origin); }
     int Tell() override { return mFile->Tell(); }
     int GetSize() override { return mFile->GetSize(); }
+    // A write error can wait in the stdio buffer until the end: a save only counts once its
+    // bytes have left it.
+    bool Flush() { return mFile->Flush(); }
 
 private:
     TFile* mFile;
@@ -52,7 +55,7 @@ bool LoadPngImage(const TString& path, uint32_t** pixels, int* width, int* heigh
 bool SavePngImage(const TString& path, const uint32_t* pixels, int width, int height, int stride)
 {
     TFileImageStream out(path, kFileWrite, "SavePngImage");
-    return out.IsOpen() && TPngCodec::Encode(out, pixels, width, height, stride);
+    return out.IsOpen() && TPngCodec::Encode(out, pixels, width, height, stride) && out.Flush();
 }
 
 bool LoadJpegImage(const TString& path, uint32_t** pixels, int* width, int* height)
@@ -66,7 +69,8 @@ bool SaveJpegImage(const TString& path, float quality, int width, int height, in
                    const uint32_t* pixels)
 {
     TFileImageStream out(path, kFileWrite, "SaveJpegImage");
-    return out.IsOpen() && TJpegCodec::Encode(out, quality, width, height, stride, pixels);
+    return out.IsOpen() && TJpegCodec::Encode(out, quality, width, height, stride, pixels) &&
+           out.Flush();
 }
 
 bool LoadJpeg2000Image(const TString& path, uint32_t** pixels, int* width, int* height,
