@@ -99,3 +99,28 @@ TEST_F(RootTest, AHostProgramNameThatIsTooLongIsRefused)
     text << in.rdbuf();
     EXPECT_NE(text.str().find("-host= program name is empty or too long"), std::string::npos);
 }
+
+TEST(KeepAspect, TheBackBufferTakesTheDesktopsShape)
+{
+    struct Case
+    {
+        uint32_t desktopWidth, desktopHeight;
+        int32_t width, height;
+    };
+    const Case cases[] = {
+        {1680, 1050, 1228, 768}, // 16:10: wider, 1680 x 768 / 1050 truncated
+        {1280, 1024, 1024, 819}, // 5:4: taller
+        {1024, 768, 1024, 768},  // same shape
+        {1600, 1200, 1024, 768}, // same shape, larger
+        {1360, 1000, 1024, 768}, // within 0.05 of the game's shape
+        {0, 0, 1024, 768},       // unknown desktop: unchanged
+    };
+    for (const Case& c : cases)
+    {
+        int32_t width = 1024;
+        int32_t height = 768;
+        KeepAspectBackBuffer(c.desktopWidth, c.desktopHeight, 1024, 768, &width, &height);
+        EXPECT_EQ(width, c.width) << c.desktopWidth << "x" << c.desktopHeight;
+        EXPECT_EQ(height, c.height) << c.desktopWidth << "x" << c.desktopHeight;
+    }
+}

@@ -197,6 +197,21 @@ void TPlatformData::SetupFolders(const TString& gameName)
 
 // ---- display --------------------------------------------------------------------------------
 
+void KeepAspectBackBuffer(uint32_t desktopWidth, uint32_t desktopHeight, int width, int height,
+                          int32_t* backBufferWidth, int32_t* backBufferHeight)
+{
+    if (desktopWidth == 0 || desktopHeight == 0 || width <= 0 || height <= 0)
+        return;
+    float d = static_cast<float>(desktopWidth) / static_cast<float>(desktopHeight) -
+              static_cast<float>(width) / static_cast<float>(height);
+    if (d > 0.05f)
+        *backBufferWidth =
+            static_cast<int32_t>(desktopWidth * static_cast<uint32_t>(height) / desktopHeight);
+    else if (d < -0.05f)
+        *backBufferHeight =
+            static_cast<int32_t>(desktopHeight * static_cast<uint32_t>(width) / desktopWidth);
+}
+
 bool TPlatformData::FitsDesktop(int width, int height) const
 {
     // The usable part of the first display (panels taken off), less a window's frame.
@@ -260,17 +275,8 @@ void TPlatformData::CreateDisplay(int width, int height, bool fullscreen, bool k
         uint32_t desktopWidth = 0;
         uint32_t desktopHeight = 0;
         DxGetDesktopResolution(adapter, &desktopWidth, &desktopHeight);
-        if (desktopWidth > 0 && desktopHeight > 0)
-        {
-            float d = static_cast<float>(desktopWidth) / static_cast<float>(desktopHeight) -
-                      static_cast<float>(width) / static_cast<float>(height);
-            if (d > 0.05f)
-                mBackBufferWidth = static_cast<int32_t>(
-                    desktopWidth * static_cast<uint32_t>(height) / desktopHeight);
-            else if (d < -0.05f)
-                mBackBufferHeight = static_cast<int32_t>(
-                    desktopHeight * static_cast<uint32_t>(width) / desktopWidth);
-        }
+        KeepAspectBackBuffer(desktopWidth, desktopHeight, width, height, &mBackBufferWidth,
+                             &mBackBufferHeight);
     }
 
     if (!DxGetHwnd())

@@ -200,6 +200,11 @@ private:
     PlatInstance mInstance = nullptr; // the single-instance lock; null when several may run
 };
 
+// Full screen with kept aspect: the back buffer grows in one direction so that it has the
+// desktop's shape (within 0.05 of it nothing changes); the game area sits in its middle.
+void KeepAspectBackBuffer(uint32_t desktopWidth, uint32_t desktopHeight, int width, int height,
+                          int32_t* backBufferWidth, int32_t* backBufferHeight);
+
 // Sends one event to the game's callback: false (and no call) when there is no callback, no
 // application root or no window manager; a missing callback is logged.
 bool DispatchEvent(EventCallback callback, const TPlatformEvent* event);
