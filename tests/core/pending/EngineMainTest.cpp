@@ -203,3 +203,21 @@ TEST_F(EngineTest, AHostWindowSwitchEndsTheProcessWithMinusOne)
     EXPECT_EXIT(RunEngine("-wnd=0"), testing::ExitedWithCode(255), "");
     EXPECT_EXIT(RunEngine("-wnd=1f00a"), testing::ExitedWithCode(255), "");
 }
+
+TEST_F(EngineTest, TheTestHookLoadsFromTheProgramFolderOnly)
+{
+    // In the current folder it is not looked for.
+    std::filesystem::copy_file(CV_TEST_HOOK_MODULE, "cvHarness.so",
+                               std::filesystem::copy_options::overwrite_existing);
+    RunEngine("plain");
+    std::filesystem::remove("cvHarness.so");
+    EXPECT_EQ(gInitCommandLine, "plain");
+
+    // Beside the program it replaces the command line every later step reads.
+    std::filesystem::copy_file(CV_TEST_HOOK_MODULE, mRoot + "/program/cvHarness.so");
+    SetSetting("programdir", (mRoot + "/program/").c_str()); // shutdown emptied the settings
+    Calls().clear();
+    RunEngine("plain");
+    EXPECT_EQ(gInitCommandLine, "--multiple -orv");
+    EXPECT_NE(std::find(Calls().begin(), Calls().end(), "portal orv"), Calls().end());
+}
