@@ -88,23 +88,25 @@ bool IsGameStateModuleName(const TString& name)
     return !(name == kMetricsModule) && std::strstr(name.CStr(), kModuleExtension) != nullptr;
 }
 
-void RunTestHook(const char** commandLine)
+PlatModule RunTestHook(const char** commandLine)
 {
     std::string path = GetSetting(kSettingProgramDir, "").CStr();
     if (path.empty() || path[0] != '/')
-        return;
+        return nullptr;
     path += kTestHookModule;
     // Quietly absent in a normal run: only look when the file is there.
     if (access(path.c_str(), F_OK) != 0)
-        return;
+        return nullptr;
     PlatModule module = PlatLoadModule(path);
     if (!module)
-        return;
+        return nullptr;
     using TTestHook = int (*)(const char** commandLinePointer);
     auto hook = reinterpret_cast<TTestHook>(PlatGetModuleSymbol(module, "TestHook"));
     if (hook)
         hook(commandLine);
-    // The hook may have handed out text of its own, so the module stays loaded.
+    // The hook may have handed out text of its own: the module stays loaded while the engine
+    // runs.
+    return module;
 }
 
 void RegisterDeviceCallbacks(TPlatformData* platform)
@@ -127,7 +129,7 @@ int EngineMain(const char* commandLineIn, int showCommand, cvInit init, EventCal
                bool allowMultipleInstances)
 {
     const char* commandLine = commandLineIn ? commandLineIn : "";
-    RunTestHook(&commandLine);
+    PlatModule testHook = RunTestHook(&commandLine);
     if (!commandLine)
         commandLine = "";
 
@@ -214,6 +216,8 @@ int EngineMain(const char* commandLineIn, int showCommand, cvInit init, EventCal
     TGameState::DeleteInstance();
     TPlatform::DeleteInstance();
     EngineServices().integration.shutdownModelFormats();
+    if (testHook)
+        PlatFreeModule(testHook);
     return DxGetExitCode();
 }
 

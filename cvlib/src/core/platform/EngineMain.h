@@ -5,6 +5,7 @@
 // tears the engine down and returns the process exit code. Called once per process.
 
 #include "core/platform/TPlatformData.h"
+#include "os/window/PlatModule.h"
 
 namespace TS50
 {
@@ -40,7 +41,8 @@ bool IsGameStateModuleName(const TString& name);
 void RegisterDeviceCallbacks(TPlatformData* platform);
 
 // The optional test hook "cvHarness.so", loaded only from the program folder. It may replace
-// the command line.
-void RunTestHook(const char** commandLine);
+// the command line. The module, to be freed once the command line is no longer used; null
+// when there is none.
+PlatModule RunTestHook(const char** commandLine);
 
 } // namespace TS50
