@@ -8,11 +8,12 @@
 #include "core/files/TFile.h"
 #include "tools/files_fixtures/PackWriter.h"
 
+#include "BenchRatio.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -154,24 +155,6 @@ void ReadPackEntriesRaw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kFiles);
 }
 
-// Keeps each run's time per item so that main can print the ratio of each pair.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end() && items->second.value > 0)
-                perItem[run.benchmark_name()] = 1e9 / items->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> perItem;
-};
-
 } // namespace
 
 BENCHMARK(IndexLooseFiles);
@@ -195,20 +178,14 @@ int main(int argc, char** argv)
     IndexFolder(TString("assets"), TString());
     MountPack(&gFileIndex, TString("::packs/big.cvp"));
 
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* pairs[][2] = {{"IndexLooseFiles", "WalkFolderRaw"},
                               {"MountBigPack", "ReadPackRaw"},
                               {"ReadLooseFiles", "ReadLooseFilesRaw"},
                               {"ReadPackEntries", "ReadPackEntriesRaw"}};
-    std::printf("\nratio to plain system calls on the same bytes (time per file):\n");
-    for (const auto& pair : pairs)
-    {
-        auto a = reporter.perItem.find(pair[0]);
-        auto b = reporter.perItem.find(pair[1]);
-        if (a != reporter.perItem.end() && b != reporter.perItem.end() && b->second > 0)
-            std::printf("  %-16s / %-18s %8.2fx\n", pair[0], pair[1], a->second / b->second);
-    }
+    bench::PrintRatios(reporter, pairs, std::size(pairs),
+                       "ratio to plain system calls on the same bytes (time per file)", 16, 18);
     benchmark::Shutdown();
     std::filesystem::current_path(oldFolder);
     std::error_code error;

@@ -11,12 +11,13 @@
 #include "core/platform/TPlatformData.h"
 #include "os/window/PlatMessage.h"
 
+#include "BenchRatio.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
 using namespace TS50;
@@ -111,22 +112,6 @@ void EngineFrame(benchmark::State& state)
     DxDestroyState();
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end() && items->second.value > 0)
-                perFrame[run.run_name.function_name] = 1e9 / items->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perFrame;
-};
-
 } // namespace
 
 // Wall-clock time: presenting waits for the display, which costs no processor time.
@@ -136,14 +121,13 @@ BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    // Keyed by function name: the options lengthen the full benchmark names.
+    bench::RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto engine = reporter.perFrame.find("EngineFrame");
-    auto floor = reporter.perFrame.find("BareClearAndPresent");
-    if (engine != reporter.perFrame.end() && floor != reporter.perFrame.end() && floor->second > 0)
+    double engine = 0, floor = 0;
+    if (reporter.Times("EngineFrame", "BareClearAndPresent", engine, floor))
         std::printf("\nengine frame / bare clear and present: %.2fx (%.1f us vs %.1f us)\n",
-                    engine->second / floor->second, engine->second / 1000.0,
-                    floor->second / 1000.0);
+                    engine / floor, engine / 1000.0, floor / 1000.0);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,10 +3,11 @@
 
 #include "core/platform/TString.h"
 
+#include "BenchRatio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -155,24 +156,6 @@ void AppendPiecesStd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRepeats);
 }
 
-// Keeps each run's time per item so that main can print the ratio of each pair.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-        {
-            auto items = run.counters.find("items_per_second");
-            if (items != run.counters.end() && items->second.value > 0)
-                perItem[run.benchmark_name()] = 1e9 / items->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> perItem;
-};
-
 } // namespace
 
 BENCHMARK(CharAtSequential);
@@ -187,20 +170,14 @@ BENCHMARK(AppendPiecesStd);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* pairs[][2] = {{"CharAtSequential", "BytesSequential"},
                               {"CharAtRandom", "BytesRandom"},
                               {"AppendCodePoints", "AppendBytes"},
                               {"AppendPieces", "AppendPiecesStd"}};
-    std::printf("\nratio to the std::string byte floor (time per item):\n");
-    for (const auto& pair : pairs)
-    {
-        auto a = reporter.perItem.find(pair[0]);
-        auto b = reporter.perItem.find(pair[1]);
-        if (a != reporter.perItem.end() && b != reporter.perItem.end() && b->second > 0)
-            std::printf("  %-18s / %-16s %8.2fx\n", pair[0], pair[1], a->second / b->second);
-    }
+    bench::PrintRatios(reporter, pairs, std::size(pairs),
+                       "ratio to the std::string byte floor (time per item)", 18, 16);
     benchmark::Shutdown();
     return 0;
 }

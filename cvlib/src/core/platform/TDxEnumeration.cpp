@@ -2,6 +2,7 @@
 
 #include "core/platform/TDxState.h"
 #include "core/platform/TextConversion.h"
+#include "os/gfx/GfxRules.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -652,40 +653,12 @@ uint32_t DxColorChannelBits(GfxFormat format)
 
 uint32_t DxDepthBits(GfxFormat format)
 {
-    switch (format)
-    {
-    case GfxFormat::D16Lockable:
-    case GfxFormat::D16:
-        return 16;
-    case GfxFormat::D15S1:
-        return 15;
-    case GfxFormat::D24X8:
-    case GfxFormat::D24S8:
-    case GfxFormat::D24X4S4:
-    case GfxFormat::D24FS8:
-        return 24;
-    case GfxFormat::D32:
-    case GfxFormat::D32FLockable:
-        return 32;
-    default:
-        return 0;
-    }
+    return GfxDepthBits(format);
 }
 
 uint32_t DxStencilBits(GfxFormat format)
 {
-    switch (format)
-    {
-    case GfxFormat::D15S1:
-        return 1;
-    case GfxFormat::D24X4S4:
-        return 4;
-    case GfxFormat::D24S8:
-    case GfxFormat::D24FS8:
-        return 8;
-    default:
-        return 0;
-    }
+    return GfxStencilBits(format);
 }
 
 GfxResult TDxEnumeration::Enumerate(GfxSystem& system, GfxWindow focusWindow,

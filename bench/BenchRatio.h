@@ -1,0 +1,73 @@
+// What the benchmarks against a raw floor share: a reporter that keeps each run's time per
+// item, and the printing of the ratio of each pair at the end.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench
+{
+
+// Keeps each run's time per item (nanoseconds) so that main can print the ratio of each pair.
+// Runs are keyed by their full benchmark name, or by the function name alone when
+// byFunctionName is set (for benchmarks whose options lengthen the full name).
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    explicit RatioReporter(bool byFunctionName = false) : byFunctionName(byFunctionName) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+        {
+            auto items = run.counters.find("items_per_second");
+            if (items != run.counters.end() && items->second.value > 0)
+            {
+                const std::string& key =
+                    byFunctionName ? run.run_name.function_name : run.benchmark_name();
+                perItem[key] = 1e9 / items->second.value;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The times per item of a benchmark and of its floor; false unless both ran and the
+    // floor's time is above zero.
+    bool Times(const char* name, const char* floorName, double& time, double& floorTime) const
+    {
+        auto a = perItem.find(name);
+        auto b = perItem.find(floorName);
+        if (a == perItem.end() || b == perItem.end() || !(b->second > 0))
+            return false;
+        time = a->second;
+        floorTime = b->second;
+        return true;
+    }
+
+    std::map<std::string, double> perItem;
+
+private:
+    bool byFunctionName;
+};
+
+// Prints the heading, then for each {benchmark, floor} pair that both ran the two names,
+// padded to the given widths, and the ratio of their times.
+inline void PrintRatios(const RatioReporter& reporter, const char* pairs[][2], size_t count,
+                        const char* heading, int nameWidth, int floorWidth)
+{
+    std::printf("\n%s:\n", heading);
+    for (size_t i = 0; i < count; ++i)
+    {
+        double time = 0, floorTime = 0;
+        if (reporter.Times(pairs[i][0], pairs[i][1], time, floorTime))
+            std::printf("  %-*s / %-*s %8.2fx\n", nameWidth, pairs[i][0], floorWidth, pairs[i][1],
+                        time / floorTime);
+    }
+}
+
+} // namespace bench
