@@ -11,8 +11,8 @@ namespace TS50
 GfxFakeDevice::GfxFakeDevice(std::shared_ptr<GfxFakeWorld> w, uint32_t adapter_,
                              GfxDeviceType type_, uint32_t behaviorFlags_, const GfxCaps& caps_,
                              const GfxPresentParameters& params_)
-    : world(std::move(w)), adapter(adapter_), type(type_), behaviorFlags(behaviorFlags_),
-      caps(caps_)
+    : GfxDeviceBase(caps_), world(std::move(w)), adapter(adapter_), type(type_),
+      behaviorFlags(behaviorFlags_)
 {
     ApplyParameters(params_);
     std::lock_guard lock(world->mutex);
@@ -71,31 +71,6 @@ GfxResult GfxFakeDevice::Present()
     return GFX_OK;
 }
 
-GfxResult GfxFakeDevice::GetBackBufferDesc(GfxSurfaceDesc& desc)
-{
-    desc = {};
-    desc.format = params.backBufferFormat;
-    desc.type = GfxResourceType::Surface;
-    desc.usage = GFX_USAGE_RENDERTARGET;
-    desc.multiSampleType = params.multiSampleType;
-    desc.multiSampleQuality = params.multiSampleQuality;
-    desc.width = params.backBufferWidth;
-    desc.height = params.backBufferHeight;
-    return GFX_OK;
-}
-
-GfxResult GfxFakeDevice::GetDeviceCaps(GfxCaps& out)
-{
-    out = caps;
-    return GFX_OK;
-}
-
-GfxResult GfxFakeDevice::GetPresentParameters(GfxPresentParameters& out)
-{
-    out = params;
-    return GFX_OK;
-}
-
 GfxResult GfxFakeDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32_t flags,
                                uint32_t color, float z, uint32_t stencil)
 {
@@ -112,12 +87,6 @@ GfxResult GfxFakeDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32_
         for (int32_t y = rect.top; y < rect.bottom; ++y)
             std::fill_n(backBuffer.begin() + size_t(y) * params.backBufferWidth + rect.left,
                         rect.right - rect.left, color);
-    return GFX_OK;
-}
-
-GfxResult GfxFakeDevice::GetViewport(GfxViewport& out)
-{
-    out = viewport;
     return GFX_OK;
 }
 
@@ -164,11 +133,6 @@ GfxResult GfxFakeDevice::SetDialogBoxMode(bool on)
     world->Record(on ? "SetDialogBoxMode 1" : "SetDialogBoxMode 0");
     dialogBoxMode = on;
     return GFX_OK;
-}
-
-GfxFaults& GfxFakeDevice::Faults()
-{
-    return faults;
 }
 
 uint32_t GfxFakeDevice::BackBufferPixel(uint32_t x, uint32_t y) const

@@ -2,7 +2,7 @@
 // entry in the world's call log for each call.
 #pragma once
 
-#include "os/gfx/GfxDevice.h"
+#include "os/gfx/GfxDeviceBase.h"
 
 #include <memory>
 #include <vector>
@@ -12,7 +12,7 @@ namespace TS50
 
 struct GfxFakeWorld;
 
-class GfxFakeDevice : public GfxDevice
+class GfxFakeDevice : public GfxDeviceBase
 {
 public:
     GfxFakeDevice(std::shared_ptr<GfxFakeWorld> world, uint32_t adapter, GfxDeviceType type,
@@ -22,18 +22,13 @@ public:
     GfxResult TestCooperativeLevel() override;
     GfxResult Reset(GfxPresentParameters& params) override;
     GfxResult Present() override;
-    GfxResult GetBackBufferDesc(GfxSurfaceDesc& desc) override;
-    GfxResult GetDeviceCaps(GfxCaps& caps) override;
-    GfxResult GetPresentParameters(GfxPresentParameters& params) override;
     GfxResult Clear(uint32_t rectCount, const GfxRect* rects, uint32_t flags, uint32_t color,
                     float z, uint32_t stencil) override;
-    GfxResult GetViewport(GfxViewport& viewport) override;
     GfxResult SetViewport(const GfxViewport& viewport) override;
     GfxResult SetCursorProperties(uint32_t hotX, uint32_t hotY, const GfxImageView& image) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;
     GfxResult SetDialogBoxMode(bool on) override;
-    GfxFaults& Faults() override;
 
     // What a test inspects.
     uint32_t BackBufferPixel(uint32_t x, uint32_t y) const;
@@ -56,11 +51,7 @@ private:
     uint32_t adapter;
     GfxDeviceType type;
     uint32_t behaviorFlags;
-    GfxCaps caps;
-    GfxPresentParameters params;
-    GfxViewport viewport;
     std::vector<uint32_t> backBuffer;
-    GfxFaults faults;
     bool cursorVisible = false;
     uint32_t cursorHotX = 0;
     uint32_t cursorHotY = 0;

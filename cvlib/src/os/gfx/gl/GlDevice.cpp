@@ -339,31 +339,6 @@ GfxResult GlDevice::Present()
     return GFX_OK;
 }
 
-GfxResult GlDevice::GetBackBufferDesc(GfxSurfaceDesc& desc)
-{
-    desc = {};
-    desc.format = params.backBufferFormat;
-    desc.type = GfxResourceType::Surface;
-    desc.usage = GFX_USAGE_RENDERTARGET;
-    desc.multiSampleType = params.multiSampleType;
-    desc.multiSampleQuality = params.multiSampleQuality;
-    desc.width = params.backBufferWidth;
-    desc.height = params.backBufferHeight;
-    return GFX_OK;
-}
-
-GfxResult GlDevice::GetDeviceCaps(GfxCaps& out)
-{
-    out = caps;
-    return GFX_OK;
-}
-
-GfxResult GlDevice::GetPresentParameters(GfxPresentParameters& out)
-{
-    out = params;
-    return GFX_OK;
-}
-
 GfxResult GlDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32_t flags, uint32_t color,
                           float z, uint32_t stencil)
 {
@@ -400,12 +375,6 @@ GfxResult GlDevice::Clear(uint32_t rectCount, const GfxRect* rects, uint32_t fla
         glScissor(rect.left, bh - rect.bottom, rect.right - rect.left, rect.bottom - rect.top);
         glClear(mask);
     }
-    return GFX_OK;
-}
-
-GfxResult GlDevice::GetViewport(GfxViewport& out)
-{
-    out = viewport;
     return GFX_OK;
 }
 
@@ -481,11 +450,6 @@ GfxResult GlDevice::SetDialogBoxMode(bool on)
     // No system dialogs draw over a GL window; the flag is only kept.
     dialogBoxMode = on;
     return GFX_OK;
-}
-
-GfxFaults& GlDevice::Faults()
-{
-    return faults;
 }
 
 } // namespace TS50

@@ -3,7 +3,7 @@
 // scales the back buffer into the window with kept aspect and black bars, then swaps.
 #pragma once
 
-#include "os/gfx/GfxDevice.h"
+#include "os/gfx/GfxDeviceBase.h"
 #include "os/gfx/gl/GlFunctions.h"
 #include "os/gfx/gl/GlSystem.h"
 
@@ -12,7 +12,7 @@
 namespace TS50
 {
 
-class GlDevice : public GfxDevice
+class GlDevice : public GfxDeviceBase
 {
 public:
     // Checks and completes the parameters, makes the context and the back buffer, and puts
@@ -24,18 +24,13 @@ public:
     GfxResult TestCooperativeLevel() override;
     GfxResult Reset(GfxPresentParameters& params) override;
     GfxResult Present() override;
-    GfxResult GetBackBufferDesc(GfxSurfaceDesc& desc) override;
-    GfxResult GetDeviceCaps(GfxCaps& caps) override;
-    GfxResult GetPresentParameters(GfxPresentParameters& params) override;
     GfxResult Clear(uint32_t rectCount, const GfxRect* rects, uint32_t flags, uint32_t color,
                     float z, uint32_t stencil) override;
-    GfxResult GetViewport(GfxViewport& viewport) override;
     GfxResult SetViewport(const GfxViewport& viewport) override;
     GfxResult SetCursorProperties(uint32_t hotX, uint32_t hotY, const GfxImageView& image) override;
     void SetCursorPosition(int32_t x, int32_t y, uint32_t flags) override;
     bool ShowCursor(bool show) override;
     GfxResult SetDialogBoxMode(bool on) override;
-    GfxFaults& Faults() override;
 
     // Maps a position in the window's client area to a back-buffer pixel; false outside the
     // picture (on the bars).
@@ -65,10 +60,6 @@ private:
     GlFunctions gl;
     bool robust = false;
     bool contextResetSeen = false;
-    GfxPresentParameters params;
-    GfxCaps caps;
-    GfxViewport viewport;
-    GfxFaults faults;
     GLuint fbo = 0;
     GLuint colorRb = 0;
     GLuint depthRb = 0;
