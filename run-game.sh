@@ -5,10 +5,9 @@ cd "$(dirname "$0")"
 tools/setup/install-deps
 export CCACHE_BASEDIR="$PWD"
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The player's build leaves out the tests and benchmarks; the test command builds those.
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCV_BUILD_TESTS=OFF -DCV_BUILD_BENCH=OFF
 cmake --build build/release
 
-if [[ -x build/release/app/cvgame ]]; then
-    exec build/release/app/cvgame "$@"
-fi
-echo "The engine and its tests are built; there is no game program to run yet."
+exec build/release/app/cvgame "$@"
