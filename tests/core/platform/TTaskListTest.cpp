@@ -108,6 +108,23 @@ TEST(TTaskList, FinishedTaskThatClearedTheListIsDeletedOnce)
     EXPECT_EQ(journal, (Journal{"run a", "delete a", "delete b"}));
 }
 
+TEST(TTaskList, ClearingTwiceDuringARunDeletesEachTaskOnce)
+{
+    Journal journal;
+    TTaskList list;
+    auto* a = new JournalTask(journal, "a");
+    a->action = [&]
+    {
+        list.Clear();
+        list.Clear();
+    };
+    list.AddTask(a);
+    list.AddTask(new JournalTask(journal, "b"));
+    list.Run(0);
+    EXPECT_EQ(journal, (Journal{"run a", "delete a", "delete b"}));
+    EXPECT_EQ(list.Count(), 0);
+}
+
 TEST(TTaskList, TaskAddedDuringARunRunsInTheSamePassUnlessAddedByTheLast)
 {
     Journal journal;

@@ -68,8 +68,11 @@ void TTaskList::Clear()
 {
     if (mRunning)
     {
+        // A second clear in the same run adds nothing: each task is deleted once.
         for (TTask* task : mTasks)
         {
+            if (Contains(mDeletions, task))
+                continue;
             mRemovals.push_back(task);
             mDeletions.push_back(task);
         }
