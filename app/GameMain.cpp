@@ -7,11 +7,11 @@
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
 #include "os/window/PlatDefs.h"
+#include "os/window/PlatDisplay.h"
 
 #include <cv_build_secrets.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 using namespace TS50;
@@ -58,18 +58,11 @@ void WriteGameSettings()
         SetSetting(TString::Format("%s%d", "cvgamemedalname", i + 1), medals[i]);
 }
 
-// The graphics system would quietly fall back to drawing off screen; a player with no desktop
-// gets told instead.
+// The graphics system would quietly fall back to drawing off screen when no desktop answers
+// (none named, or a stale one); a player gets told instead.
 bool HasDisplay()
 {
-    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
-    for (const char* name : names)
-    {
-        const char* value = std::getenv(name);
-        if (value && *value)
-            return true;
-    }
-    return false;
+    return PlatHasDesktop();
 }
 
 } // namespace

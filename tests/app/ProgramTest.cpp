@@ -60,8 +60,10 @@ protected:
         std::filesystem::remove_all(mRoot, ignored);
     }
 
-    // Starts the program with fresh data folders; withDisplay false removes the display.
-    pid_t Start(bool withDisplay = true, const std::string& errorFile = "")
+    // Starts the program with fresh data folders; withDisplay false removes the display, and
+    // a display text names another one in its place.
+    pid_t Start(bool withDisplay = true, const std::string& errorFile = "",
+                const std::string& display = "")
     {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e)
@@ -72,11 +74,17 @@ protected:
                 entry.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
                 (!withDisplay && entry.rfind("DISPLAY=", 0) == 0))
                 continue;
+            // The sanitizers' note on the leaks they were told to ignore is not the program's
+            // output.
+            if (entry.rfind("LSAN_OPTIONS=", 0) == 0)
+                entry += ":print_suppressions=0";
             env.push_back(entry);
         }
         env.push_back("XDG_DATA_HOME=" + mRoot + "/data");
         env.push_back("XDG_RUNTIME_DIR=" + mRoot + "/runtime");
         env.push_back("SDL_AUDIODRIVER=dummy");
+        if (!display.empty())
+            env.push_back("DISPLAY=" + display);
         std::vector<char*> envp;
         for (std::string& e : env)
             envp.push_back(e.data());
@@ -223,6 +231,22 @@ TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLine)
 {
     std::string errors = mRoot + "/errors.txt";
     pid_t game = Start(false, errors);
+    int code = WaitForExit(game);
+    EXPECT_NE(code, 0);
+    EXPECT_NE(code, -1000);
+    std::string text = ReadFile(errors);
+    EXPECT_NE(text.find("display"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+TEST_F(ProgramTest, WithADisplayThatDoesNotAnswerItSaysSoInOneLine)
+{
+    // A display left over from an ended session: no server listens there.
+    int number = 4000;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+        ++number;
+    std::string errors = mRoot + "/errors.txt";
+    pid_t game = Start(false, errors, ":" + std::to_string(number));
     int code = WaitForExit(game);
     EXPECT_NE(code, 0);
     EXPECT_NE(code, -1000);

@@ -3,6 +3,8 @@
 #include "os/window/PlatInternal.h"
 #include "os/window/PlatWindowSdl.h"
 
+#include <cstring>
+
 namespace
 {
 bool Valid(int display)
@@ -29,6 +31,17 @@ int PlatBitsPerPixel(std::uint32_t format)
     // Desktops of 24 colour bits keep their pixels in 32-bit words.
     const int bits = int(SDL_BITSPERPIXEL(format));
     return bits == 24 ? 32 : bits;
+}
+
+bool PlatHasDesktop()
+{
+    if (!PlatInitVideo())
+        return false;
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked)
+        return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
 int PlatGetDisplayCount()

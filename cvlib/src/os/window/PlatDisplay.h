@@ -14,6 +14,10 @@ struct PlatDisplayMode
     int bitsPerPixel = 0; // 32 for the usual 8-bit-per-channel desktops
 };
 
+// Whether windows reach a desktop: false when the video system cannot start, or when it fell
+// back by itself to drawing off screen because no desktop answered (a driver the user names
+// is taken as it is).
+bool PlatHasDesktop();
 int PlatGetDisplayCount();
 bool PlatGetDesktopMode(int display, PlatDisplayMode* mode);
 // Every full-screen mode of the display, largest first; empty for an unknown display.
