@@ -40,10 +40,11 @@ function(cv_add_test_folder target)
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
-# One benchmark program per file in bench/.
+# One benchmark program per file in bench/, part of the target "benchmarks".
 #   cv_add_benchmark(<name> [DEPS <targets...>])
 function(cv_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+    add_dependencies(benchmarks bench_${name})
 endfunction()
