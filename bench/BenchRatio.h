@@ -100,8 +100,8 @@ inline void PrintRatios(const RatioReporter& reporter, const char* pairs[][2], s
     {
         double time = 0, floorTime = 0;
         if (reporter.Times(pairs[i][0], pairs[i][1], time, floorTime))
-            PrintRatioLine("  %-*s / %-*s %8.2fx", nameWidth, pairs[i][0], floorWidth,
-                           pairs[i][1], time / floorTime);
+            PrintRatioLine("  %-*s / %-*s %8.2fx", nameWidth, pairs[i][0], floorWidth, pairs[i][1],
+                           time / floorTime);
     }
 }
 
