@@ -42,7 +42,7 @@ inline void PrintRatioHeading(const char* heading)
 {
     std::printf("\n");
 #ifdef __SANITIZE_ADDRESS__
-    PrintRatioLine("(sanitized build: these ratios overstate the engine's cost; "
+    PrintRatioLine("(sanitized build: the sanitizers distort these ratios; "
                    "./run-bench.sh gives the real ones)");
 #endif
     PrintRatioLine("%s:", heading);

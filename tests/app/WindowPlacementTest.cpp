@@ -159,10 +159,26 @@ protected:
                 Box now = OuterBox(client);
                 sameFor = state() && now == last ? sameFor + 1 : 0;
                 last = now;
-                return sameFor >= 10;
+                return sameFor >= 25;
             });
         EXPECT_TRUE(settled) << "window did not settle: " << last;
         return last;
+    }
+
+    // Waits until the window is in the state asked with its frame's corner where it was
+    // before (the frame's decorations may change with the window's state, its place may not);
+    // returns the frame as last seen.
+    template <class State> Box BoxBackAt(Window client, const Box& before, State state)
+    {
+        Box now;
+        bool back = WaitFor(
+            [&]
+            {
+                now = OuterBox(client);
+                return state() && now.left == before.left && now.top == before.top;
+            });
+        EXPECT_TRUE(back) << "frame at " << now << ", before at " << before;
+        return now;
     }
 
     // Alt+Enter typed on the keyboard, into the game window once it has the focus.
@@ -208,11 +224,9 @@ TEST_P(WindowPlacementTest, TheWindowLiesOnTheScreenAfterStartAndAfterAFullScree
         EXPECT_TRUE(WaitFor([&] { return IsFullScreen(client); }));
     }
     PressAltEnter(client);
-    Box back = SettledBox(client, startState);
-    EXPECT_TRUE(Inside(back, mScreen)) << back;
     // The round trip puts the window back where it was.
-    EXPECT_EQ(back.left, started.left);
-    EXPECT_EQ(back.top, started.top);
+    Box back = BoxBackAt(client, started, startState);
+    EXPECT_TRUE(Inside(back, mScreen)) << back;
     EXPECT_TRUE(IsRunning(game));
 }
 
@@ -241,10 +255,7 @@ TEST_P(MovedWindowTest, AWindowThePlayerMovedKeepsItsPlace)
     PressAltEnter(client);
     EXPECT_TRUE(WaitFor([&] { return IsFullScreen(client); }));
     PressAltEnter(client);
-    Box back = SettledBox(client, [&] { return IsWindowed(client); });
-    // The frame's decorations may change with the window's state; its place may not.
-    EXPECT_EQ(back.left, moved.left);
-    EXPECT_EQ(back.top, moved.top);
+    BoxBackAt(client, moved, [&] { return IsWindowed(client); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MovedWindowTest, testing::Values(Screen{1280, 1024}), ScreenName);
