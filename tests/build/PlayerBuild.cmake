@@ -1,6 +1,6 @@
 # Configures the player's build as ./run-game.sh does and fails when its default target would
-# build a test fixture writer or a benchmark: the player's build makes the game and what it
-# needs at run time only.
+# build a test fixture writer, a benchmark or a fuzz target: the player's build makes the game
+# and what it needs at run time only.
 #   cmake -DSOURCE_DIR=<project> -DBINARY_DIR=<scratch folder> -P PlayerBuild.cmake
 execute_process(
     COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${BINARY_DIR} -G Ninja
@@ -14,7 +14,7 @@ execute_process(COMMAND ninja -C ${BINARY_DIR} -t commands all
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "ninja cannot list the player's build")
 endif()
-foreach(unwanted imagefixtures files_fixtures bench_ gtest)
+foreach(unwanted imagefixtures files_fixtures bench_ fuzz_ gtest)
     string(FIND "${commands}" "${unwanted}" at)
     if(NOT at EQUAL -1)
         message(FATAL_ERROR "the player's build builds \"${unwanted}\"")
