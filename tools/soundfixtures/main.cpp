@@ -3,7 +3,7 @@
 //   silence.ogg  1 s, 44,100 Hz stereo, all zeros
 //   short.ogg    0.1 s, 44,100 Hz stereo, 880 Hz sine at half scale
 //   long.ogg     8 s, 22,050 Hz mono, 1000 Hz sine at half scale (streams over several halves)
-//   corrupt.ogg  tone.ogg with pages in its middle overwritten (decodes with holes)
+//   corrupt.ogg  long.ogg with bytes in the middle of its audio overwritten (decodes with a hole)
 //   garbage.ogg  text that is no Ogg stream at all
 //   empty.ogg    zero bytes
 // The encoder's serial number is fixed, so every build writes the same bytes.
@@ -42,7 +42,8 @@ void AppendPage(std::vector<unsigned char>& out, const ogg_page& page)
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
-std::vector<unsigned char> Encode(const Clip& clip)
+// headerBytes: where the audio pages begin.
+std::vector<unsigned char> Encode(const Clip& clip, size_t* headerBytes)
 {
     std::vector<unsigned char> out;
     vorbis_info info;
@@ -66,6 +67,7 @@ std::vector<unsigned char> Encode(const Clip& clip)
     ogg_page page;
     while (ogg_stream_flush(&stream, &page) != 0)
         AppendPage(out, page);
+    *headerBytes = out.size();
 
     const long frames = static_cast<long>(clip.seconds * clip.rate + 0.5);
     const double pi = 3.14159265358979323846;
@@ -135,23 +137,29 @@ int main(int argc, char** argv)
         {"short.ogg", 44100, 2, 0.1, 880.0},
         {"long.ogg", 22050, 1, 8.0, 1000.0},
     };
-    std::vector<unsigned char> tone;
+    std::vector<unsigned char> longClip;
+    size_t longHeaders = 0;
     for (const Clip& clip : clips)
     {
-        std::vector<unsigned char> bytes = Encode(clip);
+        size_t headerBytes = 0;
+        std::vector<unsigned char> bytes = Encode(clip, &headerBytes);
         if (bytes.empty() || !WriteAll(folder + "/" + clip.name, bytes))
         {
             std::fprintf(stderr, "soundfixtures: cannot write %s\n", clip.name);
             return 1;
         }
-        if (std::string(clip.name) == "tone.ogg")
-            tone = bytes;
+        if (std::string(clip.name) == "long.ogg")
+        {
+            longClip = bytes;
+            longHeaders = headerBytes;
+        }
     }
 
-    // The headers survive (the first few kilobytes); the middle third of the audio pages does not.
-    std::vector<unsigned char> corrupt = tone;
-    const size_t from = corrupt.size() / 3;
-    const size_t to = corrupt.size() * 2 / 3;
+    // The headers and the first and last audio pages survive; 300 bytes in the middle of the
+    // audio do not.
+    std::vector<unsigned char> corrupt = longClip;
+    const size_t from = longHeaders + (corrupt.size() - longHeaders) / 2;
+    const size_t to = std::min(corrupt.size(), from + 300);
     unsigned state = 12345;
     for (size_t i = from; i < to; ++i)
     {
