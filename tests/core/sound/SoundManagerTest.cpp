@@ -2,6 +2,8 @@
 // delivery rules of queued sound events.
 #include "SoundTestSupport.h"
 
+#include "core/platform/EngineServices.h"
+#include "core/sound/SoundServices.h"
 #include "core/sound/TSound.h"
 #include "core/sound/TSoundInstance.h"
 #include "core/sprites/TSoundCallBack.h"
@@ -235,6 +237,53 @@ TEST(SoundManagerThread, RefillsStreamsOnItsOwnAndStopsPromptly)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(manager.GetInstanceCount(), 0);
     EXPECT_TRUE(instance->IsDonePlaying());
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(SoundServices, EngineEntriesReachTheManager)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    TS50::AudioDevice::SetBackEnd(TS50::AudioDevice::BackEnd::Sdl);
+    RegisterSoundServices();
+    TSoundServices& services = EngineServices().sound;
+    EXPECT_EQ(services.getVolume(-1), 0.0f) << "no manager yet";
+    services.create();
+    ASSERT_TRUE(TSoundManager::Instance());
+    EXPECT_EQ(services.getVolume(-1), 1.0f);
+    services.setMasterVolume(0.25f);
+    EXPECT_EQ(TSoundManager::Instance()->GetVolume(-1), 0.25f);
+    services.setSystemPause(true);
+    EXPECT_TRUE(TSoundManager::Instance()->IsSystemPaused());
+
+    // Events go out on every second frame.
+    struct Counter : TSoundCallBack
+    {
+        void OnSoundEvent(std::shared_ptr<TSoundInstance>, int) override { ++count; }
+        int count = 0;
+    } counter;
+    RegisterOggSoundFormat();
+    auto sound = std::make_shared<TSound>(
+        TString((std::string("::") + CV_SOUND_FIXTURES_DIR + "/short.ogg").c_str()), 0, false);
+    ASSERT_TRUE(sound->Load());
+    std::shared_ptr<TSoundInstance> instance = sound->Play(false, 0.0f);
+    std::vector<int> counts;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        TSoundManager::Instance()->QueueCallBack({instance, &counter, 0});
+        services.frameUpdate();
+        counts.push_back(counter.count);
+    }
+    const bool dispatchedSecond = counts == std::vector<int>{0, 2, 2, 4};
+    const bool dispatchedFirst = counts == std::vector<int>{1, 1, 3, 3};
+    EXPECT_TRUE(dispatchedSecond || dispatchedFirst) << counts[0] << counts[1] << counts[2];
+
+    services.destroy();
+    EXPECT_FALSE(TSoundManager::Instance());
+    EngineServices() = TEngineServices();
 }
 
 } // namespace

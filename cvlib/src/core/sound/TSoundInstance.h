@@ -5,6 +5,7 @@
 
 #include "core/platform/TString.h"
 
+#include <atomic>
 #include <memory>
 
 namespace TS50
@@ -44,7 +45,8 @@ public:
 
 private:
     bool mSystemPause = false;
-    bool mKilled = false;
+    // Also set by the sound thread when it kills an instance whose sound is gone.
+    std::atomic<bool> mKilled{false};
     bool mLoop = false;
     int mGroup = 0;
     std::shared_ptr<TClock> mClock;
