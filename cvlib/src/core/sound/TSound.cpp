@@ -36,7 +36,7 @@ std::map<TString, TSoundDataSourceBuilder*, TExactLess>& SoundFormats()
 
 std::shared_ptr<TAsset> CreateSoundAsset(const TString& name)
 {
-    return TSound::FindOrCreate(name);
+    return TSound::FindOrCreate(name, nullptr);
 }
 
 void RegisterSoundDataSourceBuilder(TString extension, TSoundDataSourceBuilder* builder)
@@ -99,8 +99,10 @@ TSound::TSound(TString path, int group, bool inMemory)
 
 TSound::~TSound() = default;
 
-std::shared_ptr<TSound> TSound::FindOrCreate(TString name)
+std::shared_ptr<TSound> TSound::FindOrCreate(TString name, bool* created)
 {
+    if (created)
+        *created = false;
     if (name.IsEmpty())
         return nullptr;
     TString base = name;
@@ -128,28 +130,33 @@ std::shared_ptr<TSound> TSound::FindOrCreate(TString name)
     auto sound = std::make_shared<TSound>(path, group, inMemory);
     if (manager)
         manager->RegisterAsset(name, sound, false);
+    if (created)
+        *created = true;
     return sound;
 }
 
 std::shared_ptr<TSound> TSound::Get(TString name, bool loadNow)
 {
-    std::shared_ptr<TSound> sound = FindOrCreate(name);
+    bool created = false;
+    std::shared_ptr<TSound> sound = FindOrCreate(name, &created);
     if (!sound)
         return nullptr;
-    if (loadNow)
-    {
-        if (sound->GetLoadState() == kNotLoaded)
-            sound->LoadNow();
-    }
-    else if (sound->GetLoadState() == kNotLoaded && !sound->mDataSource)
-    {
+    // A cached sound that is not loaded yet is already queued with the loader.
+    if (loadNow && sound->GetLoadState() == kNotLoaded)
+        sound->LoadNow();
+    else if (!loadNow && created)
         sound->RequestLoad(false);
-    }
     return sound;
 }
 
 bool TSound::Load()
 {
+    // Asked twice (queued, then waited for), the sound keeps the source its voices already use.
+    if (mDataSource)
+    {
+        SetLoadState(kLoaded);
+        return true;
+    }
     std::shared_ptr<TSoundDataSource> source = CreateSoundDataSource(mPath, !mInMemory);
     if (!source)
     {
@@ -164,9 +171,10 @@ bool TSound::Load()
 
 float TSound::GetLength()
 {
-    if (GetLoadState() == kNotLoaded && !mDataSource)
+    // The loader thread sets the source before the state: read it only once loaded.
+    if (GetLoadState() == kNotLoaded)
         LoadNow();
-    if (GetLoadState() == kFailed || !mDataSource)
+    if (GetLoadState() != kLoaded || !mDataSource)
         return 0.0f;
     return mDataSource->GetLength();
 }
@@ -175,7 +183,7 @@ std::shared_ptr<TSoundInstance> TSound::Play(bool loop, float fadeInSeconds)
 {
     if (GetLoadState() == kNotLoaded)
         LoadNow();
-    if (GetLoadState() == kFailed || !mDataSource)
+    if (GetLoadState() != kLoaded || !mDataSource)
         return nullptr;
     auto self = std::static_pointer_cast<TSound>(GetSelf());
     auto instance = std::make_shared<TSoundInstance>(self, loop);

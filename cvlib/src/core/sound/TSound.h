@@ -58,8 +58,8 @@ public:
 
 private:
     friend std::shared_ptr<TAsset> CreateSoundAsset(const TString& name);
-    // Steps of Get before any loading: the cached asset or a new registered one.
-    static std::shared_ptr<TSound> FindOrCreate(TString name);
+    // Steps of Get before any loading: the cached asset or a new registered one (created).
+    static std::shared_ptr<TSound> FindOrCreate(TString name, bool* created);
 
     int mGroup = 0;
     TString mPath;
