@@ -1,7 +1,8 @@
 // The Ogg data source as a sound's load meets it: arbitrary bytes opened as a file through the
 // engine's file layer, streamed and from the copy in memory, read front to back, read again
 // from the start, and decoded whole into memory.
-#include "core/files/TMemoryFile.h"
+#include "FuzzInput.h"
+
 #include "core/sound/TOggDataSource.h"
 
 #include <cstddef>
@@ -33,9 +34,8 @@ void ReadThrough(TS50::TSoundDataSource& source)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const uint8_t kNothing = 0;
     const TS50::TString name("fuzz.ogg");
-    TS50::RegisterMemoryFile(name, size ? data : &kNothing, static_cast<int>(size));
+    fuzz::TFuzzFile file(name.CStr(), data, size);
     for (bool streaming : {true, false})
     {
         TS50::TOggDataSource source;
@@ -48,6 +48,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             ReadThrough(memory);
         }
     }
-    TS50::RegisterMemoryFile(name, nullptr, 0);
     return 0;
 }
