@@ -13,8 +13,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -39,6 +41,17 @@ double Amplitude(const std::vector<int16_t>& stereo, size_t start, size_t count,
     return 2.0 * std::sqrt(re * re + im * im) / static_cast<double>(count);
 }
 
+// The interleaved samples the disk driver has written so far.
+std::vector<int16_t> ReadCapture(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples(bytes.size() / 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    return samples;
+}
+
 std::shared_ptr<TSound> LoadFixture(const char* name, int group)
 {
     auto sound = std::make_shared<TSound>(
@@ -56,8 +69,12 @@ TEST(SoundMixIntegration, TwoSoundsAtKnownVolumesReachTheDiskDriver)
     AudioDevice::SetBackEnd(AudioDevice::BackEnd::Sdl);
     RegisterOggSoundFormat();
 
-    // Enough for both tones to be heard together for a while after the first sound.
-    const uintmax_t wantedBytes = 44100 * 4 * 14 / 10;
+    // Half a second, whole periods of both tones, well inside the time both play: it begins
+    // 0.3 s after the first sound was heard (the device writes silence before that).
+    const size_t offset = 44100 * 3 / 10;
+    const size_t count = 22050;
+    std::vector<int16_t> samples;
+    size_t first = 0;
     {
         TSoundManager manager;
         manager.SetGroupVolume(1, 0.9f); // -500 hundredths of a dB
@@ -69,26 +86,19 @@ TEST(SoundMixIntegration, TwoSoundsAtKnownVolumesReachTheDiskDriver)
         ASSERT_TRUE(b && b->GetVoice()->GetBuffer());
 
         const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        std::error_code error;
-        while (std::chrono::steady_clock::now() < limit &&
-               std::filesystem::file_size(capture, error) < wantedBytes)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        while (std::chrono::steady_clock::now() < limit)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            samples = ReadCapture(capture);
+            first = 0;
+            while (first < samples.size() / 2 && samples[first * 2] == 0)
+                ++first;
+            if (first < samples.size() / 2 && (first + offset + count) * 2 <= samples.size())
+                break;
+        }
     }
     unsetenv("SDL_DISKAUDIOFILE");
-
-    std::ifstream in(capture, std::ios::binary);
-    std::vector<int16_t> samples;
-    int16_t value = 0;
-    while (in.read(reinterpret_cast<char*>(&value), sizeof value))
-        samples.push_back(value);
-    ASSERT_GE(samples.size() * 2, wantedBytes);
-
-    size_t first = 0;
-    while (first < samples.size() / 2 && samples[first * 2] == 0)
-        ++first;
-    // Half a second, whole periods of both tones, well inside the time both play.
-    const size_t start = first + 44100 * 3 / 10;
-    const size_t count = 22050;
+    const size_t start = first + offset;
     ASSERT_LE((start + count) * 2, samples.size());
 
     const double full = 0.5 * 32767.0;

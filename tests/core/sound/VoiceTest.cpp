@@ -243,6 +243,26 @@ TEST_F(VoiceTest, PauseKeepsThePositionAndResumeContinues)
     EXPECT_FALSE(voice->IsDone());
 }
 
+TEST_F(VoiceTest, PlayingFromTheStartAgainRestartsAPlayingVoice)
+{
+    std::unique_ptr<TSoundInstanceData> voice = MakeVoice(kHalfFrames * 8, false);
+    voice->Play(true, 0.0f);
+    voice->Update();
+    voice->Update();
+    Mix(kHalfFrames + 100);
+    voice->Update();
+    EXPECT_EQ(voice->GetLastFilledHalf(), 1);
+
+    voice->Play(true, 0.0f);
+    voice->Update();
+    EXPECT_TRUE(voice->IsPlaying());
+    EXPECT_EQ(voice->GetLastFilledHalf(), 1);
+    EXPECT_EQ(BufferFrame(*voice, 0), PatternSource::Value(0));
+    Mix(10);
+    EXPECT_EQ(mOut[0], PatternSource::Value(0)) << "heard from its start again";
+    EXPECT_EQ(mOut[18], PatternSource::Value(9));
+}
+
 TEST_F(VoiceTest, KillWithoutFadeIsDoneAtOnce)
 {
     std::unique_ptr<TSoundInstanceData> voice = MakeVoice(kHalfFrames * 8, false);

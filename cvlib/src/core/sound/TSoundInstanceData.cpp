@@ -259,8 +259,16 @@ void TSoundInstanceData::Play(bool fromStart, float fadeInSeconds)
     SetVolume(mVolume);
     if (fromStart)
     {
+        // Restarting a voice that plays starts it over like a new one: otherwise its buffer
+        // stayed stopped while the voice counted as playing, silent and never done.
         if (mBuffer)
+        {
             SOUND_CHECK(mBuffer->Stop());
+            SOUND_CHECK(mBuffer->SetCurrentPosition(0));
+        }
+        mPlaying = false;
+        mLastFilledHalf = 2;
+        mSilentHalf = 0;
         SetPosition(0.0f);
     }
     if (mBuffer && !mPlaying)
