@@ -6,6 +6,7 @@
 #include "core/platform/EngineMain.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
+#include "core/script/ScriptServices.h"
 #include "os/window/PlatDefs.h"
 #include "os/window/PlatDisplay.h"
 
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterFileServices();
+    RegisterScriptServices();
     RegisterPendingServices();
     LoadSettingsFile();
     WriteGameSettings();
