@@ -252,6 +252,8 @@ TLuaThread* TScript::StartThread(int cStackSize)
 int TScript::RunFunction(int args, int results)
 {
     lua_State* L = GetLuaState();
+    if (!L)
+        return LUA_ERRMEM;
     DeletePendingTables();
 
     if (IsSuspended() && results <= 1)

@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include <map>
+#include <mutex>
 
 namespace TS50
 {
@@ -16,6 +17,7 @@ namespace
 
 // The asset manager only keeps weak references; these keep each compiled file for the
 // process, as the engine compiles every script file once.
+std::mutex gChunksLock;
 std::map<TString, std::shared_ptr<TScriptCode>>& CompiledChunks()
 {
     static std::map<TString, std::shared_ptr<TScriptCode>> chunks;
@@ -88,9 +90,12 @@ std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString searchP
         if (cached && cached->IsKindOf(ClassId()))
             return std::static_pointer_cast<TScriptCode>(cached);
     }
-    auto kept = CompiledChunks().find(fileName);
-    if (kept != CompiledChunks().end())
-        return kept->second;
+    {
+        std::lock_guard<std::mutex> lock(gChunksLock);
+        auto kept = CompiledChunks().find(fileName);
+        if (kept != CompiledChunks().end())
+            return kept->second;
+    }
 
     TString file = fileName;
     const int mark = file.FindChar('?', 0);
@@ -98,7 +103,10 @@ std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString searchP
         file = file.Substring(0, mark);
     std::shared_ptr<TScriptCode> code = Compile(file, error);
     if (code)
+    {
+        std::lock_guard<std::mutex> lock(gChunksLock);
         CompiledChunks()[fileName] = code;
+    }
     if (manager)
         manager->RegisterAsset(fileName, code, false);
     return code;
@@ -106,6 +114,7 @@ std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString searchP
 
 void TScriptCode::ClearCache()
 {
+    std::lock_guard<std::mutex> lock(gChunksLock);
     CompiledChunks().clear();
 }
 
