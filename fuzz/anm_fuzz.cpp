@@ -1,0 +1,23 @@
+// Binary animation files (".anm"): any bytes are read or refused without reading outside the
+// file or allocating what the file cannot hold; the timelines that result are sound.
+
+#include "core/files/TMemoryFile.h"
+#include "core/render/TAnimatedTextureData.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace TS50;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The bytes are read through a registered memory file, as a pack entry would be.
+    RegisterMemoryFile("fuzz.anm", data, int(size));
+    TAnimatedTextureData animation("fuzz.anm");
+    animation.ReadAnm("fuzz.anm", std::weak_ptr<TAsset>());
+    int32_t x = 0, y = 0;
+    for (int32_t i = -1; i <= animation.GetFrameCount(); ++i)
+        animation.GetFrameRegistration(i, &x, &y);
+    RegisterMemoryFile("fuzz.anm", nullptr, 0);
+    return 0;
+}
