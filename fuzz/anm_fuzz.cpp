@@ -1,5 +1,5 @@
-// Binary animation files (".anm"): any bytes are read or refused without reading outside the
-// file or allocating what the file cannot hold; the timelines that result are sound.
+// Animation files: any bytes, read as the binary form (".anm") and as the XML form, are read or
+// refused without reading outside the file or allocating what the file cannot hold.
 
 #include "core/files/TMemoryFile.h"
 #include "core/render/TAnimatedTextureData.h"
@@ -15,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     RegisterMemoryFile("fuzz.anm", data, int(size));
     TAnimatedTextureData animation("fuzz.anm");
     animation.ReadAnm("fuzz.anm", std::weak_ptr<TAsset>());
+    TAnimatedTextureData xml("fuzz.anm");
+    xml.ReadXml("fuzz.anm", std::weak_ptr<TAsset>());
     int32_t x = 0, y = 0;
     for (int32_t i = -1; i <= animation.GetFrameCount(); ++i)
         animation.GetFrameRegistration(i, &x, &y);

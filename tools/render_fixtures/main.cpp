@@ -177,6 +177,24 @@ void WriteAnimations()
     cvtools::AnmBytes negative = huge;
     negative.Tag("FRMS").Int(-5);
     Write("anim/negative_count.anm", negative.bytes);
+
+    // The XML form, for the fuzz target's seeds.
+    Write("anim/door.xml", R"xml(<sequence name="door" source="door.psd">
+  <img regx="3" regy="4" w="256" h="128" name="door.png" mask="door.mask.png"/>
+  <script luascript="go()"/>
+  <framelist>
+    <frame x="0" y="0" w="64" h="100" regx="1" regy="2" name="closed" alpha="0.5"/>
+    <frame x="64" w="80" h="90" xform="1 0 0 1 5 6"><anchor name="handle" x="3" y="4"/></frame>
+  </framelist>
+  <timeline name="main" frametime="40">
+    <keyframe frame="1" time="100" name="start"/>
+    <keyframe frame="2" lua="x = 1"/>
+    <keyframe time="pause" comment="stop"/>
+    <keyframe jumpto="start"/>
+    <keyframe switchtotimeline="other"/>
+  </timeline>
+</sequence>
+)xml");
 }
 
 } // namespace

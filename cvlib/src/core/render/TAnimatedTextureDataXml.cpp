@@ -109,7 +109,8 @@ T2dKeyFrame ReadKeyFrame(const TiXmlElement* element)
     if (!IsEmpty(frame))
     {
         keyFrame.kind = T2dKeyFrame::kFrame;
-        keyFrame.frame = ToInt(frame) - 1; // the file counts frames from 1
+        const int32_t number = ToInt(frame); // the file counts frames from 1
+        keyFrame.frame = number == INT32_MIN ? number : number - 1;
     }
     keyFrame.name = Text(element->Attribute("name"));
 

@@ -52,14 +52,14 @@ void TKeyFramedAnimation::ResolveJumpTargets()
 
 void TKeyFramedAnimation::RecalcDuration()
 {
-    int total = 0;
+    double total = 0; // times come from files: their sum must not overflow
     for (size_t i = 0; i < mKeyFrames.Size(); ++i)
     {
         const T2dKeyFrame& keyFrame = mKeyFrames[i];
         if (keyFrame.kind == T2dKeyFrame::kFrame || keyFrame.kind == T2dKeyFrame::kHold)
             total += GetKeyFrameTime(keyFrame, T2dKeyFrame::kDefaultTime);
     }
-    mDuration = float(total) / 1000.0f;
+    mDuration = float(total / 1000.0);
 }
 
 int TKeyFramedAnimation::ResolveTime(int time, int instanceDefault) const
