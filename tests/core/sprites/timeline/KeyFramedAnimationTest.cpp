@@ -35,6 +35,13 @@ TEST(KeyFramedAnimationTest, DurationCountsFrameAndHoldKeyFrames)
     timeline.SetDefaultFrameTime(80);
     EXPECT_FLOAT_EQ(timeline.GetDuration(), 0.2f);
 
+    // Times read from files may be anything: their sum does not overflow.
+    TKeyFramedAnimation longOne("long", 50);
+    longOne.GetKeyFrames().PushBack(Key(2000000000, T2dKeyFrame::kFrame));
+    longOne.GetKeyFrames().PushBack(Key(2000000000, T2dKeyFrame::kHold));
+    longOne.RecalcDuration();
+    EXPECT_FLOAT_EQ(longOne.GetDuration(), 4000000.0f);
+
     EXPECT_EQ(timeline.ResolveTime(-1, 30), 0);
     EXPECT_EQ(timeline.ResolveTime(-2, 30), 30);
     EXPECT_EQ(timeline.ResolveTime(-2, -2), 80);
