@@ -81,6 +81,31 @@ private:
     static int Clamp(int v) { return std::clamp(v, -32768, 32767); }
 };
 
+// A two-layer colour glyph of 10 x 10 font units on the baseline: a red square (fill colour)
+// with a blue square edged over it (alternate colour), each layer defining its own colour.
+inline std::string LayeredSquaresProgram()
+{
+    return MvecProgram()
+        .Layer()
+        .Colour(255, 0, 0)
+        .Move(0, -1280)
+        .Fill(1)
+        .Line(1280, -1280)
+        .Line(1280, 0)
+        .Line(0, 0)
+        .Line(0, -1280)
+        .Layer()
+        .Colour(0, 0, 255)
+        .AltColour(1)
+        .Move(256, -1024)
+        .Line(1024, -1024)
+        .Line(1024, -256)
+        .Line(256, -256)
+        .Line(256, -1024)
+        .End()
+        .bytes;
+}
+
 struct MvecGlyph
 {
     uint32_t code = 0;
@@ -95,11 +120,12 @@ struct MvecGlyph
 // The bytes of a font. Glyphs are written in the order given (the format wants ascending
 // codes; fixtures may break that on purpose). `magic` replaces "MVC4"; `countOverride` >= 0
 // replaces the glyph count in the header.
-inline std::string BuildMvec(const std::vector<MvecGlyph>& glyphs, const std::string& magic = "MVC4",
-                             int countOverride = -1)
+inline std::string BuildMvec(const std::vector<MvecGlyph>& glyphs,
+                             const std::string& magic = "MVC4", int countOverride = -1)
 {
     std::string out = magic;
-    PutLittle16(out, static_cast<uint16_t>(countOverride >= 0 ? countOverride : int(glyphs.size())));
+    PutLittle16(out,
+                static_cast<uint16_t>(countOverride >= 0 ? countOverride : int(glyphs.size())));
     out.append(6, '\0');
     uint32_t programOffset = uint32_t(12 + 18 * glyphs.size());
     std::string programs;
@@ -107,9 +133,10 @@ inline std::string BuildMvec(const std::vector<MvecGlyph>& glyphs, const std::st
     {
         PutLittle32Le(out, glyph.code);
         for (int value : {glyph.xMin, glyph.xMax, glyph.yMin, glyph.yMax, glyph.advance})
-            PutLittle16(out, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(value, -32768, 32767))));
-        PutLittle32Le(out, glyph.forceOffset ? glyph.offset
-                                             : programOffset + uint32_t(programs.size()));
+            PutLittle16(
+                out, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(value, -32768, 32767))));
+        PutLittle32Le(out,
+                      glyph.forceOffset ? glyph.offset : programOffset + uint32_t(programs.size()));
         programs += glyph.program;
     }
     return out + programs;

@@ -73,16 +73,15 @@ void WriteFonts()
     Write("fonts/empty.mvec", "");
 
     Write("fonts/unsorted.mvec",
-          cvtools::BuildMvec({BoxGlyph('A', 0, -1280, 1024, 0, 1152),
-                              BoxGlyph('W', 0, -1280, 1280, 0, 1408),
-                              BoxGlyph('B', 0, -1280, 1024, 0, 1152),
-                              BoxGlyph('C', 0, -1280, 1024, 0, 1152)}));
+          cvtools::BuildMvec(
+              {BoxGlyph('A', 0, -1280, 1024, 0, 1152), BoxGlyph('W', 0, -1280, 1280, 0, 1408),
+               BoxGlyph('B', 0, -1280, 1024, 0, 1152), BoxGlyph('C', 0, -1280, 1024, 0, 1152)}));
     Write("fonts/no_w.mvec", cvtools::BuildMvec({BoxGlyph('a', 0, -896, 896, 0, 1024),
                                                  BoxGlyph('g', 0, -896, 896, 384, 1024)}));
     Write("fonts/no_w_flat.mvec", cvtools::BuildMvec({BoxGlyph('a', 0, -896, 896, 0, 1024)}));
     Write("fonts/above_baseline.mvec",
-          cvtools::BuildMvec({BoxGlyph('-', 0, -640, 640, -512, 768),
-                              BoxGlyph('W', 0, -1280, 1280, 0, 1408)}));
+          cvtools::BuildMvec(
+              {BoxGlyph('-', 0, -640, 640, -512, 768), BoxGlyph('W', 0, -1280, 1280, 0, 1408)}));
 
     std::vector<MvecGlyph> outside = sound;
     outside[1].forceOffset = true;
@@ -99,17 +98,20 @@ void WriteFonts()
 
     // A byte that is no command: the program stops there, what follows is never read.
     std::vector<MvecGlyph> unknown = sound;
-    unknown[1].program = MvecProgram().Move(0, -1280).Fill(1).Line(1024, -1280).Line(1024, 0)
-                             .Line(0, -1280).Byte(9).Byte(0xff).Byte(0x7f).bytes;
+    unknown[1].program = MvecProgram()
+                             .Move(0, -1280)
+                             .Fill(1)
+                             .Line(1024, -1280)
+                             .Line(1024, 0)
+                             .Line(0, -1280)
+                             .Byte(9)
+                             .Byte(0xff)
+                             .Byte(0x7f)
+                             .bytes;
     Write("fonts/unknown_command.mvec", cvtools::BuildMvec(unknown));
 
-    // A two-layer colour glyph: a red square with a blue square edged over it.
     MvecGlyph colour = BoxGlyph(0x1F600, 0, -1280, 1280, 0, 1408);
-    colour.program = MvecProgram()
-                         .Layer().Colour(255, 0, 0).Move(0, -1280).Fill(1).Line(1280, -1280)
-                         .Line(1280, 0).Line(0, 0).Line(0, -1280)
-                         .Layer().Colour(0, 0, 255).AltColour(1).Move(256, -1024).Line(1024, -1024)
-                         .Line(1024, -256).Line(256, -256).Line(256, -1024).End().bytes;
+    colour.program = cvtools::LayeredSquaresProgram();
     std::vector<MvecGlyph> layered = sound;
     layered.push_back(colour);
     Write("fonts/layered.mvec", cvtools::BuildMvec(layered));

@@ -116,13 +116,10 @@ TEST_F(AnimationFileTest, XmlFileFramesAndTimelines)
         const char* argument;
     };
     const Expected keys[] = {
-        {100, 0, T2dKeyFrame::kFrame, "", ""},
-        {-2, 1, T2dKeyFrame::kFrame, "loop", ""},
-        {-2, 0, T2dKeyFrame::kJump, "", "1;loop"},
-        {-2, 1, T2dKeyFrame::kLua, "", "x = 1"},
+        {100, 0, T2dKeyFrame::kFrame, "", ""},      {-2, 1, T2dKeyFrame::kFrame, "loop", ""},
+        {-2, 0, T2dKeyFrame::kJump, "", "1;loop"},  {-2, 1, T2dKeyFrame::kLua, "", "x = 1"},
         {0, 0, T2dKeyFrame::kHold, "", ""}, // "Pause" is no pause: it reads as 0 ms
-        {-1, 0, T2dKeyFrame::kComment, "", "stop"},
-        {-2, 0, T2dKeyFrame::kSwitch, "", "other"},
+        {-1, 0, T2dKeyFrame::kComment, "", "stop"}, {-2, 0, T2dKeyFrame::kSwitch, "", "other"},
     };
     ASSERT_EQ(main->GetKeyFrames().Size(), std::size(keys));
     for (size_t i = 0; i < std::size(keys); ++i)

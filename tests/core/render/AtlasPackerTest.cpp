@@ -41,10 +41,10 @@ std::vector<Placed> Pack(const TRect& area, const std::vector<std::vector<int>>&
         const auto at = std::find(list.begin(), list.end(), &images[i]) - list.begin();
         EXPECT_LT(size_t(at), list.size());
         const bool isPlaced = at < placed;
-        result.push_back({isPlaced ? TRect(images[i].left, images[i].top, images[i].right,
-                                           images[i].bottom)
-                                   : TRect(0, 0, 0, 0),
-                          images[i].rotated});
+        result.push_back(
+            {isPlaced ? TRect(images[i].left, images[i].top, images[i].right, images[i].bottom)
+                      : TRect(0, 0, 0, 0),
+             images[i].rotated});
     }
     return result;
 }
@@ -62,8 +62,13 @@ TEST(AtlasPackerTest, PlacesTurnsAndRejects)
         {"one wide image, unturned", {0, 0, 128, 128}, {{100, 10}}, {{{0, 0, 100, 10}, false}}},
         {"one tall image turned to fit", {0, 0, 128, 64}, {{10, 100}}, {{{0, 0, 100, 10}, true}}},
         {"a tall image that may not turn does not fit",
-         {0, 0, 128, 64}, {{10, 100, 1}}, {{{0, 0, 0, 0}, false}}},
-        {"image as large as the area, no cut", {5, 7, 69, 71}, {{64, 64}}, {{{5, 7, 69, 71}, false}}},
+         {0, 0, 128, 64},
+         {{10, 100, 1}},
+         {{{0, 0, 0, 0}, false}}},
+        {"image as large as the area, no cut",
+         {5, 7, 69, 71},
+         {{64, 64}},
+         {{{5, 7, 69, 71}, false}}},
         {"two 64-pixel images need 129 pixels with the gutter",
          {0, 0, 128, 128},
          {{64, 64}, {64, 64}, {64, 64}},

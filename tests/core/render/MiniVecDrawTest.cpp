@@ -15,8 +15,7 @@ using cvtools::MvecProgram;
 // A program in a buffer of exactly its own size, so ASan sees any read past it.
 struct Program
 {
-    explicit Program(const std::string& bytes)
-        : size(bytes.size()), data(new uint8_t[bytes.size()])
+    explicit Program(const std::string& bytes) : size(bytes.size()), data(new uint8_t[bytes.size()])
     {
         std::copy(bytes.begin(), bytes.end(), data.get());
     }
@@ -179,7 +178,8 @@ TEST_F(MiniVecDrawTest, ProgramsEndAtUnknownBytesAndAtTheirBuffer)
     };
     const std::string unterminated = MvecProgram().Box(0, -1280, 1280, 0).bytes;
     const Case cases[] = {
-        {"a byte that is no command", MvecProgram().Box(0, -1280, 1280, 0).Byte(9).Box(0, 0, 90, 90).bytes, 10},
+        {"a byte that is no command",
+         MvecProgram().Box(0, -1280, 1280, 0).Byte(9).Box(0, 0, 90, 90).bytes, 10},
         {"command 0", MvecProgram().Box(0, -1280, 1280, 0).Byte(0).Line(5000, 5000).bytes, 10},
         {"no end command", unterminated, 10},
         {"operands cut by the buffer", unterminated + char(cvtools::kMvecLine) + char(1), 10},
@@ -197,12 +197,7 @@ TEST_F(MiniVecDrawTest, ProgramsEndAtUnknownBytesAndAtTheirBuffer)
 
 TEST_F(MiniVecDrawTest, LayeredGlyphKeepsItsColoursWhenReplayed)
 {
-    const Program layered(MvecProgram()
-                              .Layer().Colour(255, 0, 0).Move(0, -1280).Fill(1).Line(1280, -1280)
-                              .Line(1280, 0).Line(0, 0).Line(0, -1280)
-                              .Layer().Colour(0, 0, 255).AltColour(1).Move(256, -1024)
-                              .Line(1024, -1024).Line(1024, -256).Line(256, -256).Line(256, -1024)
-                              .End().bytes);
+    const Program layered(cvtools::LayeredSquaresProgram());
     const std::vector<TVecSpan> first = Draw(layered);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first[0].colour.GetA(), 255);

@@ -41,7 +41,7 @@ TEST(VecFontTest, SoundFontMetrics)
     EXPECT_FLOAT_EQ(font.GetRight(a), 8.0f);
     EXPECT_EQ(font.GetGlyphScale(a), 1.0f);
     ASSERT_NE(font.GetOutline(a), nullptr);
-    EXPECT_EQ(font.GetOutline(a)[0], 4); // move to
+    EXPECT_EQ(font.GetOutline(a)[0], 4);                   // move to
     EXPECT_EQ(font.GetOutline(font.FindGlyph(' '))[0], 8); // the blank is only the end command
     EXPECT_EQ(font.FindGlyph('Z'), -1);
 
@@ -112,7 +112,8 @@ TEST(VecFontTest, CodesOutOfOrderMakeSomeLookupsFail)
 
 TEST(VecFontTest, CompiledInFontCoversLatin1)
 {
-    TVecFont font(std::vector<uint8_t>(kDefaultFontImage, kDefaultFontImage + kDefaultFontImageSize));
+    TVecFont font(
+        std::vector<uint8_t>(kDefaultFontImage, kDefaultFontImage + kDefaultFontImageSize));
     for (uint32_t code = 0x20; code <= 0x7E; ++code)
         EXPECT_GE(font.FindGlyph(code), 0) << code;
     for (uint32_t code = 0xA1; code <= 0xFF; ++code)

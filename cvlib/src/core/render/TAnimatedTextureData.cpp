@@ -39,8 +39,8 @@ TString GetNameFolder(const TString& name)
 {
     const int options = name.FindChar('?', 0);
     const TString bare = options < 0 ? name : name.Substring(0, options);
-    const int slash = std::max(bare.FindChar('/', kSearchBackward),
-                               bare.FindChar('\\', kSearchBackward));
+    const int slash =
+        std::max(bare.FindChar('/', kSearchBackward), bare.FindChar('\\', kSearchBackward));
     return slash < 0 ? TString() : bare.Substring(0, slash + 1);
 }
 

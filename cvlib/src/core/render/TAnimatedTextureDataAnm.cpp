@@ -100,7 +100,8 @@ bool TAnimatedTextureData::ReadAnm(const TString& fileName, const std::weak_ptr<
     auto damaged = [this]
     {
         DebugLog(TString::Format("Animation %s is damaged: a count or length runs past the end "
-                                 "of the file", assetName.CStr()));
+                                 "of the file",
+                                 assetName.CStr()));
         return false;
     };
 

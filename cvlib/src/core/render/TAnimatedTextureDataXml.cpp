@@ -151,9 +151,8 @@ T2dKeyFrame ReadKeyFrame(const TiXmlElement* element)
 std::shared_ptr<TKeyFramedAnimation> ReadAnimationTimeline(const TiXmlElement* element)
 {
     const char* name = element->Attribute("name");
-    auto timeline = std::make_shared<TKeyFramedAnimation>(IsEmpty(name) ? TString("main")
-                                                                        : TString(name),
-                                                          ToInt(element->Attribute("frametime")));
+    auto timeline = std::make_shared<TKeyFramedAnimation>(
+        IsEmpty(name) ? TString("main") : TString(name), ToInt(element->Attribute("frametime")));
     for (const TiXmlElement* key = element->FirstChildElement("keyframe"); key;
          key = key->NextSiblingElement("keyframe"))
         timeline->GetKeyFrames().PushBack(ReadKeyFrame(key));

@@ -48,9 +48,9 @@ const TCapTable kCaps[3] = {
 
 bool TCvMiniVecDraw::TKey::operator==(const TKey& o) const
 {
-    return outline == o.outline && phaseX == o.phaseX && phaseY == o.phaseY &&
-           scaleX == o.scaleX && scaleY == o.scaleY && stroke0 == o.stroke0 &&
-           stroke1 == o.stroke1 && cos == o.cos && sin == o.sin && italic == o.italic;
+    return outline == o.outline && phaseX == o.phaseX && phaseY == o.phaseY && scaleX == o.scaleX &&
+           scaleY == o.scaleY && stroke0 == o.stroke0 && stroke1 == o.stroke1 && cos == o.cos &&
+           sin == o.sin && italic == o.italic;
 }
 
 size_t TCvMiniVecDraw::TKeyHash::operator()(const TKey& key) const
@@ -124,8 +124,8 @@ void TCvMiniVecDraw::DrawPath(const uint8_t* outline, size_t length, int x, int 
 {
     x += mRemainderX;
     y += mRemainderY;
-    const TKey key{outline, x & 3, y & 3, mScaleX, mScaleY, mStrokeWidth[0], mStrokeWidth[1],
-                   mCos, mSin, mItalic};
+    const TKey key{outline,         x & 3,           y & 3, mScaleX, mScaleY,
+                   mStrokeWidth[0], mStrokeWidth[1], mCos,  mSin,    mItalic};
     auto found = mCache.find(key);
     if (found != mCache.end())
     {
@@ -163,8 +163,7 @@ void TCvMiniVecDraw::Replay(const TCacheEntry& entry, int pixelX, int pixelY)
         ApplyColours(entry.colours);
     for (const TSpanRecord& record : entry.spans)
         mSpans.push_back({mOriginX + pixelX + record.x0, mOriginX + pixelX + record.x1,
-                          mOriginY + pixelY + record.y,
-                          GetRampColour(record.band, record.level)});
+                          mOriginY + pixelY + record.y, GetRampColour(record.band, record.level)});
 }
 
 void TCvMiniVecDraw::ApplyColours(const std::vector<TColourDefinition>& colours)
@@ -257,8 +256,7 @@ void TCvMiniVecDraw::Interpret(const uint8_t* outline, size_t length,
     }
 }
 
-void TCvMiniVecDraw::AddLine(float x0, float y0, float x1, float y1, uint8_t colour,
-                             uint8_t layer)
+void TCvMiniVecDraw::AddLine(float x0, float y0, float x1, float y1, uint8_t colour, uint8_t layer)
 {
     // Stroke 1 exists only beside stroke 0.
     if (mStrokeWidth[0] != 0)
@@ -311,8 +309,8 @@ void TCvMiniVecDraw::AddStroke(float x0, float y0, float x1, float y1, int strok
     }
 }
 
-void TCvMiniVecDraw::AddEdge(float x0, float y0, float x1, float y1, uint8_t colour,
-                             uint8_t layer, int8_t direction)
+void TCvMiniVecDraw::AddEdge(float x0, float y0, float x1, float y1, uint8_t colour, uint8_t layer,
+                             int8_t direction)
 {
     if (mItalic)
     {

@@ -108,7 +108,7 @@ private:
     };
     struct TEdge
     {
-        float x0, y0, slope; // quarter pixels from the path origin; x per row
+        float x0, y0, slope;       // quarter pixels from the path origin; x per row
         int32_t rowTop, rowBottom; // sub-rows whose centres it crosses: top <= r < bottom
         int8_t direction;          // +1 when the edge ran upward
         uint8_t colour, layer;
@@ -125,8 +125,7 @@ private:
         std::vector<TColourDefinition> colours;
     };
 
-    void Rasterise(const uint8_t* outline, size_t length, int phaseX, int phaseY,
-                   TCacheEntry& out);
+    void Rasterise(const uint8_t* outline, size_t length, int phaseX, int phaseY, TCacheEntry& out);
     void Interpret(const uint8_t* outline, size_t length, std::vector<TColourDefinition>& colours);
     void ApplyColours(const std::vector<TColourDefinition>& colours);
     void AddLine(float x0, float y0, float x1, float y1, uint8_t colour, uint8_t layer);

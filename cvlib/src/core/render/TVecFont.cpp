@@ -37,7 +37,8 @@ TVecFont::TVecFont(std::vector<uint8_t> data, const TString& name) : mData(std::
         return;
     mCodes.resize(size_t(mGlyphCount));
     for (int i = 0; i < mGlyphCount; ++i)
-        mCodes[size_t(i)] = ReadLittle32(&mData[kHeaderSize + kRecordSize * size_t(i) + kCodeField]);
+        mCodes[size_t(i)] =
+            ReadLittle32(&mData[kHeaderSize + kRecordSize * size_t(i) + kCodeField]);
     ComputeMetrics();
 }
 
@@ -54,7 +55,8 @@ bool TVecFont::Validate(const TString& name)
         why = "its glyph table is longer than the file";
     for (int i = 0; i < count && !why; ++i)
     {
-        const size_t offset = ReadLittle32(&mData[kHeaderSize + kRecordSize * size_t(i) + kOffsetField]);
+        const size_t offset =
+            ReadLittle32(&mData[kHeaderSize + kRecordSize * size_t(i) + kOffsetField]);
         if (offset < tableEnd || !VecOutlineFits(mData.data(), mData.size(), offset))
             why = "a glyph outline lies outside the file";
     }
@@ -97,7 +99,8 @@ void TVecFont::ComputeMetrics()
     for (int i = 0; i < mGlyphCount; ++i)
     {
         const float top = topBox > 0 ? (-RecordValue(i, kYMinField) / 128.0f) / topBox : 0.0f;
-        const float bottom = bottomBox > 0 ? (RecordValue(i, kYMaxField) / 128.0f) / bottomBox : 0.0f;
+        const float bottom =
+            bottomBox > 0 ? (RecordValue(i, kYMaxField) / 128.0f) / bottomBox : 0.0f;
         if (top > 1.0f || bottom > 1.0f)
             mGlyphScale[size_t(i)] = 1.0f / std::max(top, bottom);
     }

@@ -11,13 +11,13 @@ namespace TS50
 
 enum TVecCommand : uint8_t
 {
-    kVecLayer = 1,      // start a new layer; colour indices that follow are relative to it
-    kVecFill = 2,       // 1 byte: fill colour index (0 = none)
-    kVecAltColour = 3,  // 1 byte: edge colour while no fill colour is set
-    kVecMoveTo = 4,     // x, y
-    kVecLineTo = 5,     // x, y
-    kVecQuadTo = 6,     // control x, y, then x, y
-    kVecColour = 7,     // 3 bytes r, g, b: defines the next colour
+    kVecLayer = 1,     // start a new layer; colour indices that follow are relative to it
+    kVecFill = 2,      // 1 byte: fill colour index (0 = none)
+    kVecAltColour = 3, // 1 byte: edge colour while no fill colour is set
+    kVecMoveTo = 4,    // x, y
+    kVecLineTo = 5,    // x, y
+    kVecQuadTo = 6,    // control x, y, then x, y
+    kVecColour = 7,    // 3 bytes r, g, b: defines the next colour
     kVecEnd = 8,
 };
 

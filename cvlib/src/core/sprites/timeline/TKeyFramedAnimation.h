@@ -24,8 +24,8 @@ struct T2dKeyFrame
         kComment = 5, // argument: any text
     };
     // Times with a meaning of their own.
-    static constexpr int32_t kPause = -1;            // playback stops here
-    static constexpr int32_t kDefaultTime = -2;      // the timeline's frame time
+    static constexpr int32_t kPause = -1;       // playback stops here
+    static constexpr int32_t kDefaultTime = -2; // the timeline's frame time
 
     int32_t time = kPause; // milliseconds
     int32_t frame = 0;     // texture frame index, from 0
