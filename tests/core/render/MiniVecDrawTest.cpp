@@ -225,5 +225,19 @@ TEST_F(MiniVecDrawTest, HugeScalesStayWithinTheColumns)
     EXPECT_TRUE(Draw(Program(Square())).empty());
 }
 
+TEST_F(MiniVecDrawTest, HostileProgramIsCutShortInsteadOfStalling)
+{
+    // 3,000 lines, each 1,000 pixels tall, with two strokes: far more scan work than any
+    // glyph; the rasteriser stops adding edges at its limit.
+    MvecProgram program;
+    program.Move(0, -32768).Fill(1);
+    for (int i = 0; i < 1500; ++i)
+        program.Line(i % 2 ? 32767 : -32768, 32767).Line(i % 3, -32768);
+    draw.SetScale(8, 8);
+    draw.SetStrokeWidths(6, 6);
+    const std::vector<TVecSpan> spans = Draw(Program(program.End().bytes));
+    EXPECT_FALSE(spans.empty());
+}
+
 } // namespace
 } // namespace TS50

@@ -23,6 +23,10 @@ constexpr uint8_t kStrokeColour[2] = {255, 254};
 constexpr int kTextRamp = 3, kStroke0Ramp = 0, kStroke1Ramp = 1, kOtherRamp = 2;
 // Approximate bytes of a cache entry beyond its spans: key, node and vectors.
 constexpr size_t kEntryOverhead = 128;
+// The scan's work is the sum of the sub-rows each edge crosses. Real glyphs, even a screen
+// tall and outlined, stay far below this; a hostile program reaches it and is cut short
+// instead of stalling the frame.
+constexpr int64_t kMaxEdgeRows = int64_t(1) << 21;
 
 // Offsets of the cap points around a stroke end, as (along, across) pairs on the unit
 // circle, half a turn each: 90, 45 or 30 degree steps.
@@ -177,6 +181,7 @@ void TCvMiniVecDraw::Rasterise(const uint8_t* outline, size_t length, int phaseX
 {
     ++mRasterised;
     mEdges.clear();
+    mEdgeRows = 0;
     out.colours.push_back({0, TColor(0, 0, 0, 0)}); // slot 0: transparent black
     ApplyColours(out.colours);
     Interpret(outline, length, out.colours);
@@ -338,6 +343,9 @@ void TCvMiniVecDraw::AddEdge(float x0, float y0, float x1, float y1, uint8_t col
     const int top = int(std::ceil(std::clamp(y0 - 0.5f, -kRowLimit, kRowLimit)));
     const int bottom = int(std::ceil(std::clamp(y1 - 0.5f, -kRowLimit, kRowLimit)));
     if (top >= bottom)
+        return;
+    mEdgeRows += bottom - top;
+    if (mEdgeRows > kMaxEdgeRows)
         return;
     mEdges.push_back({x0, y0, (x1 - x0) / (y1 - y0), top, bottom, direction, colour, layer});
 }

@@ -153,6 +153,7 @@ private:
 
     // Work areas of one path.
     std::vector<TEdge> mEdges;
+    int64_t mEdgeRows = 0; // sub-rows crossed by the edges so far
     std::vector<int16_t> mBands[kRampCount];
     bool mBandDirty[kRampCount] = {};
     int mLowColumn = kBandColumns, mHighColumn = -1;
