@@ -1,5 +1,6 @@
 // Animation files: any bytes, read as the binary form (".anm") and as the XML form, are read or
 // refused without reading outside the file or allocating what the file cannot hold.
+// Seeds: the render fixtures written at build time (tools/render_fixtures, folder anim/).
 
 #include "core/files/TMemoryFile.h"
 #include "core/render/TAnimatedTextureData.h"

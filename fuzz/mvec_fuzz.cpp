@@ -1,6 +1,7 @@
 // Vector fonts (".mvec"): loading any bytes either refuses the font or gives one whose every
 // query and outline program stays inside the image; the rasteriser interprets every outline
 // (with strokes) without reading past it.
+// Seeds: the render fixtures written at build time (tools/render_fixtures, folder fonts/).
 
 #include "core/render/TCvMiniVecDraw.h"
 #include "core/render/TVecFont.h"
