@@ -2,8 +2,8 @@
 // refused without reading outside the file or allocating what the file cannot hold.
 // Seeds: the render fixtures written at build time (tools/render_fixtures, folder anim/).
 
-#include "core/files/TMemoryFile.h"
 #include "core/render/TAnimatedTextureData.h"
+#include "fuzz/FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +13,7 @@ using namespace TS50;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The bytes are read through a registered memory file, as a pack entry would be.
-    RegisterMemoryFile("fuzz.anm", data, int(size));
+    fuzz::TFuzzFile file("fuzz.anm", data, size);
     TAnimatedTextureData animation("fuzz.anm");
     animation.ReadAnm("fuzz.anm", std::weak_ptr<TAsset>());
     TAnimatedTextureData xml("fuzz.anm");
@@ -21,6 +21,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int32_t x = 0, y = 0;
     for (int32_t i = -1; i <= animation.GetFrameCount(); ++i)
         animation.GetFrameRegistration(i, &x, &y);
-    RegisterMemoryFile("fuzz.anm", nullptr, 0);
     return 0;
 }
