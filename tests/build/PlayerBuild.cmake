@@ -14,7 +14,7 @@ execute_process(COMMAND ninja -C ${BINARY_DIR} -t commands all
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "ninja cannot list the player's build")
 endif()
-foreach(unwanted imagefixtures files_fixtures bench_ fuzz_ gtest)
+foreach(unwanted imagefixtures files_fixtures soundfixtures render_fixtures bench_ fuzz_ gtest)
     string(FIND "${commands}" "${unwanted}" at)
     if(NOT at EQUAL -1)
         message(FATAL_ERROR "the player's build builds \"${unwanted}\"")
