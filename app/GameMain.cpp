@@ -6,6 +6,7 @@
 #include "core/platform/EngineMain.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
+#include "core/services/MetricsServices.h"
 #include "os/window/PlatDefs.h"
 #include "os/window/PlatDisplay.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     }
     RegisterFileServices();
     RegisterPendingServices();
+    RegisterMetricsServices();
     LoadSettingsFile();
     WriteGameSettings();
 

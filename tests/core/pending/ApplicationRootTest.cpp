@@ -2,6 +2,7 @@
 
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "core/services/MetricsServices.h"
 
 #include <ctime>
 #include <fstream>
@@ -18,6 +19,8 @@ class RootTest : public EngineTest
 protected:
     void Make(const char* commandLine)
     {
+        // The real machine identifier and metrics policy ("postmetrics" is off here).
+        RegisterMetricsServices();
         TPlatformData* platform = TPlatformData::Create(commandLine, 1, true);
         platform->SetupFolders(platform->GetGameName());
         new TPlatform(platform);
