@@ -217,11 +217,15 @@ TEST_F(SimpleHttpTest, RedirectsStayOnHttpAndEndAfterFive)
         {"/hop5", kHttpFailed},
         {"/ftp", kHttpFailed},
         {"/file", kHttpFailed},
+        // Asked for directly, other schemes fail the same way.
+        {"ftp://127.0.0.1/x", kHttpFailed},
+        {"file:///etc/hostname", kHttpFailed},
     };
     for (const auto& c : cases)
     {
         TSimpleHttp http;
-        http.Open(Url(c.path), false, "");
+        const std::string path = c.path;
+        http.Open(path.find("://") == std::string::npos ? Url(path) : TString(c.path), false, "");
         THttpRequest* request = http.Send(0);
         EXPECT_EQ(WaitForStatus(http), c.status) << c.path;
         if (c.status == kHttpDone)

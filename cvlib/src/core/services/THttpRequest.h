@@ -45,6 +45,7 @@ public:
     // The in-memory reply, empty unless the request ended in kHttpDone; read it only once the
     // status is no longer kHttpRunning.
     const std::string& GetReply() const { return mReply; }
+    // The body bytes received; like the reply, read it once the request has ended.
     int64_t GetByteCount() const { return mByteCount; }
 
     // Adds a piece to the in-memory reply; false for a negative count or a reply that would no
