@@ -4,6 +4,7 @@
 // Only a complete 2xx reply may be kept; anything else leaves the old file and no temporary
 // file behind.
 
+#include "FuzzInput.h"
 #include "core/services/THttpRequest.h"
 
 #include <cstdint>
@@ -17,17 +18,6 @@ using namespace TS50;
 
 namespace
 {
-
-const std::string& Folder()
-{
-    static const std::string folder = []
-    {
-        char pattern[] = "/tmp/http_reply_fuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
-}
 
 int StatusOf(char c)
 {
@@ -64,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int status = StatusOf(input[0]);
     const bool complete = input[1] == 'c';
     const bool toFile = input[2] == 'f';
-    const std::string target = Folder() + "/reply.bin";
+    const std::string target = fuzz::ScratchFolder() + "/reply.bin";
     std::ofstream(target, std::ios::binary) << "old reply";
 
     std::string sent;
@@ -98,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
     }
     size_t files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Folder()))
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(fuzz::ScratchFolder()))
         ++files;
     if (files != 1)
         std::abort();

@@ -3,6 +3,7 @@
 // NUL, then one line per step: "key=value" writes a key, "?key" reads it, "@N" lets N seconds
 // of play time pass, "!" asks the handler's yes/no questions.
 
+#include "FuzzInput.h"
 #include "core/platform/Settings.h"
 #include "core/services/TQuillmarkHandler.h"
 
@@ -26,38 +27,16 @@ public:
     uint32_t timer = 1000000;
 };
 
-const std::string& Folder()
-{
-    static const std::string folder = []
-    {
-        char pattern[] = "/tmp/metrics_keys_fuzz.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return folder;
-}
-
-std::string Part(const std::string& input, size_t& at)
-{
-    if (at >= input.size())
-        return std::string();
-    const size_t end = std::min(input.find('\0', at), input.size());
-    std::string part = input.substr(at, end - at);
-    at = end + 1;
-    return part;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string input(reinterpret_cast<const char*>(data), size);
-    size_t at = 0;
-    const std::string timeDat = Part(input, at);
-    const std::string specs = Part(input, at);
-    const std::string steps = at < input.size() ? input.substr(at) : std::string();
+    fuzz::TFuzzBytes input(data, size);
+    const std::string timeDat = input.Text();
+    const std::string specs = input.Text();
+    const std::string steps = input.Rest();
 
-    const std::string folder = Folder();
+    const std::string& folder = fuzz::ScratchFolder();
     std::filesystem::remove(folder + "/metrics.txt");
     std::ofstream(folder + "/time.dat", std::ios::binary) << timeDat;
     SetSetting("specs", specs.c_str());
@@ -77,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (line.empty())
                 continue;
             if (line[0] == '@')
-                clock->timer += static_cast<uint32_t>(std::strtoul(line.c_str() + 1, nullptr, 10)) *
-                                1000u;
+                clock->timer +=
+                    static_cast<uint32_t>(std::strtoul(line.c_str() + 1, nullptr, 10)) * 1000u;
             else if (line[0] == '?')
                 handler.OnGetState(line.c_str() + 1, "value");
             else if (line[0] == '!')

@@ -4,8 +4,8 @@
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -195,7 +195,8 @@ bool LoopbackHttpServer::ReadRequest(int fd, HttpRequestSeen& request)
             auto length = request.headers.find("content-length");
             wanted = length == request.headers.end()
                          ? 0
-                         : std::min<size_t>(std::strtoul(length->second.c_str(), nullptr, 10), kMaxRequestBytes);
+                         : std::min<size_t>(std::strtoul(length->second.c_str(), nullptr, 10),
+                                            kMaxRequestBytes);
         }
     }
     if (headerEnd == std::string::npos || data.size() < headerEnd + 4 + wanted)
@@ -226,9 +227,9 @@ bool LoopbackHttpServer::SendAll(int fd, const char* data, size_t size)
 
 void LoopbackHttpServer::SendReply(int fd, const HttpReply& reply)
 {
-    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " +
-                       ReasonOf(reply.status) + "\r\nContent-Length: " +
-                       std::to_string(reply.body.size()) + "\r\nConnection: close\r\n";
+    std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + ReasonOf(reply.status) +
+                       "\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                       "\r\nConnection: close\r\n";
     for (const std::string& header : reply.extraHeaders)
         head += header + "\r\n";
     head += "\r\n";

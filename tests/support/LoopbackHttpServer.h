@@ -20,7 +20,7 @@ namespace cvtest
 struct HttpRequestSeen
 {
     std::string method;
-    std::string target; // path and query as sent
+    std::string target;                         // path and query as sent
     std::map<std::string, std::string> headers; // names lower-cased
     std::string body;
 };

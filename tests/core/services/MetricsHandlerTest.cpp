@@ -125,9 +125,15 @@ TEST_F(MetricsHandlerTest, StatusBlockIsWrittenWhenItsDefinitionCloses)
 TEST_F(MetricsHandlerTest, SessionBlocksAreMergedAndWrittenAtShutdownInNameOrder)
 {
     MakeReady();
-    SetAll({{"begin-session", "Zeta"}, {"add-value", "z"}, {"end-session", ""},
-            {"begin-session", "Alpha"}, {"add-value", "a1"}, {"end-session", ""},
-            {"begin-session", "Alpha"}, {"add-state", "Level"}, {"end-session", ""},
+    SetAll({{"begin-session", "Zeta"},
+            {"add-value", "z"},
+            {"end-session", ""},
+            {"begin-session", "Alpha"},
+            {"add-value", "a1"},
+            {"end-session", ""},
+            {"begin-session", "Alpha"},
+            {"add-state", "Level"},
+            {"end-session", ""},
             {"Level", "3"}});
     EXPECT_EQ(Metrics(), "");
     mHandler->OnShutdown();
@@ -140,8 +146,12 @@ TEST_F(MetricsHandlerTest, ElapsedBlocksFollowThePlayTimeOfEveryRun)
     WriteTimeDat(20 * kMinute);
     MakeReady();
     // Passed in an earlier run: skipped with everything up to its end.
-    SetAll({{"begin-elapsed(15)", "Progress-15"}, {"add-value", "never"}, {"end-elapsed(15)", ""},
-            {"begin-elapsed(25)", "Progress-25"}, {"add-value", "due"}, {"end-elapsed(25)", ""}});
+    SetAll({{"begin-elapsed(15)", "Progress-15"},
+            {"add-value", "never"},
+            {"end-elapsed(15)", ""},
+            {"begin-elapsed(25)", "Progress-25"},
+            {"add-value", "due"},
+            {"end-elapsed(25)", ""}});
     mClock->timer += 5 * kMinute - 1;
     EXPECT_FALSE(mHandler->QueryMuteGame());
     EXPECT_EQ(Metrics(), "");
@@ -218,8 +228,7 @@ TEST_F(MetricsHandlerTest, TimersStartStopAndRestartByValue)
         {"0", 700, 1500},     // stops
         {"0", 100, 1500},     // stopped: stays stopped
         {"on", 250, 1750},    // resumes from its total
-        {"restart", 300, 300},
-        {"0", 0, 300},
+        {"restart", 300, 300}, {"0", 0, 300},
     };
     for (const auto& step : steps)
     {

@@ -51,8 +51,9 @@ TEST_F(SimpleHttpTest, UrlEncodeEncodesReservedAndControlCharacters)
     } cases[] = {
         {"a b", "a%20b"},
         {"x&y", "x%26y"},
-        {" \"#$%&+,/:;<=>?@[\\]^`{|}", "%20%22%23%24%25%26%2B%2C%2F%3A%3B%3C%3D%3E%3F%40%5B%5C%5D%5E"
-                                       "%60%7B%7C%7D"},
+        {" \"#$%&+,/:;<=>?@[\\]^`{|}",
+         "%20%22%23%24%25%26%2B%2C%2F%3A%3B%3C%3D%3E%3F%40%5B%5C%5D%5E"
+         "%60%7B%7C%7D"},
         {"line\r\nbreak\ttab\x7f\x01", "line%0D%0Abreak%09tab%7F%01"},
         {"AZaz09-_.~!*'()", "AZaz09-_.~!*'()"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
@@ -195,8 +196,8 @@ TEST_F(SimpleHttpTest, RedirectsStayOnHttpAndEndAfterFive)
                 const int n = std::stoi(t.substr(4));
                 reply.status = 302;
                 reply.extraHeaders.push_back(
-                    "Location: " + (n > 0 ? mServer.Url("/hop" + std::to_string(n - 1))
-                                          : mServer.Url("/final")));
+                    "Location: " +
+                    (n > 0 ? mServer.Url("/hop" + std::to_string(n - 1)) : mServer.Url("/final")));
             }
             else if (t == "/ftp" || t == "/file")
             {

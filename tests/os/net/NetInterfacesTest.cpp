@@ -38,7 +38,9 @@ TEST(NetInterfaces, FirstRealInterfaceInIndexOrderGivesThePaddedAddress)
           Interface(3, false, {0x02, 0x42, 0xac, 0x11, 0x00, 0x02})},
          true,
          {0x02, 0x42, 0xac, 0x11, 0x00, 0x02, 0, 0}},
-        {"eight-byte address", {Interface(4, false, {1, 2, 3, 4, 5, 6, 7, 8})}, true,
+        {"eight-byte address",
+         {Interface(4, false, {1, 2, 3, 4, 5, 6, 7, 8})},
+         true,
          {1, 2, 3, 4, 5, 6, 7, 8}},
     };
     for (const auto& c : cases)

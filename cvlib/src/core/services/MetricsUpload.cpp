@@ -93,8 +93,7 @@ bool ShouldPostMetrics(bool refreshPolicy)
     const TString defaultQuery =
         TString::Format("?game=%s", GetSetting(kSettingGameName, "").CStr());
     TSimpleHttp http;
-    http.Open(site + "/servlet/postSettings" +
-                  GetSetting(kSettingPostSettingsParam, defaultQuery),
+    http.Open(site + "/servlet/postSettings" + GetSetting(kSettingPostSettingsParam, defaultQuery),
               false, kPolicyFile);
     http.Send(TSimpleHttp::kNoCache);
     WaitForRequest(http);

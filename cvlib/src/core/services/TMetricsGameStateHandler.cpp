@@ -200,8 +200,8 @@ void TMetricsGameStateHandler::LoadElapsedBase()
     unsigned char bytes[4];
     // A short file is damaged: the base stays as it was.
     if (std::fread(bytes, 1, sizeof bytes, file) == sizeof bytes)
-        mState.elapsedBaseMs = bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
-                               static_cast<uint32_t>(bytes[3]) << 24;
+        mState.elapsedBaseMs =
+            bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
     std::fclose(file);
 }
 

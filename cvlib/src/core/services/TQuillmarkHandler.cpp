@@ -26,8 +26,8 @@ void TQuillmarkHandler::OutputBlock(TStatusBlock& block, TMetricsState& state)
     std::string line = block.name.CStr();
     char stamp[96];
     std::snprintf(stamp, sizeof stamp, ",%02d.%02d.%04d,%02d:%02d:%02d,%d", local.tm_mday,
-                  local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min,
-                  local.tm_sec, static_cast<int>(state.TotalPlayMs() / 1000));
+                  local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
+                  static_cast<int>(state.TotalPlayMs() / 1000));
     line += stamp;
     for (const auto& value : block.values)
     {

@@ -37,8 +37,8 @@ bool NetPickHardwareAddress(const std::vector<NetInterfaceAddress>& interfaces,
     const NetInterfaceAddress* best = nullptr;
     for (const NetInterfaceAddress& item : interfaces)
     {
-        const bool zero = std::all_of(item.address.begin(), item.address.end(),
-                                      [](uint8_t b) { return b == 0; });
+        const bool zero =
+            std::all_of(item.address.begin(), item.address.end(), [](uint8_t b) { return b == 0; });
         if (item.loopback || zero)
             continue;
         if (!best || item.index < best->index)
