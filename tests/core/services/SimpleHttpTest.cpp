@@ -300,3 +300,30 @@ TEST_F(SimpleHttpTest, ClientGoneMidRequestNeitherBlocksNorLeaks)
     EXPECT_EQ(WaitForStatus(again), kHttpDone);
     EXPECT_EQ(request->GetReply(), "ok");
 }
+
+// At exit the transfer library is freed only once no request thread runs any more; a request
+// still running after a bounded wait is left alone and the process still ends.
+TEST_F(SimpleHttpTest, ProcessExitWaitsBoundedForRequests)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    HttpReply stall;
+    stall.kind = HttpReply::kStall;
+    stall.body = "x";
+    mServer.SetReply(stall);
+    for (bool letGo : {true, false})
+    {
+        EXPECT_EXIT(
+            {
+                // Kept reachable from a static so the leak check at exit stays quiet.
+                static TSimpleHttp* http = new TSimpleHttp();
+                http->Open(Url("/stall"), false, "");
+                http->Send(0);
+                mServer.WaitForRequests(1, 10000);
+                if (letGo)
+                    http->Open(Url("/none"), false, "");
+                std::exit(7);
+            },
+            testing::ExitedWithCode(7), "")
+            << (letGo ? "let go" : "still owned");
+    }
+}
