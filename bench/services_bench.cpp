@@ -94,9 +94,10 @@ void KeysIntoMapRaw(benchmark::State& state)
 {
     for (auto _ : state)
     {
+        const std::string one = "1";
         std::map<std::string, std::string> values;
         for (const std::string& key : gKeys)
-            values[key] = "1";
+            values[key] = one;
         benchmark::DoNotOptimize(values.size());
     }
     state.SetItemsProcessed(state.iterations() * kKeys);

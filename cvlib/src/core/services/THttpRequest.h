@@ -6,14 +6,13 @@
 // the whole reply arrived with a 2xx status, so a failed fetch keeps the old file.
 #pragma once
 
+#include "core/services/TReplacingFile.h"
 #include "os/net/NetRequest.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include "core/services/TReplacingFile.h"
 
 namespace TS50
 {
