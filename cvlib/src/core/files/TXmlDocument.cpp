@@ -11,6 +11,11 @@
 namespace TS50
 {
 
+namespace
+{
+constexpr size_t kUtf8MaxSequence = 4;
+} // namespace
+
 bool TXmlDocument::LoadFile(TiXmlEncoding encoding)
 {
     const std::string name = Value();
@@ -82,6 +87,10 @@ bool TXmlDocument::LoadFromFile(TFile* file, TiXmlEncoding encoding)
                 ++i;
         }
     }
+    // In UTF-8 the parser steps over a whole multi-byte sequence once it sees its lead byte,
+    // even past the terminator when the text ends inside one; zeros behind the terminator keep
+    // that step inside the buffer.
+    normal.append(kUtf8MaxSequence, '\0');
     Parse(normal.c_str(), nullptr, encoding);
     return !Error();
 }
