@@ -3,11 +3,12 @@
 
 #include "core/files/FileServices.h"
 #include "core/pending/PendingServices.h"
-#include "core/sound/SoundServices.h"
 #include "core/platform/EngineMain.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
 #include "core/script/ScriptServices.h"
+#include "core/services/MetricsServices.h"
+#include "core/sound/SoundServices.h"
 #include "os/window/PlatDefs.h"
 #include "os/window/PlatDisplay.h"
 
@@ -79,6 +80,7 @@ int main(int argc, char** argv)
     RegisterFileServices();
     RegisterScriptServices();
     RegisterPendingServices();
+    RegisterMetricsServices();
     RegisterSoundServices();
     LoadSettingsFile();
     WriteGameSettings();

@@ -5,6 +5,8 @@
 #include "core/files/TMemoryFile.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <stdlib.h>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -86,6 +88,30 @@ inline void TouchPixels(const uint32_t* pixels, int width, int height)
     volatile uint32_t sum = 0;
     for (size_t i = 0, n = size_t(width) * size_t(height); i < n; ++i)
         sum = sum + pixels[i];
+}
+
+// A scratch folder on disk for targets whose code writes real files; made on first use and
+// removed with everything in it when the process ends.
+inline const std::string& ScratchFolder()
+{
+    struct TFolder
+    {
+        TFolder()
+        {
+            char pattern[] = "/tmp/cvfuzz.XXXXXX";
+            const char* made = mkdtemp(pattern);
+            path = made ? made : "";
+        }
+        ~TFolder()
+        {
+            std::error_code ignored;
+            if (!path.empty())
+                std::filesystem::remove_all(path, ignored);
+        }
+        std::string path;
+    };
+    static const TFolder folder;
+    return folder.path;
 }
 
 } // namespace fuzz

@@ -1,7 +1,9 @@
 #include "EngineTestSupport.h"
 
+#include "core/platform/TGameState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "core/services/MetricsServices.h"
 
 #include <ctime>
 #include <fstream>
@@ -18,6 +20,8 @@ class RootTest : public EngineTest
 protected:
     void Make(const char* commandLine)
     {
+        // The real machine identifier and metrics policy ("postmetrics" is off here).
+        RegisterMetricsServices();
         TPlatformData* platform = TPlatformData::Create(commandLine, 1, true);
         platform->SetupFolders(platform->GetGameName());
         new TPlatform(platform);
@@ -28,6 +32,14 @@ protected:
         EngineTest::TearDown();
     }
 };
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 } // namespace
 
@@ -123,4 +135,26 @@ TEST(KeepAspect, TheBackBufferTakesTheDesktopsShape)
         EXPECT_EQ(width, c.width) << c.desktopWidth << "x" << c.desktopHeight;
         EXPECT_EQ(height, c.height) << c.desktopWidth << "x" << c.desktopHeight;
     }
+}
+
+TEST_F(RootTest, MetricsHandlerIsInstalledWhenCollectingAndWritesItsFiles)
+{
+    SetSetting("quillmark", "1");
+    Make("");
+    // The hardware report behind "collectspecs" and "getspecs" loads the GL driver; this test
+    // is about the handler's wiring, so the platform's settings hook is taken away.
+    SetSettingHook(nullptr);
+    const std::string folder = mRoot + "/metrics";
+    std::filesystem::create_directories(folder);
+    TGameState* state = TGameState::Instance();
+    state->SetState("userdatadir", folder.c_str());
+    state->SetState("begin-status", "Started");
+    state->SetState("add-value", "first");
+    state->SetState("end-status", "");
+    TGameState::DeleteInstance();
+
+    std::string metrics = ReadFile(folder + "/metrics.txt");
+    EXPECT_EQ(metrics.rfind("Started,", 0), 0u) << metrics;
+    EXPECT_NE(metrics.find(",\"first\"\r\n"), std::string::npos) << metrics;
+    EXPECT_EQ(ReadFile(folder + "/time.dat").size(), 4u);
 }

@@ -124,7 +124,7 @@ TEST_F(EngineTest, StartupAndShutdownRunInTheirOrderWhenInitFails)
         // portals, before the application root
         "portal orv", "portal vastrel", "portal wex",
         // application root
-        "window script", "machine id", "files folders", "metrics policy", "files init",
+        "window script", "files folders", "files init",
         "strings load strings.xml", "files find user:", "strings add user:strings_extra.xml",
         "files find common:", "strings add common:strings.xml", "sound ogg", "loader flush",
         // renderer, sound, modules, the game
@@ -132,7 +132,7 @@ TEST_F(EngineTest, StartupAndShutdownRunInTheirOrderWhenInitFails)
         // shutdown
         "game shutdown", "window shutdown", "outline buffers free", "window destroy",
         "glyphs destroy", "loader stop", "renderer destroy", "sound destroy", "strings destroy",
-        "assets destroy", "metrics policy", "files clear", "model formats shutdown"};
+        "assets destroy", "files clear", "model formats shutdown"};
     EXPECT_EQ(Calls(), expected);
     EXPECT_EQ(gShutdownCalls, 1);
     EXPECT_EQ(exitCode, DxGetExitCode());

@@ -2,7 +2,6 @@
 
 #include "core/platform/EngineServices.h"
 #include "core/platform/TDxState.h"
-#include "core/platform/TRandom.h"
 
 namespace TS50
 {
@@ -84,19 +83,6 @@ void RegisterIntegrationStandIns(TIntegrationServices& integration)
     integration.enableOrvPortal = [] { Note("portal orv"); };
     integration.enableVastrelPortal = [] { Note("portal vastrel"); };
     integration.enableWexPortal = [] { Note("portal wex"); };
-    // Replaced by the machine identifier of the integration services.
-    integration.makeComputerId = []
-    {
-        Note("machine id");
-        static TRandom random;
-        return TString::Format("%08x%08x", random.NextUInt32(), random.NextUInt32());
-    };
-    // Replaced by the metrics upload over the HTTP client.
-    integration.shouldPostMetrics = [](bool)
-    {
-        Note("metrics policy");
-        return false;
-    };
     // Replaced by the model-format library's shutdown.
     integration.shutdownModelFormats = [] { Note("model formats shutdown"); };
 }
