@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TString text = ChunkText(input);
     const TString other = ChunkText(input);
     const TString third = ChunkText(input);
-    for (int step = 0; step < 32 && !input.Empty(); ++step)
+    // Replacing all of a text by three of it, step after step, grows the text threefold each
+    // time: a size bound keeps every input fast without hiding anything.
+    for (int step = 0; step < 32 && !input.Empty() && text.ByteLength() < 4096; ++step)
     {
         const uint8_t op = input.Byte();
         const TSearchFlags flags(input.Byte() & 31);
