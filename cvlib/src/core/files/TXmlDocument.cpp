@@ -2,11 +2,13 @@
 
 #include "core/files/PackedXml.h"
 #include "core/files/TFile.h"
+#include "core/platform/XmlText.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace TS50
 {
@@ -82,7 +84,7 @@ bool TXmlDocument::LoadFromFile(TFile* file, TiXmlEncoding encoding)
                 ++i;
         }
     }
-    Parse(normal.c_str(), nullptr, encoding);
+    ParseXmlText(this, std::move(normal), encoding);
     return !Error();
 }
 
