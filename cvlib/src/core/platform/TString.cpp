@@ -787,8 +787,8 @@ TString& TString::Replace(TString from, TString to, TSearchFlags flags, int star
         if (hit < 0)
             break;
         int offset = ByteOffset(hit);
-        // Ignoring case compares decoded characters, so the match may span other bytes than
-        // the search text's ("\xE0\x80\xAD" holds no "-" but is as long in characters).
+        // Ignoring case compares decoded characters: the match is the search text's number
+        // of characters of this text, whose bytes need not be as many as the search text's.
         int matched = flags.Has(kSearchIgnoreCase) ? ByteOffset(hit + fromChars) - offset
                                                    : fromBytes;
         int length = ByteLength();
