@@ -7,6 +7,7 @@
 #include "core/platform/EngineMain.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
+#include "core/script/ScriptServices.h"
 #include "os/window/PlatDefs.h"
 #include "os/window/PlatDisplay.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterFileServices();
+    RegisterScriptServices();
     RegisterPendingServices();
     RegisterSoundServices();
     LoadSettingsFile();
