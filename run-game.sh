@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 tools/setup/install-deps
 export CCACHE_BASEDIR="$PWD"
 
-# The player's build leaves out the tests and benchmarks; the test command builds those.
+# The player's build leaves out the tests, their fixture writers and the benchmarks; the test
+# command builds those.
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCV_BUILD_TESTS=OFF -DCV_BUILD_BENCH=OFF
 cmake --build build/release

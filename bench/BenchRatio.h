@@ -4,14 +4,49 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace bench
 {
+
+// Prints one line of a benchmark's ratios. ./run-bench.sh names a file in CV_BENCH_SUMMARY
+// that every program appends its lines to, so that all ratios end in one block after the
+// long tables.
+inline void PrintRatioLine(const char* format, ...)
+{
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::printf("%s\n", line);
+    const char* summary = std::getenv("CV_BENCH_SUMMARY");
+    if (summary == nullptr || *summary == '\0')
+        return;
+    if (std::FILE* file = std::fopen(summary, "a"))
+    {
+        std::fprintf(file, "%s\n", line);
+        std::fclose(file);
+    }
+}
+
+// Starts a program's ratios: a blank line, and a warning when the sanitizers of the test
+// build slow the engine's code but not the system libraries it is measured against.
+inline void PrintRatioHeading(const char* heading)
+{
+    std::printf("\n");
+#ifdef __SANITIZE_ADDRESS__
+    PrintRatioLine("(sanitized build: the sanitizers distort these ratios; "
+                   "./run-bench.sh gives the real ones)");
+#endif
+    PrintRatioLine("%s:", heading);
+}
 
 // Keeps each run's time per item (nanoseconds) so that main can print the ratio of each pair.
 // Runs are keyed by their full benchmark name, or by the function name alone when
@@ -60,13 +95,13 @@ private:
 inline void PrintRatios(const RatioReporter& reporter, const char* pairs[][2], size_t count,
                         const char* heading, int nameWidth, int floorWidth)
 {
-    std::printf("\n%s:\n", heading);
+    PrintRatioHeading(heading);
     for (size_t i = 0; i < count; ++i)
     {
         double time = 0, floorTime = 0;
         if (reporter.Times(pairs[i][0], pairs[i][1], time, floorTime))
-            std::printf("  %-*s / %-*s %8.2fx\n", nameWidth, pairs[i][0], floorWidth, pairs[i][1],
-                        time / floorTime);
+            PrintRatioLine("  %-*s / %-*s %8.2fx", nameWidth, pairs[i][0], floorWidth, pairs[i][1],
+                           time / floorTime);
     }
 }
 

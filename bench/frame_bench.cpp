@@ -125,9 +125,10 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double engine = 0, floor = 0;
+    bench::PrintRatioHeading("ratio to a bare SDL and OpenGL loop (time per frame)");
     if (reporter.Times("EngineFrame", "BareClearAndPresent", engine, floor))
-        std::printf("\nengine frame / bare clear and present: %.2fx (%.1f us vs %.1f us)\n",
-                    engine / floor, engine / 1000.0, floor / 1000.0);
+        bench::PrintRatioLine("  engine frame / bare clear and present: %.2fx (%.1f us vs %.1f us)",
+                              engine / floor, engine / 1000.0, floor / 1000.0);
     benchmark::Shutdown();
     return 0;
 }

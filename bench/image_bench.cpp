@@ -7,6 +7,8 @@
 #include "core/files/TPngCodec.h"
 #include "tools/imagefixtures/BareJpeg.h"
 
+#include "BenchRatio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <png.h>
@@ -192,12 +194,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::PrintRatioHeading("ratio to the bare image libraries (time per picture)");
     for (const char* format : {"Png", "Jpeg"})
     {
         std::string engine = std::string("Engine") + format, bare = std::string("Bare") + format;
         if (reporter.times.count(engine) && reporter.times.count(bare) && reporter.times[bare] > 0)
-            std::printf("%s decode, engine / bare library: %.3f\n", format,
-                        reporter.times[engine] / reporter.times[bare]);
+            bench::PrintRatioLine("  %s decode, engine / bare library: %.3fx", format,
+                                  reporter.times[engine] / reporter.times[bare]);
     }
     benchmark::Shutdown();
     return 0;

@@ -169,12 +169,12 @@ int main(int argc, char** argv)
     const char* pairs[][2] = {{"MixVoices", "CopyVoices"}, {"StreamVoices", "DecodeVoices"}};
     bench::PrintRatios(reporter, pairs, std::size(pairs),
                        "ratio to the raw floor (time per second of audio)", 12, 12);
-    std::printf("\nshare of one core per second of audio, %d voices:\n", kVoices);
+    bench::PrintRatioLine("share of one core per second of audio, %d voices:", kVoices);
     for (const char* name : {"MixVoices", "StreamVoices"})
     {
         auto it = reporter.perItem.find(name);
         if (it != reporter.perItem.end())
-            std::printf("  %-12s %6.2f %%\n", name, it->second / 1e9 * 100.0);
+            bench::PrintRatioLine("  %-12s %6.2f %%", name, it->second / 1e9 * 100.0);
     }
     benchmark::Shutdown();
     return 0;

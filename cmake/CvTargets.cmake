@@ -97,12 +97,13 @@ function(cv_test_suites_of path out)
     set(${out} ${suites} PARENT_SCOPE)
 endfunction()
 
-# One benchmark program per file in bench/.
+# One benchmark program per file in bench/, part of the target "benchmarks".
 #   cv_add_benchmark(<name> [DEPS <targets...>])
 function(cv_add_benchmark name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+    add_dependencies(benchmarks bench_${name})
 endfunction()
 
 # One fuzz target per parser: fuzz/<name>_fuzz.cpp defines LLVMFuzzerTestOneInput. The fuzz

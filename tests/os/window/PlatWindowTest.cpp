@@ -1,4 +1,5 @@
 #include "os/window/PlatWindow.h"
+#include "os/window/PlatDisplay.h"
 #include "os/window/PlatMessage.h"
 #include "os/window/PlatWindowSdl.h"
 
@@ -147,4 +148,95 @@ TEST(PlatWindow, DesktopFullscreenAndBack)
         << rect.Width() << "x" << rect.Height();
     EXPECT_FALSE(PlatSetDesktopFullscreen(window, 99, true));
     PlatDestroyWindow(window);
+}
+
+namespace
+{
+// Where the client area of a window at the default position belongs: its frame (as the layer
+// reckons it) in the middle of the display's work area.
+PlatPoint CentredClient(PlatWindow window, int width, int height)
+{
+    PlatRect work;
+    EXPECT_TRUE(PlatGetDisplayWorkArea(0, &work));
+    PlatFrameMetrics frame = PlatGetFrameMetrics(window);
+    int outerWidth = width + frame.left + frame.right;
+    int outerHeight = height + frame.top + frame.bottom;
+    return PlatPoint{work.left + (work.Width() - outerWidth) / 2,
+                     work.top + (work.Height() - outerHeight) / 2};
+}
+
+PlatPoint ClientOrigin(PlatWindow window)
+{
+    PlatPoint origin;
+    PlatClientToScreen(window, &origin);
+    return origin;
+}
+
+bool SamePoint(PlatPoint a, PlatPoint b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+} // namespace
+
+// The desktop places a new window for the size it is made with; the engine makes its window
+// first and sizes it afterwards, so the layer places it again for each new size until the
+// player has moved it.
+TEST(PlatWindow, ADefaultPlacedWindowIsCentredForEachSizeUntilThePlayerMovesIt)
+{
+    PlatWindow window = PlatCreateWindow(Desc("centred"));
+    ASSERT_NE(window, nullptr);
+    SDL_Window* sdl = PlatGetSdlWindow(window);
+    // Without a window manager the frame the layer reckons with is the typical one, so the
+    // client area sits at the frame's corner.
+    EXPECT_TRUE(SamePoint(ClientOrigin(window), CentredClient(window, 320, 200)));
+
+    ASSERT_TRUE(PlatSetClientSize(window, 800, 600));
+    EXPECT_TRUE(SamePoint(ClientOrigin(window), CentredClient(window, 800, 600)));
+    PlatShowWindow(window, SW_SHOW);
+    ASSERT_TRUE(PlatSetClientSize(window, 640, 480));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return SamePoint(ClientOrigin(window), CentredClient(window, 640, 480)); }));
+
+    // A full-screen round trip keeps it centred.
+    PlatWindowPlacement saved;
+    ASSERT_TRUE(PlatGetWindowPlacement(window, &saved));
+    ASSERT_TRUE(PlatSetDesktopFullscreen(window, 0, true));
+    PumpUntil([&] { return SamePoint(ClientOrigin(window), PlatPoint{0, 0}); });
+    ASSERT_TRUE(PlatSetWindowPlacement(window, saved));
+    ASSERT_TRUE(PlatSetClientSize(window, 700, 500));
+    EXPECT_TRUE(PumpUntil(
+        [&] { return SamePoint(ClientOrigin(window), CentredClient(window, 700, 500)); }));
+
+    // Moved by the player (not through the layer): the window keeps its place from now on,
+    // whatever the engine does to its size or form.
+    SDL_SetWindowPosition(sdl, 40, 30);
+    ASSERT_TRUE(PumpUntil([&] { return SamePoint(ClientOrigin(window), PlatPoint{40, 30}); }));
+    ASSERT_TRUE(PlatSetClientSize(window, 500, 400));
+    ASSERT_TRUE(PlatGetWindowPlacement(window, &saved));
+    ASSERT_TRUE(PlatSetDesktopFullscreen(window, 0, true));
+    PumpUntil([&] { return SamePoint(ClientOrigin(window), PlatPoint{0, 0}); });
+    ASSERT_TRUE(PlatSetWindowPlacement(window, saved));
+    ASSERT_TRUE(PlatSetClientSize(window, 600, 450));
+    EXPECT_TRUE(PumpUntil([&] { return SamePoint(ClientOrigin(window), PlatPoint{40, 30}); }));
+    PlatDestroyWindow(window);
+}
+
+TEST(PlatWindow, AWindowPlacedByTheEngineKeepsItsPlaceWhenSized)
+{
+    // Made at a position, or moved through the layer: the engine's placement holds.
+    PlatWindowDesc desc = Desc("placed");
+    desc.x = 50;
+    desc.y = 60;
+    PlatWindow made = PlatCreateWindow(desc);
+    ASSERT_NE(made, nullptr);
+    ASSERT_TRUE(PlatSetClientSize(made, 640, 480));
+    EXPECT_TRUE(SamePoint(ClientOrigin(made), PlatPoint{50, 60}));
+    PlatDestroyWindow(made);
+
+    PlatWindow moved = PlatCreateWindow(Desc("placed"));
+    ASSERT_NE(moved, nullptr);
+    ASSERT_TRUE(PlatSetWindowPosition(moved, 70, 80));
+    ASSERT_TRUE(PlatSetClientSize(moved, 640, 480));
+    EXPECT_TRUE(SamePoint(ClientOrigin(moved), PlatPoint{70, 80}));
+    PlatDestroyWindow(moved);
 }

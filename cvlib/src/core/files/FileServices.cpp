@@ -12,26 +12,6 @@
 namespace TS50
 {
 
-namespace
-{
-
-// Larger files are no report or settings file; reading them whole would be a mistake.
-constexpr int kMaxWholeFileBytes = 16 * 1024 * 1024;
-
-bool ReadWholeFile(TString name, std::string* out)
-{
-    TFile file;
-    if (!file.Open(name, kFileRead))
-        return false;
-    int size = file.GetSize();
-    if (size < 0 || size > kMaxWholeFileBytes)
-        return false;
-    out->resize(static_cast<size_t>(size));
-    return file.Read(out->data(), size) == size;
-}
-
-} // namespace
-
 void RegisterFileServices()
 {
     TFileServices& files = EngineServices().files;
@@ -40,7 +20,7 @@ void RegisterFileServices()
     files.initFileSystem = InitFileSystem;
     files.fileFindNext = FileFindNext;
     files.clearFileIndex = ClearFileIndex;
-    files.readFile = ReadWholeFile;
+    files.readFile = FileReadWhole;
     files.createAssetManager = [] { return new TAssetManager(); };
     files.destroyAssetManager = [](TAssetManager* manager) { delete manager; };
     files.flushLoader = [] {

@@ -121,6 +121,18 @@ void FileClose(TFile* file)
     delete file;
 }
 
+bool FileReadWhole(TString name, std::string* out)
+{
+    TFile file;
+    if (!file.Open(name, kFileRead))
+        return false;
+    const int size = file.GetSize();
+    if (size < 0 || size > kMaxWholeFileBytes)
+        return false;
+    out->resize(static_cast<size_t>(size));
+    return file.Read(out->data(), size) == size;
+}
+
 int FileRead(TFile* file, void* buffer, int count)
 {
     return file ? file->Read(buffer, count) : 0;

@@ -6,6 +6,7 @@
 #include "core/files/TFileData.h"
 
 #include <memory>
+#include <string>
 
 namespace TS50
 {
@@ -45,6 +46,10 @@ private:
 TFile* FileOpen(TString name, int mode); // null when the open failed
 TFile* FileOpen(const char* name, int mode);
 void FileClose(TFile* file); // null is allowed
+// The whole content of a file; false when it cannot be opened or read, or is larger than
+// kMaxWholeFileBytes (no file read whole is that large).
+constexpr int kMaxWholeFileBytes = 16 * 1024 * 1024;
+bool FileReadWhole(TString name, std::string* out);
 int FileRead(TFile* file, void* buffer, int count);
 int FileWrite(TFile* file, const void* data, int count);
 void FileSeek(TFile* file, int offset, int origin);

@@ -56,6 +56,11 @@ struct PlatWindowData
     PlatPointMapper mapper = nullptr;
     void* mapperContext = nullptr;
     bool focused = false;
+    // Main thread only: a window created at the default position stays "placed by the layer"
+    // until the player moves it (or the engine places it itself); the layer then re-centres it
+    // whenever its size changes. framePlaced is where the layer last put its frame's corner.
+    bool autoPlaced = false;
+    PlatPoint framePlaced;
 };
 
 // The registry of live windows; one lock guards it and the fields marked above.

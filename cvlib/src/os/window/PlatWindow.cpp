@@ -1,5 +1,6 @@
 #include "os/window/PlatWindow.h"
 
+#include "os/window/PlatDisplay.h"
 #include "os/window/PlatInternal.h"
 #include "os/window/PlatLog.h"
 #include "os/window/PlatWindowSdl.h"
@@ -65,6 +66,92 @@ SDL_Window* Sdl(PlatWindow window)
 {
     auto lock = PlatRegistryLock();
     return PlatIsLiveLocked(window) ? window->sdl : nullptr;
+}
+
+// The frame SDL has learnt from the window manager; none before the window is first shown
+// (and none without a window manager).
+PlatFrameMetrics KnownFrame(SDL_Window* sdl)
+{
+    PlatFrameMetrics frame;
+    if (SDL_GetWindowBordersSize(sdl, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+        frame = PlatFrameMetrics{};
+    return frame;
+}
+
+// The corner of the window's frame: SDL reports the client area's position.
+PlatPoint FrameCorner(SDL_Window* sdl)
+{
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    const PlatFrameMetrics frame = KnownFrame(sdl);
+    return PlatPoint{x - frame.left, y - frame.top};
+}
+
+bool IsShownNormal(SDL_Window* sdl)
+{
+    const Uint32 flags = SDL_GetWindowFlags(sdl);
+    return (flags & SDL_WINDOW_SHOWN) && !(flags & SDL_WINDOW_HIDDEN) &&
+           !(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED));
+}
+
+// A window placed by the layer whose frame has left that place was moved by the player: it
+// keeps its place from then on. Only a shown window in its normal state tells: full screen,
+// minimized and hidden windows report other positions.
+void NoteMoveByPlayer(PlatWindowData* window)
+{
+    if (!window->autoPlaced || !IsShownNormal(window->sdl))
+        return;
+    const PlatPoint corner = FrameCorner(window->sdl);
+    if (corner.x != window->framePlaced.x || corner.y != window->framePlaced.y)
+        window->autoPlaced = false;
+}
+
+// Where the desktop puts a new window of the client size: its frame in the middle of the work
+// area of the window's display (the top-left corner inside it when the frame is larger).
+void CentreOnWorkArea(PlatWindowData* window, int clientWidth, int clientHeight)
+{
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window->sdl));
+    SDL_Rect work{};
+    if (SDL_GetDisplayUsableBounds(display, &work) != 0)
+        return;
+    const PlatFrameMetrics frame = PlatGetFrameMetrics(window);
+    const int outerWidth = clientWidth + frame.left + frame.right;
+    const int outerHeight = clientHeight + frame.top + frame.bottom;
+    const PlatPoint corner{work.x + std::max(0, (work.w - outerWidth) / 2),
+                           work.y + std::max(0, (work.h - outerHeight) / 2)};
+    // SDL takes the client's position and takes off the frame it knows. Before the window is
+    // first shown it knows none, and the window manager puts the frame's corner at the
+    // position asked.
+    const PlatFrameMetrics known = KnownFrame(window->sdl);
+    SDL_SetWindowPosition(window->sdl, corner.x + known.left, corner.y + known.top);
+    window->framePlaced = corner;
+}
+
+// Sizes the client area. Limits that would clamp the new size are widened first.
+void SetClientSize(SDL_Window* sdl, int width, int height)
+{
+    int minW = 0, minH = 0, maxW = 0, maxH = 0;
+    SDL_GetWindowMinimumSize(sdl, &minW, &minH);
+    SDL_GetWindowMaximumSize(sdl, &maxW, &maxH);
+    if (minW > width || minH > height)
+        SDL_SetWindowMinimumSize(sdl, std::min(minW, width), std::min(minH, height));
+    if ((maxW && maxW < width) || (maxH && maxH < height))
+        SDL_SetWindowMaximumSize(sdl, std::max(maxW, width), std::max(maxH, height));
+    SDL_SetWindowSize(sdl, width, height);
+}
+
+// A size change by the engine; a window still where the layer placed it is re-centred for
+// its new size, as the desktop would have placed it had it been made that size.
+void ResizeClient(PlatWindowData* window, int width, int height)
+{
+    int oldWidth = 0, oldHeight = 0;
+    SDL_GetWindowSize(window->sdl, &oldWidth, &oldHeight);
+    NoteMoveByPlayer(window);
+    SetClientSize(window->sdl, width, height);
+    if (window->autoPlaced && (width != oldWidth || height != oldHeight) &&
+        !(SDL_GetWindowFlags(window->sdl) &
+          (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)))
+        CentreOnWorkArea(window, width, height);
 }
 } // namespace
 
@@ -172,9 +259,16 @@ PlatWindow PlatCreateWindow(const PlatWindowDesc& desc)
     window->userData = desc.userData;
     window->queue = PlatThreadQueue();
     window->owner = std::this_thread::get_id();
-    auto lock = PlatRegistryLock();
-    window->serial = g_nextSerial++;
-    g_windows.push_back(window);
+    {
+        auto lock = PlatRegistryLock();
+        window->serial = g_nextSerial++;
+        g_windows.push_back(window);
+    }
+    // SDL centres a window asked at no position on the whole display; the layer centres it
+    // on the display's work area, frame included, and keeps doing so as its size changes.
+    window->autoPlaced = desc.x == kPlatDefaultPosition && desc.y == kPlatDefaultPosition;
+    if (window->autoPlaced)
+        CentreOnWorkArea(window, desc.clientWidth, desc.clientHeight);
     return window;
 }
 
@@ -345,36 +439,31 @@ bool PlatClientToScreen(PlatWindow window, PlatPoint* point)
 
 bool PlatSetWindowPosition(PlatWindow window, int x, int y)
 {
-    SDL_Window* sdl = Sdl(window);
-    if (!sdl)
+    PlatWindowData* live = Live(window);
+    if (!live)
         return false;
-    SDL_SetWindowPosition(sdl, x, y);
+    // The engine placed the window itself: its place is the engine's from now on.
+    live->autoPlaced = false;
+    SDL_SetWindowPosition(live->sdl, x, y);
     return true;
 }
 
 bool PlatSetClientSize(PlatWindow window, int width, int height)
 {
-    SDL_Window* sdl = Sdl(window);
-    if (!sdl || width <= 0 || height <= 0)
+    PlatWindowData* live = Live(window);
+    if (!live || width <= 0 || height <= 0)
         return false;
-    // The limits would clamp the new size: widen them first when they fix the size.
-    int minW = 0, minH = 0, maxW = 0, maxH = 0;
-    SDL_GetWindowMinimumSize(sdl, &minW, &minH);
-    SDL_GetWindowMaximumSize(sdl, &maxW, &maxH);
-    if (minW > width || minH > height)
-        SDL_SetWindowMinimumSize(sdl, std::min(minW, width), std::min(minH, height));
-    if ((maxW && maxW < width) || (maxH && maxH < height))
-        SDL_SetWindowMaximumSize(sdl, std::max(maxW, width), std::max(maxH, height));
-    SDL_SetWindowSize(sdl, width, height);
+    ResizeClient(live, width, height);
     return true;
 }
 
 bool PlatSetClientSizeLimits(PlatWindow window, int minWidth, int minHeight, int maxWidth,
                              int maxHeight)
 {
-    SDL_Window* sdl = Sdl(window);
-    if (!sdl || minWidth < 0 || minHeight < 0 || maxWidth < 0 || maxHeight < 0)
+    PlatWindowData* live = Live(window);
+    if (!live || minWidth < 0 || minHeight < 0 || maxWidth < 0 || maxHeight < 0)
         return false;
+    SDL_Window* sdl = live->sdl;
     const bool fixed =
         minWidth > 0 && minWidth == maxWidth && minHeight > 0 && minHeight == maxHeight;
     SDL_SetWindowResizable(sdl, fixed ? SDL_FALSE : SDL_TRUE);
@@ -382,7 +471,7 @@ bool PlatSetClientSizeLimits(PlatWindow window, int minWidth, int minHeight, int
     // SDL treats 0 as "no maximum" only through its own default; a large value does the same.
     SDL_SetWindowMaximumSize(sdl, maxWidth ? maxWidth : 16384, maxHeight ? maxHeight : 16384);
     if (fixed)
-        SDL_SetWindowSize(sdl, minWidth, minHeight);
+        ResizeClient(live, minWidth, minHeight);
     return true;
 }
 
@@ -403,9 +492,12 @@ bool PlatIsWindowTopmost(PlatWindow window)
 
 bool PlatGetWindowPlacement(PlatWindow window, PlatWindowPlacement* placement)
 {
-    SDL_Window* sdl = Sdl(window);
-    if (!sdl || !placement)
+    PlatWindowData* live = Live(window);
+    if (!live || !placement)
         return false;
+    // Taken before full screen: the last moment the window's own place can be read.
+    NoteMoveByPlayer(live);
+    SDL_Window* sdl = live->sdl;
     const Uint32 flags = SDL_GetWindowFlags(sdl);
     placement->showCommand = (flags & SDL_WINDOW_MINIMIZED)   ? SW_SHOWMINIMIZED
                              : (flags & SDL_WINDOW_MAXIMIZED) ? SW_SHOWMAXIMIZED
@@ -420,17 +512,22 @@ bool PlatGetWindowPlacement(PlatWindow window, PlatWindowPlacement* placement)
 
 bool PlatSetWindowPlacement(PlatWindow window, const PlatWindowPlacement& placement)
 {
-    SDL_Window* sdl = Sdl(window);
-    if (!sdl)
+    PlatWindowData* live = Live(window);
+    if (!live)
         return false;
+    SDL_Window* sdl = live->sdl;
     if (SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP)
         SDL_SetWindowFullscreen(sdl, 0);
     if (SDL_GetWindowFlags(sdl) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))
         SDL_RestoreWindow(sdl);
     if (placement.normal.Width() > 0 && placement.normal.Height() > 0)
     {
-        PlatSetClientSize(window, placement.normal.Width(), placement.normal.Height());
-        SDL_SetWindowPosition(sdl, placement.normal.left, placement.normal.top);
+        // The position read now is still the full-screen one: it tells nothing of the player.
+        SetClientSize(sdl, placement.normal.Width(), placement.normal.Height());
+        if (live->autoPlaced)
+            CentreOnWorkArea(live, placement.normal.Width(), placement.normal.Height());
+        else
+            SDL_SetWindowPosition(sdl, placement.normal.left, placement.normal.top);
     }
     SDL_SetWindowAlwaysOnTop(sdl, placement.topmost ? SDL_TRUE : SDL_FALSE);
     if (placement.showCommand == SW_SHOWMINIMIZED)
@@ -442,11 +539,13 @@ bool PlatSetWindowPlacement(PlatWindow window, const PlatWindowPlacement& placem
 
 bool PlatSetDesktopFullscreen(PlatWindow window, int display, bool on)
 {
-    SDL_Window* sdl = Sdl(window);
-    if (!sdl)
+    PlatWindowData* live = Live(window);
+    if (!live)
         return false;
+    SDL_Window* sdl = live->sdl;
     if (!on)
         return SDL_SetWindowFullscreen(sdl, 0) == 0;
+    NoteMoveByPlayer(live);
     if (display < 0 || display >= SDL_GetNumVideoDisplays())
     {
         PlatLog("Full screen: no display %d", display);

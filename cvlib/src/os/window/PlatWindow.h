@@ -10,7 +10,10 @@
 #include <cstddef>
 #include <string>
 
-constexpr int kPlatDefaultPosition = -0x7FFF; // let the desktop choose
+// The default position: where the desktop would put a window of its size. The layer centres
+// such a window's frame on its display's work area, and centres it again whenever its size
+// changes through the layer, until the player moves it; from then on it keeps its place.
+constexpr int kPlatDefaultPosition = -0x7FFF;
 
 struct PlatWindowDesc
 {
@@ -58,8 +61,10 @@ bool PlatGetClientRect(PlatWindow window, PlatRect* rect);
 // Outer rectangle on the desktop, frame included (when the desktop reports the frame).
 bool PlatGetWindowRect(PlatWindow window, PlatRect* rect);
 bool PlatClientToScreen(PlatWindow window, PlatPoint* point);
-// Moves the client area's origin to a desktop position.
+// Moves the client area's origin to a desktop position; the window is no longer at the
+// default position.
 bool PlatSetWindowPosition(PlatWindow window, int x, int y);
+// Sizes the client area (a window at the default position is centred again).
 bool PlatSetClientSize(PlatWindow window, int width, int height);
 // Limits of the client size the user can give the window; 0 means no limit. Equal minimum
 // and maximum fix the size: the window is made non-resizable at that size.
@@ -76,6 +81,8 @@ struct PlatWindowPlacement
     bool topmost = false;
 };
 bool PlatGetWindowPlacement(PlatWindow window, PlatWindowPlacement* placement);
+// Restores the form, size and place; a window still at the default position is centred for
+// the size instead of put back at the coordinates saved.
 bool PlatSetWindowPlacement(PlatWindow window, const PlatWindowPlacement& placement);
 
 // Desktop full screen: the window covers the whole display at the desktop's mode.

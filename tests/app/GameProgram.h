@@ -1,0 +1,229 @@
+// The game program started as a separate process, as a player starts it, and what a test
+// reads of its window through the X server.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdlib.h>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Last: the X headers define short macro names that other headers use as identifiers.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+// How long a step may take before the test gives up on it (a hang, not a measurement).
+constexpr auto kPatience = std::chrono::seconds(60);
+
+// Starts a process that dies with the test (and never holds the test's output open);
+// extraEnv entries replace those of the same name. -1 when it cannot start.
+inline pid_t StartChild(const std::vector<std::string>& argv,
+                        const std::vector<std::string>& extraEnv,
+                        const std::string& errorPath = "/dev/null")
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+    {
+        std::string entry = *e;
+        bool replaced = false;
+        for (const std::string& extra : extraEnv)
+            replaced = replaced ||
+                       entry.substr(0, entry.find('=') + 1) == extra.substr(0, extra.find('=') + 1);
+        if (!replaced)
+            env.push_back(entry);
+    }
+    for (const std::string& extra : extraEnv)
+        if (extra.back() != '=') // "NAME=" alone removes the variable
+            env.push_back(extra);
+    std::vector<char*> envp, args;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argCopy = argv;
+    for (std::string& a : argCopy)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid == 0)
+    {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(127);
+        int out = open("/dev/null", O_WRONLY);
+        int err = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, 1);
+        dup2(err, 2);
+        execve(args[0], args.data(), envp.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Waits up to kPatience for the predicate; true when it held.
+template <class Pred> bool WaitFor(Pred pred)
+{
+    auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!pred())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+class GameProgramTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/runXXXXXX";
+        mRoot = mkdtemp(pattern.data()) ? pattern : std::string();
+        ASSERT_FALSE(mRoot.empty());
+        std::filesystem::create_directories(mRoot + "/data");
+        std::filesystem::create_directories(mRoot + "/runtime");
+        std::filesystem::permissions(mRoot + "/runtime", std::filesystem::perms::owner_all);
+    }
+    void TearDown() override
+    {
+        // The display first: a connection whose server ends takes the test down with it.
+        if (mDisplay)
+            XCloseDisplay(mDisplay);
+        // Last started first: the game before the window manager and X server it runs on.
+        for (auto pid = mRunning.rbegin(); pid != mRunning.rend(); ++pid)
+        {
+            kill(*pid, SIGKILL);
+            waitpid(*pid, nullptr, 0);
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(mRoot, ignored);
+    }
+
+    // Opens the display the tests look at the game through (empty: the test command's).
+    void OpenDisplay(const std::string& name = "")
+    {
+        mDisplayName = name;
+        mDisplay = XOpenDisplay(name.empty() ? nullptr : name.c_str());
+        ASSERT_NE(mDisplay, nullptr) << "the tests need a display";
+        // Other programs' windows come and go while the tree is read; a vanished window is
+        // not this test's failure.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+
+    // Starts the program with fresh data folders on the display opened; withDisplay false
+    // removes the display, and a display text names another one in its place.
+    pid_t Start(bool withDisplay = true, const std::string& errorFile = "",
+                const std::string& display = "")
+    {
+        std::vector<std::string> env = {
+            "XDG_DATA_HOME=" + mRoot + "/data", "XDG_RUNTIME_DIR=" + mRoot + "/runtime",
+            "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+        // The sanitizers' note on the leaks they were told to ignore is not the program's
+        // output.
+        if (const char* lsan = getenv("LSAN_OPTIONS"))
+            env.push_back(std::string("LSAN_OPTIONS=") + lsan + ":print_suppressions=0");
+        if (!display.empty())
+            env.push_back("DISPLAY=" + display);
+        else if (!withDisplay)
+            env.push_back("DISPLAY=");
+        else if (!mDisplayName.empty())
+            env.push_back("DISPLAY=" + mDisplayName);
+        pid_t pid = StartChild({CV_GAME_PROGRAM}, env, errorFile.empty() ? "/dev/null" : errorFile);
+        EXPECT_GT(pid, 0);
+        if (pid > 0)
+            mRunning.push_back(pid);
+        return pid;
+    }
+
+    // The exit code, or -1000 when the process did not end in time (or died of a signal).
+    int WaitForExit(pid_t pid)
+    {
+        int status = 0;
+        if (!WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
+            return -1000;
+        std::erase(mRunning, pid);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1000;
+    }
+
+    bool IsRunning(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == 0; }
+
+    // The viewable window of the process at or under the given window; a window manager
+    // puts the program's window inside a frame of its own.
+    Window FindWindowOf(Window top, pid_t pid, int depth)
+    {
+        Atom pidAtom = XInternAtom(mDisplay, "_NET_WM_PID", False);
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        XWindowAttributes attributes;
+        bool ours = XGetWindowProperty(mDisplay, top, pidAtom, 0, 1, False, XA_CARDINAL, &type,
+                                       &format, &items, &after, &data) == Success &&
+                    data && items == 1 &&
+                    static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid &&
+                    XGetWindowAttributes(mDisplay, top, &attributes) &&
+                    attributes.map_state == IsViewable;
+        if (data)
+            XFree(data);
+        if (ours)
+            return top;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (depth > 0 && XQueryTree(mDisplay, top, &root, &parent, &children, &count))
+        {
+            for (unsigned i = 0; i < count && !found; ++i)
+                found = FindWindowOf(children[i], pid, depth - 1);
+            if (children)
+                XFree(children);
+        }
+        return found;
+    }
+
+    // The program's top-level window, once it is shown.
+    Window FindGameWindow(pid_t pid)
+    {
+        Window found = 0;
+        WaitFor(
+            [&]
+            {
+                found = FindWindowOf(DefaultRootWindow(mDisplay), pid, 3);
+                return found != 0 || !IsRunning(pid);
+            });
+        return found;
+    }
+
+    // What the window's close button does: the window manager's delete request.
+    void PressCloseButton(Window window)
+    {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(mDisplay, window, False, NoEventMask, &event);
+        XFlush(mDisplay);
+    }
+
+    std::string LogPath() const { return mRoot + "/data/vellomar/brindlemoor3/logfile.txt"; }
+
+    std::string mRoot;
+    std::string mDisplayName;
+    Display* mDisplay = nullptr;
+    std::vector<pid_t> mRunning;
+};
