@@ -13,10 +13,14 @@
 namespace imagefixtures
 {
 
-// rows of width x components bytes in the given colour space, top to bottom.
+// rows of width x components bytes in the given colour space, top to bottom. `stored` picks
+// another colour space for the file (YCCK for CMYK input); `adobeMarker` false leaves out the
+// marker the library writes for four-channel files.
 inline std::vector<uint8_t> BareJpegEncode(const uint8_t* pixels, int width, int height,
                                            int components, J_COLOR_SPACE space, int quality,
-                                           bool progressive = false)
+                                           bool progressive = false,
+                                           J_COLOR_SPACE stored = JCS_UNKNOWN,
+                                           bool adobeMarker = true)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -31,6 +35,10 @@ inline std::vector<uint8_t> BareJpegEncode(const uint8_t* pixels, int width, int
     cinfo.in_color_space = space;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, quality, TRUE);
+    if (stored != JCS_UNKNOWN)
+        jpeg_set_colorspace(&cinfo, stored);
+    if (!adobeMarker)
+        cinfo.write_Adobe_marker = FALSE;
     if (progressive)
         jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);

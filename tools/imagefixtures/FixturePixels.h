@@ -62,6 +62,22 @@ inline uint8_t PhotoMask(int x, int y)
     return uint8_t(x * 4 + (y & 3));
 }
 
+// cmyk.jpg and ycck.jpg (with the Adobe marker, samples inverted as Adobe's programs store
+// them) and cmyk_plain.jpg (no marker, ink amounts): the photo picture as CMYK, with all the
+// grey in black ink. Stored sample order C, M, Y, K.
+inline void PhotoCmyk(int x, int y, bool inverted, uint8_t out[4])
+{
+    const TRgba p = Photo(x, y);
+    const int top = p.r > p.g ? (p.r > p.b ? p.r : p.b) : (p.g > p.b ? p.g : p.b);
+    const int channel[3] = {p.r, p.g, p.b};
+    for (int i = 0; i < 3; ++i)
+        out[i] = uint8_t(top ? (channel[i] * 255 + top / 2) / top : 255);
+    out[3] = uint8_t(top);
+    if (!inverted)
+        for (int i = 0; i < 4; ++i)
+            out[i] = uint8_t(255 - out[i]);
+}
+
 // The JPEG-2000 fixtures (lossless): 40 x 32.
 constexpr int kJ2kW = 40, kJ2kH = 32;
 inline TRgba J2k(int x, int y)

@@ -167,6 +167,25 @@ bool HugePng()
     return WriteBytes("huge.png", out);
 }
 
+bool CmykJpegs()
+{
+    std::vector<uint8_t> inverted, plain;
+    for (int y = 0; y < kPhotoH; ++y)
+        for (int x = 0; x < kPhotoW; ++x)
+        {
+            uint8_t cmyk[4];
+            PhotoCmyk(x, y, true, cmyk);
+            inverted.insert(inverted.end(), cmyk, cmyk + 4);
+            PhotoCmyk(x, y, false, cmyk);
+            plain.insert(plain.end(), cmyk, cmyk + 4);
+        }
+    auto encode = [](const std::vector<uint8_t>& samples, J_COLOR_SPACE stored, bool adobe)
+    { return BareJpegEncode(samples.data(), kPhotoW, kPhotoH, 4, JCS_CMYK, 95, false, stored, adobe); };
+    return WriteBytes("cmyk.jpg", encode(inverted, JCS_CMYK, true)) &&
+           WriteBytes("ycck.jpg", encode(inverted, JCS_YCCK, true)) &&
+           WriteBytes("cmyk_plain.jpg", encode(plain, JCS_CMYK, false));
+}
+
 bool Jpegs()
 {
     std::vector<uint8_t> pixels;
@@ -194,7 +213,8 @@ bool Jpegs()
             break;
         }
     return (patched || Fail("no frame header in photo.jpg")) && WriteBytes("photo.jpg", photo) &&
-           WriteBytes("truncated.jpg", truncated) && WriteBytes("huge.jpg", huge);
+           WriteBytes("truncated.jpg", truncated) && WriteBytes("huge.jpg", huge) &&
+           CmykJpegs();
 }
 
 bool WriteJp2(const std::string& name, int comps, int precision, OPJ_COLOR_SPACE space,

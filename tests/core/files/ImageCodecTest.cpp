@@ -5,8 +5,10 @@
 #include "tools/imagefixtures/BareJpeg.h"
 #include "tools/imagefixtures/FixturePixels.h"
 
+#include <Magick++.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -129,7 +131,8 @@ TEST(PngCodec, FixturesDecodeToTheirPixels)
         {"palette.png", kPaletteW, kPaletteH, false, 0, palette(false)},
         {"palette_trns.png", kPaletteW, kPaletteH, true, 0, palette(true)},
         {"grey16.png", kGrey16W, kGrey16H, false, 0,
-         [](int x, int y) { return Grey(Grey16(x, y) >> 8); }},
+         // Rounded, not cut: 0x01FF is level 2, not 1.
+         [](int x, int y) { return Grey((Grey16(x, y) * 255u + 32767u) / 65535u); }},
         {"rgba.png", kRgbaW, kRgbaH, true, 0x000A141E,
          [](int x, int y) { return Bgra(Rgba(x, y)); }},
         {"onewide.png", 1, kOneWideH, false, 0, [](int x, int y) { return Bgra(OneWide(x, y)); }},
@@ -167,6 +170,49 @@ TEST(JpegCodec, DecodesLikeTheBareLibraryWithOpaqueAlpha)
             ASSERT_NEAR(int(got & 255), src.b, 12) << x << "," << y;
         }
     delete[] d.pixels;
+}
+
+// Four-channel files are checked against ImageMagick's decoder, which shares nothing with ours
+// beyond the JPEG library, and against the source picture within JPEG's loss.
+TEST(JpegCodec, CmykAndYcckFilesDecodeLikeAnIndependentDecoder)
+{
+    Magick::InitializeMagick(nullptr);
+    const struct
+    {
+        const char* file;
+        bool magick; // ImageMagick reads every CMYK file as inverted
+    } cases[] = {{"cmyk.jpg", true}, {"ycck.jpg", true}, {"cmyk_plain.jpg", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        TDecoded d = DecodeJpeg(Fixture(c.file));
+        ASSERT_TRUE(d.ok);
+        ASSERT_EQ(d.width, kPhotoW);
+        ASSERT_EQ(d.height, kPhotoH);
+        std::vector<uint8_t> reference(size_t(kPhotoW) * kPhotoH * 4);
+        if (c.magick)
+        {
+            Magick::Image image(std::string(CV_IMAGE_FIXTURES_DIR) + "/" + c.file);
+            image.colorSpace(Magick::sRGBColorspace);
+            image.write(0, 0, kPhotoW, kPhotoH, "BGRA", Magick::CharPixel, reference.data());
+        }
+        const auto* got = reinterpret_cast<const uint8_t*>(d.pixels);
+        int worst = 0;
+        for (int y = 0; y < kPhotoH; ++y)
+            for (int x = 0; x < kPhotoW; ++x)
+            {
+                const size_t at = (size_t(y) * kPhotoW + x) * 4;
+                const TRgba src = Photo(x, y);
+                ASSERT_EQ(got[at + 3], 255);
+                ASSERT_NEAR(got[at + 2], src.r, 12) << x << "," << y;
+                ASSERT_NEAR(got[at + 1], src.g, 12) << x << "," << y;
+                ASSERT_NEAR(got[at], src.b, 12) << x << "," << y;
+                for (int i = 0; c.magick && i < 3; ++i)
+                    worst = std::max(worst, std::abs(got[at + i] - reference[at + i]));
+            }
+        EXPECT_LE(worst, 2);
+        delete[] d.pixels;
+    }
 }
 
 TEST(JpegCodec, LargeProgressiveFileDecodes)

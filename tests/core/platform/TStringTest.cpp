@@ -338,6 +338,77 @@ TEST(TStringTest, Replace)
     }
 }
 
+// Bytes from damaged files: each input below once made Replace move a negative byte count
+// (the overlong "-") or loop for ever (a search text that starts with NUL).
+TEST(TStringTest, ReplaceOfMalformedSearchTextsChangesOnlyWhatMatched)
+{
+    struct Case
+    {
+        TString text;
+        TString from;
+        TSearchFlags flags;
+        const char* expected;
+    } cases[] = {
+        {"a\xE0\x80\xAD"
+         "b",
+         "-", kSearchIgnoreCase, "a\xE0\x80\xAD"
+                                 "b"},
+        {"a\xE0\x80\xAD"
+         "b-",
+         "-", TSearchFlags(kSearchIgnoreCase, kSearchAll, kSearchBackward), "a\xE0\x80\xAD"
+                                                                            "bx"},
+        {"kkkkkkkkkkkkk\n", TString("\0h\xFF", 3), TSearchFlags(kSearchIgnoreCase, kSearchAll),
+         "kkkkkkkkkkkkk\n"},
+        {"kkkkkkkkkkkkk\n", TString("\0h\xFF", 3), kSearchAll, "kkkkkkkkkkkkk\n"},
+        // Without "all", a search text with no character acts as an empty one.
+        {"abc", TString("\0h\xFF", 3), kSearchIgnoreCase, "xabc"},
+        {"ABC", TString("b\0z", 3), kSearchIgnoreCase, "AxC"},
+    };
+    for (Case& c : cases)
+    {
+        c.text.Replace(c.from, "x", c.flags);
+        EXPECT_EQ(std::string(c.text.CStr(), size_t(c.text.ByteLength())), c.expected);
+        EXPECT_EQ(c.text.Length(), TString(c.expected).Length()) << c.expected;
+    }
+}
+
+// An overlong or otherwise malformed sequence reads as 0, like a stray byte: it never passes
+// for the character it imitates, in decoding or in any search.
+TEST(TStringTest, OverlongAndMalformedSequencesReadAsZero)
+{
+    const struct
+    {
+        const char* bytes;
+        int codePoint;
+    } cases[] = {
+        {"\xC0\xAF", 0},            // "/" in two bytes
+        {"\xC1\xA4", 0},            // "d" in two bytes
+        {"\xE0\x80\xAD", 0},        // "-" in three bytes
+        {"\xF0\x80\x80\xAF", 0},    // "/" in four bytes
+        {"\xF4\x90\x80\x80", 0},    // above U+10FFFF
+        {"\xFC\x8F\xBF\xBF", 0},    // no lead byte above 0xF4 starts a character
+        {"\xC3\xC3", 0},            // a lead byte where a continuation belongs
+        {"\xC3", 0},                // cut short
+        {"\xC2\x80", 0x80},
+        {"\xE0\xA0\x80", 0x800},
+        {"\xED\xA0\x80", 0xD800},   // a lone surrogate is what the encoder writes for one
+        {"\xF0\x90\x80\x80", 0x10000},
+        {"\xF4\x8F\xBF\xBF", 0x10FFFF},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CodePointFromUtf8(c.bytes), c.codePoint) << c.bytes;
+
+    // Stepping is unchanged: the overlong form is one character.
+    const TString name("..\xC0\xAF" "x");
+    EXPECT_EQ(name.Length(), 4);
+    EXPECT_EQ(name.CharAt(2), 0);
+    EXPECT_EQ(name.FindChar('/', 0), -1);
+    EXPECT_EQ(name.Find("/", 0), -1);
+    EXPECT_EQ(name.Find("/", kSearchIgnoreCase), -1);
+    EXPECT_EQ(name.FindFirstOf("/\\"), -1);
+    EXPECT_EQ(name.FindFirstOf("\xC1\xA4"), -1); // a malformed member matches nothing
+}
+
 TEST(TStringTest, EraseInsertSetAtSubstring)
 {
     struct Erase

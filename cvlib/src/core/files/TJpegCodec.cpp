@@ -132,6 +132,27 @@ void DestinationTerm(j_compress_ptr cinfo)
         ERREXIT(cinfo, JERR_FILE_WRITE);
 }
 
+// Turns a row of CMYK samples into blue, green, red, alpha in place. Adobe's programs store
+// the samples inverted (255 means no ink) and mark their files; other files store ink amounts.
+void CmykRowToBgra(uint8_t* row, size_t width, bool inverted)
+{
+    for (size_t x = 0; x < width; ++x, row += 4)
+    {
+        unsigned c = row[0], m = row[1], y = row[2], k = row[3];
+        if (!inverted)
+        {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        row[0] = uint8_t((y * k + 127) / 255);
+        row[1] = uint8_t((m * k + 127) / 255);
+        row[2] = uint8_t((c * k + 127) / 255);
+        row[3] = 255;
+    }
+}
+
 // State of one decode, kept outside the frame that calls setjmp.
 struct TJpegDecodeJob
 {
@@ -153,7 +174,11 @@ bool RunDecode(TJpegDecodeJob* job)
     cinfo->mem->max_memory_to_use = TJpegCodec::kMaxDecoderMemory;
     cinfo->src = &job->source.mgr;
     jpeg_read_header(cinfo, TRUE);
-    cinfo->out_color_space = JCS_EXT_BGRA;
+    // The library has no BGRA output for four-channel files: CMYK (and YCCK, which it turns
+    // into CMYK) comes out as CMYK and is converted row by row. Grey and colour files decode
+    // straight to BGRA.
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
 
     size_t bytes = 0;
     if (!TImageCodec::CheckSize(cinfo->image_width, cinfo->image_height, &bytes, "LoadJpegImage"))
@@ -175,7 +200,9 @@ bool RunDecode(TJpegDecodeJob* job)
         int count = static_cast<int>(std::min<size_t>(4, height - first));
         for (int i = 0; i < count; ++i)
             rows[i] = reinterpret_cast<JSAMPROW>(job->pixels + (first + i) * width);
-        jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(count));
+        const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, static_cast<JDIMENSION>(count));
+        for (JDIMENSION i = 0; cmyk && i < got; ++i)
+            CmykRowToBgra(rows[i], width, cinfo->saw_Adobe_marker);
     }
     jpeg_finish_decompress(cinfo);
     job->width = static_cast<int>(width);

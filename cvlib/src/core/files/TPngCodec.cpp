@@ -81,7 +81,7 @@ uint32_t ReadBackground(png_structp png, png_infop info, int colorType, int bitD
     auto to8 = [bitDepth](unsigned v) -> uint32_t
     {
         if (bitDepth == 16)
-            return (v >> 8) & 0xFF;
+            return (v * 255u + 32767u) / 65535u; // rounded like the pixels
         if (bitDepth < 8)
             return (v * 255u / ((1u << bitDepth) - 1u)) & 0xFF;
         return v & 0xFF;
@@ -124,8 +124,10 @@ bool DecodeJob(TPngJob* job)
     job->background = ReadBackground(png, info, colorType, bitDepth);
     bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
 
+    // Rounded to the nearest 8-bit level, as other decoders do; dropping the low byte would
+    // make many colours one level darker.
     if (bitDepth == 16)
-        png_set_strip_16(png);
+        png_set_scale_16(png);
     if (colorType == PNG_COLOR_TYPE_PALETTE)
         png_set_palette_to_rgb(png);
     if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8)

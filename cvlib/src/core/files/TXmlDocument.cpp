@@ -2,19 +2,16 @@
 
 #include "core/files/PackedXml.h"
 #include "core/files/TFile.h"
+#include "core/platform/XmlText.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace TS50
 {
-
-namespace
-{
-constexpr size_t kUtf8MaxSequence = 4;
-} // namespace
 
 bool TXmlDocument::LoadFile(TiXmlEncoding encoding)
 {
@@ -87,11 +84,7 @@ bool TXmlDocument::LoadFromFile(TFile* file, TiXmlEncoding encoding)
                 ++i;
         }
     }
-    // In UTF-8 the parser steps over a whole multi-byte sequence once it sees its lead byte,
-    // even past the terminator when the text ends inside one; zeros behind the terminator keep
-    // that step inside the buffer.
-    normal.append(kUtf8MaxSequence, '\0');
-    Parse(normal.c_str(), nullptr, encoding);
+    ParseXmlText(this, std::move(normal), encoding);
     return !Error();
 }
 

@@ -4,10 +4,12 @@
 #include "core/platform/SettingKeys.h"
 #include "core/platform/TStringCipher.h"
 #include "core/platform/ThreadIndex.h"
+#include "core/platform/XmlText.h"
 
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <tinyxml.h>
 #include <unistd.h>
 
@@ -155,7 +157,7 @@ void LoadSettingsFile()
     if (!gSettingsFileReader(kSettingsFileName, &contents))
         return;
     TiXmlDocument document;
-    document.Parse(contents.c_str());
+    ParseXmlText(&document, std::move(contents));
     if (document.Error())
         return;
     const TiXmlElement* root = document.RootElement();

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace TS50
 {
@@ -15,6 +16,8 @@ namespace
 {
 
 constexpr int kStackFormatBytes = 4096;
+// The letters that end a conversion.
+constexpr const char* kConversionLetters = "cdieEfgGosuxXpn";
 // Widths and precisions beyond this come only from broken tables; they would only make the
 // formatter allocate or fail.
 constexpr int kMaxFieldWidth = 65536;
@@ -46,6 +49,9 @@ TString SafeSpec(const TString& spec, const char* length)
     if (last < 1 || s[0] != '%')
         return TString("%s");
     char letter = s[last];
+    // Only a conversion letter may reach printf; without one the conversion prints nothing.
+    if (letter == 0 || !std::strchr(kConversionLetters, letter))
+        return TString();
     TString out("%");
     int i = 1;
     int digits = i;
@@ -198,48 +204,61 @@ TString TString::FormatV(const char* fmt, va_list args)
 
 bool ParseFormatSpec(TFormatState& state, const TString& fmt, int from)
 {
-    int i = fmt.FindChar('%', 0, from);
-    while (i >= 0 && fmt.CharAt(i + 1) == '%')
-        i = fmt.FindChar('%', 0, i + 2);
-    if (i < 0)
-        return false;
-    int next = fmt.CharAt(i + 1);
-    if (IsDigitAscii(next) && fmt.CharAt(i + 2) == '%')
+    for (;;)
     {
+        int i = fmt.FindChar('%', 0, from);
+        while (i >= 0 && fmt.CharAt(i + 1) == '%')
+            i = fmt.FindChar('%', 0, i + 2);
+        if (i < 0)
+            return false;
+        int next = fmt.CharAt(i + 1);
+        if (IsDigitAscii(next) && fmt.CharAt(i + 2) == '%')
+        {
+            state.start = i;
+            state.end = i + 2;
+            state.argument = next - '0';
+            state.spec = "%s";
+            state.kind = kFormatText;
+            return true;
+        }
+        int c = fmt.FindFirstOf(kConversionLetters, i);
+        if (c < 0)
+            return false;
+        TString spec = fmt.Substring(i, c - i + 1);
+        // The formatters rebuild the conversion from the spec's last byte: it must be the
+        // letter that ended the spec. Otherwise the spec stays literal text and the scan goes
+        // on after it, so nothing of it reaches printf.
+        int letter = fmt.CharAt(c);
+        if (letter >= 0x80 || spec.CStr()[spec.ByteLength() - 1] != letter)
+        {
+            from = c + 1;
+            continue;
+        }
         state.start = i;
-        state.end = i + 2;
-        state.argument = next - '0';
-        state.spec = "%s";
-        state.kind = kFormatText;
+        state.end = c;
+        state.argument = -1;
+        state.spec = spec;
+        switch (letter)
+        {
+        case 'c':
+            state.kind = kFormatChar;
+            break;
+        case 's':
+            state.kind = kFormatText;
+            break;
+        case 'e':
+        case 'E':
+        case 'f':
+        case 'g':
+        case 'G':
+            state.kind = fmt.CharAt(c - 1) == 'L' ? kFormatLongFloat : kFormatFloat;
+            break;
+        default:
+            state.kind = kFormatInt;
+            break;
+        }
         return true;
     }
-    int c = fmt.FindFirstOf("cdieEfgGosuxXpn", i);
-    if (c < 0)
-        return false;
-    state.start = i;
-    state.end = c;
-    state.argument = -1;
-    state.spec = fmt.Substring(i, c - i + 1);
-    switch (fmt.CharAt(c))
-    {
-    case 'c':
-        state.kind = kFormatChar;
-        break;
-    case 's':
-        state.kind = kFormatText;
-        break;
-    case 'e':
-    case 'E':
-    case 'f':
-    case 'g':
-    case 'G':
-        state.kind = fmt.CharAt(c - 1) == 'L' ? kFormatLongFloat : kFormatFloat;
-        break;
-    default:
-        state.kind = kFormatInt;
-        break;
-    }
-    return true;
 }
 
 bool NextFormatArgument(TFormatState& state, const TString& fmt)

@@ -9,6 +9,7 @@
 #include "core/platform/Settings.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
+#include "core/platform/XmlText.h"
 #include "os/gfx/GfxHardwareReport.h"
 #include "os/gfx/GfxSystem.h"
 
@@ -294,7 +295,7 @@ TString BuildSpecsReport()
     std::string text;
     TiXmlDocument report;
     if (EngineServices().files.readFile("user:dxdiag.xml", &text))
-        report.Parse(text.c_str(), nullptr, TIXML_ENCODING_UTF8);
+        ParseXmlText(&report, text, TIXML_ENCODING_UTF8);
     if (!report.Error())
     {
         const TiXmlNode* root = &report;

@@ -91,6 +91,22 @@ int CountChars(const char* p)
     return count;
 }
 
+// The characters in exactly `bytes` bytes at p, or -1 when they hold a NUL or the last one
+// runs past them.
+int WholeCharCount(const char* p, int bytes)
+{
+    if (bytes > 0 && memchr(p, 0, size_t(bytes)))
+        return -1;
+    int count = 0;
+    int offset = 0;
+    while (offset < bytes)
+    {
+        offset += LeadSize(static_cast<unsigned char>(p[offset]));
+        ++count;
+    }
+    return offset == bytes ? count : -1;
+}
+
 int AsciiLower(int c)
 {
     return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
@@ -209,13 +225,21 @@ int CodePointFromUtf8(const char* bytes)
     int size = LeadSize(b[0]);
     if (size == 1)
         return b[0] >= 0x80 ? 0 : b[0];
+    // Lead bytes above 0xF4 only start sequences beyond U+10FFFF.
+    if (b[0] > 0xF4)
+        return 0;
     int codePoint = b[0] & (size == 2 ? 0x1F : size == 3 ? 0x0F : 0x07);
     for (int k = 1; k < size; ++k)
     {
-        if ((b[k] & 0x80) == 0)
+        if ((b[k] & 0xC0) != 0x80)
             return 0;
         codePoint = (codePoint << 6) | (b[k] & 0x3F);
     }
+    // An overlong form ("\xC0\xAF" for "/") reads as malformed, never as the character it
+    // imitates: a name check that looks for "/" or "." must see what the bytes will show.
+    static constexpr int kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (codePoint < kSmallest[size] || codePoint > 0x10FFFF)
+        return 0;
     return codePoint;
 }
 
@@ -734,6 +758,9 @@ void TString::ToLower()
 
 TString& TString::Replace(TString from, TString to, TSearchFlags flags, int start)
 {
+    // A search text whose first byte is NUL holds no character: it is an empty one.
+    if (from.Length() == 0)
+        from = TString();
     if (IsEmpty())
     {
         if (from.IsEmpty())
@@ -751,25 +778,34 @@ TString& TString::Replace(TString from, TString to, TSearchFlags flags, int star
     int fromChars = from.Length();
     int toBytes = to.ByteLength();
     int toChars = to.Length();
-    int diff = toBytes - fromBytes;
+    // A replacement that is not whole characters (a NUL inside, a sequence cut short) would
+    // make the character count a guess: it becomes unknown instead.
+    bool toIsWhole = WholeCharCount(to.CStr(), toBytes) == toChars;
     for (;;)
     {
         int hit = Find(from, findFlags, start);
         if (hit < 0)
             break;
+        int offset = ByteOffset(hit);
+        // Ignoring case compares decoded characters: the match is the search text's number
+        // of characters of this text, whose bytes need not be as many as the search text's.
+        int matched = flags.Has(kSearchIgnoreCase) ? ByteOffset(hit + fromChars) - offset
+                                                   : fromBytes;
         int length = ByteLength();
+        int diff = toBytes - matched;
         if (int64_t(length) + diff + 1 > kMaxCapacity)
             break;
         int chars = mBuffer->charCount.load(std::memory_order_relaxed);
+        int matchedChars = WholeCharCount(mBuffer->text + offset, matched);
         MakeWritable(std::max(length + diff + 1, length + 1));
-        int offset = ByteOffset(hit);
         char* t = mBuffer->text;
         if (diff != 0)
-            memmove(t + offset + toBytes, t + offset + fromBytes,
-                    size_t(length - offset - fromBytes) + 1);
+            memmove(t + offset + toBytes, t + offset + matched,
+                    size_t(length - offset - matched) + 1);
         memcpy(t + offset, to.CStr(), size_t(toBytes));
         mBuffer->byteLength.store(length + diff, std::memory_order_relaxed);
-        mBuffer->charCount.store(chars >= 0 ? chars + toChars - fromChars : -1,
+        bool countKnown = chars >= 0 && toIsWhole && matchedChars >= 0;
+        mBuffer->charCount.store(countKnown ? chars + toChars - matchedChars : -1,
                                  std::memory_order_relaxed);
         mBuffer->cache.store(0, std::memory_order_relaxed);
         if (!all)
@@ -942,8 +978,10 @@ int TString::FindFirstOf(TString set, int start) const
     if (n >= chars)
         return -1;
     std::vector<int> members;
+    // A malformed member reads as 0 and would match every malformed character of the text.
     for (const char* p = set.CStr(); *p; p += StepSize(p))
-        members.push_back(CodePointFromUtf8(p));
+        if (int c = CodePointFromUtf8(p))
+            members.push_back(c);
     std::sort(members.begin(), members.end());
     const char* text = mBuffer->text;
     for (const char* p = text + ByteOffset(n); n < chars && *p; ++n, p += StepSize(p))

@@ -1,0 +1,39 @@
+#include "core/platform/XmlText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+using namespace TS50;
+
+// A text that ends on a UTF-8 lead byte: the XML library steps over the bytes the lead
+// announces, past the end of the text. Here the bytes after the end are old contents of the
+// buffer that would close the element; they must never be read.
+TEST(XmlTextTest, TextEndingOnALeadByteIsReadNoFurther)
+{
+    const struct
+    {
+        const char* before;
+        const char* stale;
+    } cases[] = {
+        {"<root>", "xyz</root>"},   // in text
+        {"<root>&", "amp;</root>"}, // in an entity
+        {"<root a='", "b'/>"},      // in an attribute value
+    };
+    for (const auto& c : cases)
+        for (const char* lead : {"\xC3", "\xE2", "\xF0"})
+        {
+            const std::string before = std::string(c.before) + lead;
+            std::string text = before + c.stale;
+            text.resize(before.size());
+            TiXmlDocument document;
+            ParseXmlText(&document, std::move(text), TIXML_ENCODING_UTF8);
+            EXPECT_TRUE(document.Error()) << c.before << int(static_cast<unsigned char>(*lead));
+        }
+
+    TiXmlDocument good;
+    ParseXmlText(&good, "<root a=\"\xC3\xA9\">t\xE2\x82\xAC</root>");
+    ASSERT_FALSE(good.Error());
+    EXPECT_STREQ(good.RootElement()->GetText(), "t\xE2\x82\xAC");
+}
