@@ -293,7 +293,7 @@ void GlDevice::MakeBackBufferObjects()
     ViewportToTarget();
 }
 
-bool GlDevice::WindowFits() const
+bool GlDevice::WindowFits()
 {
     if (params.multiSampleType != GFX_MULTISAMPLE_NONE)
         return false;
@@ -303,12 +303,18 @@ bool GlDevice::WindowFits() const
         return false;
     if (!params.enableAutoDepthStencil)
         return true;
-    GLint depthBits = 0, stencilBits = 0;
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
-    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
-    return uint32_t(depthBits) >= GfxDepthBits(params.autoDepthStencilFormat) &&
-           uint32_t(stencilBits) >= GfxStencilBits(params.autoDepthStencilFormat);
+    if (windowDepthBits < 0)
+    {
+        // The window's pixel format never changes, so it is asked once.
+        GLint depthBits = 0, stencilBits = 0;
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        windowDepthBits = depthBits;
+        windowStencilBits = stencilBits;
+    }
+    return uint32_t(windowDepthBits) >= GfxDepthBits(params.autoDepthStencilFormat) &&
+           uint32_t(windowStencilBits) >= GfxStencilBits(params.autoDepthStencilFormat);
 }
 
 GfxResult GlDevice::BuildFramebuffers(bool allowDirect)
@@ -582,14 +588,11 @@ GfxResult GlDevice::Present()
                            GL_COLOR_BUFFER_BIT, oneToOne ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(Sdl());
-    int dw = 0, dh = 0;
-    if (direct)
-        SDL_GL_GetDrawableSize(Sdl(), &dw, &dh);
-    if (direct && (uint32_t(dw) != params.backBufferWidth || uint32_t(dh) != params.backBufferHeight))
+    // The window may have changed size under the picture (the device layer sizes it after
+    // the device is made): from the next frame on, draw where the picture now fits.
+    if (WindowFits() != direct)
     {
-        // The window changed size under the picture: from now on the back buffer is a
-        // framebuffer object scaled into it.
-        if (GfxFailed(BuildFramebuffers(false)))
+        if (GfxFailed(BuildFramebuffers(!direct)))
             faults.LoseNow();
         if (autoDepth)
             autoDepth->handle = depthRb;

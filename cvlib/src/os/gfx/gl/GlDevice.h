@@ -90,7 +90,7 @@ private:
     // The framebuffers of the back buffer: the window's own when allowed and it fits (same
     // size, no samples, enough depth), else framebuffer objects.
     GfxResult BuildFramebuffers(bool allowDirect);
-    bool WindowFits() const;
+    bool WindowFits();
     void FreeBackBuffer();
     void MakeBackBufferObjects();
     void ApplyWindowForm(bool windowed);
@@ -130,6 +130,8 @@ private:
     bool robust = false;
     bool contextResetSeen = false;
     bool direct = false;
+    int windowDepthBits = -1;
+    int windowStencilBits = -1;
     GLuint fbo = 0;
     GLuint colorRb = 0;
     GLuint depthRb = 0;
