@@ -3,6 +3,7 @@
 
 #include "core/files/FileServices.h"
 #include "core/pending/PendingServices.h"
+#include "core/sound/SoundServices.h"
 #include "core/platform/EngineMain.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv)
     }
     RegisterFileServices();
     RegisterPendingServices();
+    RegisterSoundServices();
     LoadSettingsFile();
     WriteGameSettings();
 

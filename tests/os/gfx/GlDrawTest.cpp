@@ -732,6 +732,37 @@ TEST_P(GlDraw, ToonShaderPair)
     EXPECT_TRUE(Near(ReadBackBuffer().At(1, 1), 0xFF00FF00, 0));
 }
 
+// The window changing size moves the back buffer between the window's own framebuffer and a
+// framebuffer object at the next present; the states set stay as they were.
+TEST_P(GlDraw, WindowSizeChangeMovesTheBackBuffer)
+{
+    auto* gl = static_cast<GlDevice*>(device.get());
+    device->SetTexture(0, nullptr);
+    device->SetRenderState(GfxRenderState::AlphaRef, 9);
+    ASSERT_EQ(device->EndScene(), GFX_OK);
+    const bool before = gl->DrawsToWindow();
+    ASSERT_TRUE(PlatSetClientSize(window, before ? int(kW) * 2 : int(kW),
+                                  before ? int(kH) * 2 : int(kH)));
+    int w = 0, h = 0;
+    for (int i = 0; i < 500 && (uint32_t(w) == kW) == before; ++i)
+    {
+        SDL_PumpEvents();
+        SDL_GL_GetDrawableSize(PlatGetSdlWindow(window), &w, &h);
+        SDL_Delay(10);
+    }
+    ASSERT_EQ(device->Present(), GFX_OK);
+    EXPECT_EQ(gl->DrawsToWindow(), !before);
+    uint32_t ref = 0;
+    device->GetRenderState(GfxRenderState::AlphaRef, ref);
+    EXPECT_EQ(ref, 9u);
+    ASSERT_EQ(device->BeginScene(), GFX_OK);
+    Clear(0xFF000000);
+    Quad(2, 2, 6, 6, 0xFF00FFFF);
+    Pixels p = ReadBackBuffer();
+    EXPECT_TRUE(Near(p.At(3, 3), 0xFF00FFFF, 0));
+    EXPECT_TRUE(Near(p.At(6, 6), 0xFF000000, 0));
+}
+
 // The loader thread makes and fills a texture in its own context; the main thread draws it.
 TEST_P(GlDraw, TextureMadeOnAnotherThreadDrawsOnTheMainThread)
 {
