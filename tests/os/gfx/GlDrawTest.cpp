@@ -102,8 +102,15 @@ struct GlDraw : testing::TestWithParam<bool>
         p.enableAutoDepthStencil = true;
         p.autoDepthStencilFormat = GfxFormat::D24S8;
         p.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
+        // Only the loader test shares the device with another thread.
+        const bool threads = std::string(testing::UnitTest::GetInstance()
+                                             ->current_test_info()
+                                             ->name())
+                                 .find("AnotherThread") != std::string::npos;
         ASSERT_EQ(system->CreateDevice(0, GfxDeviceType::Hal, window,
-                                       GFX_CREATE_HARDWARE_VERTEXPROCESSING, p, device),
+                                       GFX_CREATE_HARDWARE_VERTEXPROCESSING |
+                                           (threads ? GFX_CREATE_MULTITHREADED : 0),
+                                       p, device),
                   GFX_OK);
         EXPECT_EQ(static_cast<GlDevice*>(device.get())->DrawsToWindow(), Direct());
         ASSERT_EQ(device->BeginScene(), GFX_OK);

@@ -137,7 +137,8 @@ const char* kFixupSource = "#version 120\n"
 } // namespace
 
 GfxResult GlDevice::Create(const GlSystem& sys, uint32_t adapter, PlatWindow window,
-                           GfxPresentParameters& params, std::unique_ptr<GfxDevice>& out)
+                           uint32_t behaviorFlags, GfxPresentParameters& params,
+                           std::unique_ptr<GfxDevice>& out)
 {
     SDL_Window* sdl = PlatGetSdlWindow(window);
     if (!sdl)
@@ -177,7 +178,8 @@ GfxResult GlDevice::Create(const GlSystem& sys, uint32_t adapter, PlatWindow win
         device->gl.GetGraphicsResetStatus = nullptr;
     shared.gl = device->gl;
     // The loader thread's own context: it makes textures while the main thread draws.
-    shared.uploadContext = GlCreateSharedContext(sdl, context.robust);
+    if (behaviorFlags & GFX_CREATE_MULTITHREADED)
+        shared.uploadContext = GlCreateSharedContext(sdl, context.robust);
     device->params = p;
     device->system->GetDeviceCaps(adapter, GfxDeviceType::Hal, device->caps);
     r = device->BuildBackBuffer();
@@ -220,9 +222,9 @@ GlDevice::~GlDevice()
             if (fixupShader)
                 gl.DeleteShader(fixupShader);
         }
-        SDL_GL_MakeCurrent(Sdl(), nullptr);
         if (shared->uploadContext)
             SDL_GL_DeleteContext(shared->uploadContext);
+        SDL_GL_MakeCurrent(Sdl(), nullptr);
         SDL_GL_DeleteContext(shared->drawContext);
     }
     shared->deadTextures.clear();

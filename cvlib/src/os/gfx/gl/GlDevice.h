@@ -33,9 +33,11 @@ class GlDevice : public GfxDeviceBase
 {
 public:
     // Checks and completes the parameters, makes the context and the back buffer, and puts
-    // the window into the asked form.
+    // the window into the asked form. With GFX_CREATE_MULTITHREADED other threads may make
+    // and fill resources (in an upload context of their own).
     static GfxResult Create(const GlSystem& system, uint32_t adapter, PlatWindow window,
-                            GfxPresentParameters& params, std::unique_ptr<GfxDevice>& device);
+                            uint32_t behaviorFlags, GfxPresentParameters& params,
+                            std::unique_ptr<GfxDevice>& device);
     ~GlDevice() override;
 
     GfxResult TestCooperativeLevel() override;

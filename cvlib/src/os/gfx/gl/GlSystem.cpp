@@ -275,7 +275,7 @@ GfxResult GlSystem::CreateDevice(uint32_t adapter, GfxDeviceType type, GfxWindow
         PlatLog("Graphics device creation refused: no window");
         return GFX_ERR_INVALIDCALL;
     }
-    return GlDevice::Create(*this, adapter, window, params, device);
+    return GlDevice::Create(*this, adapter, window, behaviorFlags, params, device);
 }
 
 GfxFaults& GlSystem::Faults()
