@@ -118,6 +118,37 @@ GfxResult GfxFaults::OnCreate()
     return code;
 }
 
+void GfxFaults::FailNextResources(GfxResult code, uint32_t count)
+{
+    std::lock_guard lock(mutex);
+    resourceFailure = code;
+    resourceFailuresLeft = count;
+}
+
+void GfxFaults::RefuseNextViewports(uint32_t count)
+{
+    std::lock_guard lock(mutex);
+    viewportRefusalsLeft = count;
+}
+
+GfxResult GfxFaults::OnCreateResource()
+{
+    std::lock_guard lock(mutex);
+    if (resourceFailuresLeft == 0)
+        return GFX_OK;
+    --resourceFailuresLeft;
+    return resourceFailure;
+}
+
+bool GfxFaults::OnSetViewport()
+{
+    std::lock_guard lock(mutex);
+    if (viewportRefusalsLeft == 0)
+        return true;
+    --viewportRefusalsLeft;
+    return false;
+}
+
 bool GfxFaults::IsLost() const
 {
     std::lock_guard lock(mutex);

@@ -37,6 +37,12 @@ public:
     // answers "lost".
     void FailNextCreate(GfxResult code);
 
+    // The next count texture, surface or cube creations fail with code (out of video
+    // memory, typically).
+    void FailNextResources(GfxResult code, uint32_t count = 1);
+    // The next count SetViewport calls are refused.
+    void RefuseNextViewports(uint32_t count = 1);
+
     // --- back-end side ---
 
     // Answer of a present: GFX_OK to go on presenting, else the failure to return.
@@ -49,6 +55,10 @@ public:
     // Before a creation: GFX_OK to go on, else the failure to return.
     GfxResult OnCreate();
     bool IsLost() const;
+    // Before a resource creation: GFX_OK to go on, else the failure to return.
+    GfxResult OnCreateResource();
+    // False when a SetViewport is to be refused.
+    bool OnSetViewport();
 
 private:
     enum class State
@@ -70,6 +80,9 @@ private:
     GfxResult pendingPresentAnswer = GFX_ERR_DEVICELOST;
     GfxResult resetFailure = GFX_OK;
     GfxResult createFailure = GFX_OK;
+    GfxResult resourceFailure = GFX_OK;
+    uint32_t resourceFailuresLeft = 0;
+    uint32_t viewportRefusalsLeft = 0;
 };
 
 } // namespace TS50

@@ -235,7 +235,12 @@ PlatWindow PlatCreateWindow(const PlatWindowDesc& desc)
     }
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (desc.opengl)
+    {
         flags |= SDL_WINDOW_OPENGL;
+        // A depth buffer in the window lets the graphics device draw straight into it.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    }
     if (desc.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
     int x = desc.x == kPlatDefaultPosition ? int(SDL_WINDOWPOS_UNDEFINED) : desc.x;

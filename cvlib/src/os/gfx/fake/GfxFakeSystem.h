@@ -55,6 +55,9 @@ struct GfxFakeDescription
     // The client size a windowed device with zero back-buffer sizes takes.
     uint32_t clientWidth = 640;
     uint32_t clientHeight = 480;
+    // Devices answer resource-manager queries (a debug run time does; a retail one answers
+    // "not available").
+    bool resourceQueriesAvailable = false;
 
     // One adapter shaped like the OpenGL system's on a 1920x1080 32-bit desktop.
     static GfxFakeDescription Standard();

@@ -18,6 +18,11 @@ struct GlContextResult
 // (logged).
 GlContextResult GlCreateContext(SDL_Window* window);
 
+// Creates a second context on the window sharing objects with the context current on the
+// calling thread (made with the same robustness), then makes the first one current again.
+// Null (logged) on failure.
+SDL_GLContext GlCreateSharedContext(SDL_Window* window, bool robust);
+
 // Keeps the calling thread's current context and puts it back on leaving.
 class GlCurrentKeeper
 {

@@ -26,7 +26,26 @@ bool GlFunctions::Load()
               Fetch(BindRenderbuffer, "glBindRenderbuffer") &&
               Fetch(RenderbufferStorageMultisample, "glRenderbufferStorageMultisample") &&
               Fetch(GetRenderbufferParameteriv, "glGetRenderbufferParameteriv") &&
-              Fetch(BlitFramebuffer, "glBlitFramebuffer");
+              Fetch(BlitFramebuffer, "glBlitFramebuffer") &&
+              Fetch(ActiveTexture, "glActiveTexture") &&
+              Fetch(ClientActiveTexture, "glClientActiveTexture") &&
+              Fetch(BlendFuncSeparate, "glBlendFuncSeparate") &&
+              Fetch(GenerateMipmap, "glGenerateMipmap") &&
+              Fetch(FramebufferTexture2D, "glFramebufferTexture2D") &&
+              Fetch(FenceSync, "glFenceSync") && Fetch(WaitSync, "glWaitSync") &&
+              Fetch(ClientWaitSync, "glClientWaitSync") && Fetch(DeleteSync, "glDeleteSync") &&
+              Fetch(CreateShader, "glCreateShader") && Fetch(ShaderSource, "glShaderSource") &&
+              Fetch(CompileShader, "glCompileShader") && Fetch(GetShaderiv, "glGetShaderiv") &&
+              Fetch(GetShaderInfoLog, "glGetShaderInfoLog") &&
+              Fetch(DeleteShader, "glDeleteShader") && Fetch(CreateProgram, "glCreateProgram") &&
+              Fetch(AttachShader, "glAttachShader") && Fetch(LinkProgram, "glLinkProgram") &&
+              Fetch(GetProgramiv, "glGetProgramiv") &&
+              Fetch(GetProgramInfoLog, "glGetProgramInfoLog") &&
+              Fetch(DeleteProgram, "glDeleteProgram") && Fetch(UseProgram, "glUseProgram") &&
+              Fetch(GetUniformLocation, "glGetUniformLocation") &&
+              Fetch(Uniform4fv, "glUniform4fv") && Fetch(Uniform1i, "glUniform1i") &&
+              Fetch(UniformMatrix4fv, "glUniformMatrix4fv");
+    Fetch(ProvokingVertex, "glProvokingVertex");
     GetGraphicsResetStatus = nullptr;
     if (HasExtension("GL_KHR_robustness"))
         Fetch(GetGraphicsResetStatus, "glGetGraphicsResetStatus");

@@ -24,22 +24,11 @@ bool IsDepthFormat(GfxFormat f)
     return f == GfxFormat::D24S8 || f == GfxFormat::D24X8 || f == GfxFormat::D16;
 }
 
-// Formats a texture can have; the engine converts the others on lock.
+// Formats a texture can have: GL stores every texture as 32-bit colour, so only the two
+// 32-bit formats are offered and the engine's format choice settles on them.
 bool IsTextureFormat(GfxFormat f)
 {
-    switch (f)
-    {
-    case GfxFormat::A8R8G8B8:
-    case GfxFormat::X8R8G8B8:
-    case GfxFormat::R5G6B5:
-    case GfxFormat::X1R5G5B5:
-    case GfxFormat::A1R5G5B5:
-    case GfxFormat::A4R4G4B4:
-    case GfxFormat::X4R4G4B4:
-        return true;
-    default:
-        return false;
-    }
+    return f == GfxFormat::A8R8G8B8 || f == GfxFormat::X8R8G8B8;
 }
 
 GfxFormat DesktopFormat(const SDL_DisplayMode& mode)
@@ -217,7 +206,10 @@ GfxResult GlSystem::CheckDeviceFormat(uint32_t adapter, GfxDeviceType type, GfxF
     if ((usage & (GFX_USAGE_RENDERTARGET | GFX_USAGE_QUERY_POSTPIXELSHADER_BLENDING)) &&
         !IsBackBufferFormat(checkFormat))
         return GFX_ERR_NOTAVAILABLE;
-    if (resourceType != GfxResourceType::Texture && resourceType != GfxResourceType::Surface)
+    if (resourceType != GfxResourceType::Texture && resourceType != GfxResourceType::Surface &&
+        resourceType != GfxResourceType::CubeTexture)
+        return GFX_ERR_NOTAVAILABLE;
+    if (resourceType == GfxResourceType::CubeTexture && (usage & GFX_USAGE_RENDERTARGET))
         return GFX_ERR_NOTAVAILABLE;
     return IsTextureFormat(checkFormat) ? GFX_OK : GFX_ERR_NOTAVAILABLE;
 }
@@ -283,7 +275,7 @@ GfxResult GlSystem::CreateDevice(uint32_t adapter, GfxDeviceType type, GfxWindow
         PlatLog("Graphics device creation refused: no window");
         return GFX_ERR_INVALIDCALL;
     }
-    return GlDevice::Create(*this, adapter, window, params, device);
+    return GlDevice::Create(*this, adapter, window, behaviorFlags, params, device);
 }
 
 GfxFaults& GlSystem::Faults()
