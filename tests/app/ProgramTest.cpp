@@ -38,6 +38,7 @@ protected:
         std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/runXXXXXX";
         mRoot = mkdtemp(pattern.data()) ? pattern : std::string();
         ASSERT_FALSE(mRoot.empty());
+        std::filesystem::create_directories(mRoot + "/home");
         std::filesystem::create_directories(mRoot + "/data");
         std::filesystem::create_directories(mRoot + "/runtime");
         std::filesystem::permissions(mRoot + "/runtime", std::filesystem::perms::owner_all);
@@ -69,7 +70,8 @@ protected:
         for (char** e = environ; *e; ++e)
         {
             std::string entry = *e;
-            if (entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
+            if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+                entry.rfind("XDG_DATA_HOME=", 0) == 0 || entry.rfind("XDG_RUNTIME_DIR=", 0) == 0 ||
                 entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
                 entry.rfind("SDL_VIDEODRIVER=", 0) == 0 ||
                 (!withDisplay && entry.rfind("DISPLAY=", 0) == 0))
@@ -80,6 +82,7 @@ protected:
                 entry += ":print_suppressions=0";
             env.push_back(entry);
         }
+        env.push_back("HOME=" + mRoot + "/home");
         env.push_back("XDG_DATA_HOME=" + mRoot + "/data");
         env.push_back("XDG_RUNTIME_DIR=" + mRoot + "/runtime");
         env.push_back("SDL_AUDIODRIVER=dummy");

@@ -122,8 +122,8 @@ TEST_F(DxDeviceTest, ToggleFullScreenAndBackRestoresTheWindow)
     PlatWindowPlacement saved = DxGet(&TDxState::windowedPlacement);
     EXPECT_EQ(saved.normal.left, 123);
     EXPECT_EQ(saved.normal.top, 77);
-    saved.normal = PlatRect{saved.normal.left + 40, saved.normal.top + 30,
-                            saved.normal.right + 40, saved.normal.bottom + 30};
+    saved.normal = PlatRect{saved.normal.left + 40, saved.normal.top + 30, saved.normal.right + 40,
+                            saved.normal.bottom + 30};
     DxSet(&TDxState::windowedPlacement, saved);
 
     rec.calls.clear();

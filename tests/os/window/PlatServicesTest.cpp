@@ -1,4 +1,5 @@
 #include "PlatTestWindow.h"
+#include "TestWait.h"
 
 #include "os/window/PlatCursor.h"
 #include "os/window/PlatDisplay.h"
@@ -19,13 +20,7 @@ bool WaitForFile(const std::string& path)
     struct stat st
     {
     };
-    for (int i = 0; i < 1000; ++i)
-    {
-        if (stat(path.c_str(), &st) == 0)
-            return true;
-        usleep(10000);
-    }
-    return false;
+    return TS50::test::WaitUntil([&] { return stat(path.c_str(), &st) == 0; });
 }
 
 std::string ReadFile(const std::string& path)
