@@ -3,9 +3,11 @@
 
 #include "core/files/FileServices.h"
 #include "core/pending/PendingServices.h"
+#include "core/sound/SoundServices.h"
 #include "core/platform/EngineMain.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
+#include "core/script/ScriptServices.h"
 #include "os/window/PlatDefs.h"
 #include "os/window/PlatDisplay.h"
 
@@ -75,7 +77,9 @@ int main(int argc, char** argv)
         return 1;
     }
     RegisterFileServices();
+    RegisterScriptServices();
     RegisterPendingServices();
+    RegisterSoundServices();
     LoadSettingsFile();
     WriteGameSettings();
 

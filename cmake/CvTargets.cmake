@@ -105,3 +105,36 @@ function(cv_add_benchmark name)
     add_executable(bench_${name} ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
     target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
+
+# One fuzz target per parser: fuzz/<name>_fuzz.cpp defines LLVMFuzzerTestOneInput. The fuzz
+# build (CV_FUZZ, clang) links it with libFuzzer; the ordinary build links the replay program
+# instead, and a test replays the corpus: fuzz/seeds/<name>/, fuzz/regressions/<name>/ and the
+# seeds the fixture tools write at build time (SEEDS folders or files, made by the DEPENDS
+# targets). fuzz/run.sh reads the same corpus list from <build>/fuzz/<name>.seeds.
+#   cv_add_fuzz_target(<name> SOURCES <files...> LIBS <targets...>
+#                      [SEEDS <folders or files...>] [DEPENDS <targets...>])
+function(cv_add_fuzz_target name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS;DEPENDS" ${ARGN})
+    set(target fuzz_${name})
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+    if(CV_FUZZ)
+        target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    else()
+        target_link_libraries(${target} PRIVATE cv_fuzz_replay)
+    endif()
+    if(ARG_DEPENDS)
+        add_dependencies(${target} ${ARG_DEPENDS})
+    endif()
+    add_dependencies(fuzz_targets ${target})
+
+    set(corpus "${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name}"
+               "${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name}" ${ARG_SEEDS})
+    list(JOIN corpus "\n" lines)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/${name}.seeds" "${lines}\n")
+    if(NOT CV_FUZZ AND CV_BUILD_TESTS)
+        add_test(NAME fuzz_replay_${name} COMMAND ${target} ${corpus})
+        set_tests_properties(fuzz_replay_${name} PROPERTIES TIMEOUT 120 LABELS fuzz
+            ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    endif()
+endfunction()

@@ -1,5 +1,6 @@
-// Start-up fixture for engine tests: fresh data folders, the stand-ins, and file services that
-// note their calls in the stand-ins' call log and list names a test gives them.
+// Start-up fixture for engine tests: fresh data folders, the stand-ins, and file and sound
+// services that note their calls in the stand-ins' call log (file services also list names a
+// test gives them).
 #pragma once
 
 #include "core/pending/PendingServices.h"
@@ -65,6 +66,7 @@ protected:
         IndexNames().clear();
         TS50::RegisterPendingServices();
         RegisterRecordingFiles(TS50::EngineServices().files);
+        RegisterRecordingSound(TS50::EngineServices().sound);
     }
     void TearDown() override
     {
@@ -89,6 +91,13 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnvironment;
 
     static void Note(const std::string& call) { Calls().push_back(call); }
+    // The engine's order around the sound manager, without opening a sound device.
+    static void RegisterRecordingSound(TS50::TSoundServices& sound)
+    {
+        sound.create = [] { Note("sound create"); };
+        sound.destroy = [] { Note("sound destroy"); };
+        sound.registerOggFormat = [] { Note("sound ogg"); };
+    }
     static void RegisterRecordingFiles(TS50::TFileServices& files)
     {
         using namespace TS50;

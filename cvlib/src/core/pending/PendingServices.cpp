@@ -22,7 +22,6 @@ void Note(const char* call)
     PendingCallLog().emplace_back(call);
 }
 
-float gMasterVolume = 1.0f;
 bool gRendererExists = false;
 
 void RegisterWindowStandIns(TWindowServices& window)
@@ -79,16 +78,6 @@ void RegisterRenderStandIns(TRenderServices& render)
     render.freeOutlineBuffers = [] { Note("outline buffers free"); };
 }
 
-void RegisterSoundStandIns(TSoundServices& sound)
-{
-    // Replaced by the sound manager.
-    sound.create = [] { Note("sound create"); };
-    sound.destroy = [] { Note("sound destroy"); };
-    sound.getVolume = [](int) { return gMasterVolume; };
-    sound.setMasterVolume = [](float volume) { gMasterVolume = volume; };
-    sound.registerOggFormat = [] { Note("sound ogg"); };
-}
-
 void RegisterIntegrationStandIns(TIntegrationServices& integration)
 {
     // Replaced by the portal bridges of the integration services.
@@ -125,7 +114,6 @@ void RegisterPendingServices()
     TEngineServices& services = EngineServices();
     RegisterWindowStandIns(services.window);
     RegisterRenderStandIns(services.render);
-    RegisterSoundStandIns(services.sound);
     RegisterIntegrationStandIns(services.integration);
 }
 

@@ -1,0 +1,126 @@
+#include "core/script/TScriptCode.h"
+
+#include "core/files/TAssetManager.h"
+#include "core/script/ScriptLibraries.h"
+#include "core/script/TScript.h"
+
+#include <lua.hpp>
+
+#include <map>
+#include <mutex>
+
+namespace TS50
+{
+
+namespace
+{
+
+// The asset manager only keeps weak references; these keep each compiled file for the
+// process, as the engine compiles every script file once.
+std::mutex gChunksLock;
+std::map<TString, std::shared_ptr<TScriptCode>>& CompiledChunks()
+{
+    static std::map<TString, std::shared_ptr<TScriptCode>> chunks;
+    return chunks;
+}
+
+std::shared_ptr<TScriptCode> Compile(const TString& fileName, TString* error)
+{
+    lua_State* L = luaL_newstate();
+    if (!L)
+    {
+        if (error)
+            *error = TString("cannot compile ") + fileName + ": out of memory";
+        return nullptr;
+    }
+    // string.dump with its strip flag is the one public way to a stripped chunk.
+    luaL_openlibs(L);
+    std::shared_ptr<TScriptCode> code;
+    if (EngineLoadFile(L, fileName.CStr()) != 0)
+    {
+        if (error)
+            *error = TScript::PopString(L);
+    }
+    else
+    {
+        lua_getglobal(L, LUA_STRLIBNAME);
+        lua_getfield(L, -1, "dump");
+        lua_remove(L, -2);
+        lua_insert(L, -2);
+        lua_pushboolean(L, 1);
+        if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1))
+        {
+            size_t size = 0;
+            const char* bytes = lua_tolstring(L, -1, &size);
+            code = std::make_shared<TScriptCode>(bytes, int(size));
+        }
+        else if (error)
+            *error = TString("cannot compile ") + fileName;
+    }
+    lua_close(L);
+    return code;
+}
+
+std::shared_ptr<TAsset> MakeScriptCodeAsset(const TString& name)
+{
+    return TScriptCode::Load(name, TString(), nullptr);
+}
+
+} // namespace
+
+TClassId TScriptCode::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TScriptCode::ClassId);
+}
+
+TScriptCode::TScriptCode(const char* code, int size) : mCode(code, size), mSize(size)
+{
+    SetLoadState(kLoaded);
+}
+
+std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString searchPath, TString* error)
+{
+    (void)searchPath; // files are named whole; the module path only serves require
+    if (fileName.IsEmpty())
+        return nullptr;
+    TAssetManager* manager = TAssetManager::Instance();
+    if (manager)
+    {
+        std::shared_ptr<TAsset> cached = manager->FindAsset(fileName);
+        if (cached && cached->IsKindOf(ClassId()))
+            return std::static_pointer_cast<TScriptCode>(cached);
+    }
+    {
+        std::lock_guard<std::mutex> lock(gChunksLock);
+        auto kept = CompiledChunks().find(fileName);
+        if (kept != CompiledChunks().end())
+            return kept->second;
+    }
+
+    TString file = fileName;
+    const int mark = file.FindChar('?', 0);
+    if (mark >= 0)
+        file = file.Substring(0, mark);
+    std::shared_ptr<TScriptCode> code = Compile(file, error);
+    if (code)
+    {
+        std::lock_guard<std::mutex> lock(gChunksLock);
+        CompiledChunks()[fileName] = code;
+    }
+    if (manager)
+        manager->RegisterAsset(fileName, code, false);
+    return code;
+}
+
+void TScriptCode::ClearCache()
+{
+    std::lock_guard<std::mutex> lock(gChunksLock);
+    CompiledChunks().clear();
+}
+
+void RegisterScriptCodeAssets()
+{
+    TAssetManager::RegisterAssetKind("lua", MakeScriptCodeAsset);
+}
+
+} // namespace TS50

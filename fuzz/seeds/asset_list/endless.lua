@@ -1,0 +1,1 @@
+list = { function() while true do end end }

@@ -1,0 +1,1 @@
+list = { 'fonts*', '-fonts/old*' }

@@ -1,0 +1,123 @@
+// Sound tests run the engine's sound code over the manual audio back end: no sound thread, a
+// hand-set clock, and the mixer advanced by hand, so every refill happens where the test says.
+#pragma once
+
+#include "core/platform/Log.h"
+#include "core/platform/Settings.h"
+#include "core/platform/TClock.h"
+#include "core/sound/TSoundDataSource.h"
+#include "core/sound/TSoundInstanceData.h"
+#include "core/sound/TSoundManager.h"
+#include "core/sound/TSoundManagerData.h"
+#include "os/audio/AudioDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace soundtest
+{
+
+inline uint32_t& Now()
+{
+    static uint32_t now = 0;
+    return now;
+}
+
+// PCM whose frame i holds Value(i) in every channel: never 0, so silence shows.
+class PatternSource : public TS50::TSoundDataSource
+{
+public:
+    PatternSource(unsigned frames, int channels, int rate)
+        : mFrames(frames), mChannels(channels), mRate(rate)
+    {
+    }
+    static int16_t Value(unsigned frame) { return static_cast<int16_t>(frame % 30000 + 1); }
+
+    int Read(void* buffer, unsigned bytePosition, unsigned count) override
+    {
+        ++reads;
+        const uint64_t size = GetSize();
+        if (bytePosition >= size)
+            return 0;
+        if (bytePosition + static_cast<uint64_t>(count) > size)
+            count = static_cast<unsigned>(size - bytePosition);
+        int16_t* out = static_cast<int16_t*>(buffer);
+        for (unsigned i = 0; i < count / 2; ++i)
+            out[i] = Value((bytePosition / 2 + i) / mChannels);
+        return static_cast<int>(count);
+    }
+    uint64_t GetSize() override { return static_cast<uint64_t>(mFrames) * mChannels * 2; }
+    int GetSampleRate() override { return mRate; }
+    int GetChannels() override { return mChannels; }
+    float GetLength() override { return static_cast<float>(mFrames) / mRate; }
+
+    int reads = 0;
+
+private:
+    unsigned mFrames;
+    int mChannels;
+    int mRate;
+};
+
+class SoundTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Now() = 0;
+        TS50::TClock::SetTimeSource([] { return Now(); });
+        TS50::AudioDevice::SetBackEnd(TS50::AudioDevice::BackEnd::Manual);
+        mLogFolder = std::string(CV_TEST_BINARY_DIR) + "/log-" +
+                     testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::remove_all(mLogFolder);
+        TS50::SetLogDirectory(mLogFolder.c_str());
+        mManager = std::make_unique<TS50::TSoundManager>(false);
+        mDevice = TS50::GetDirectSound();
+        ASSERT_TRUE(mDevice);
+    }
+    void TearDown() override
+    {
+        mManager.reset();
+        TS50::AudioDevice::SetBackEnd(TS50::AudioDevice::BackEnd::Sdl);
+        TS50::TClock::SetTimeSource(nullptr);
+        TS50::SetLogDirectory(nullptr);
+        TS50::gSettings.clear();
+        std::filesystem::remove_all(mLogFolder);
+    }
+
+    // Mixes device frames; the mixed output is kept in mOut.
+    void Mix(int frames)
+    {
+        mOut.assign(static_cast<size_t>(frames) * 2, 0);
+        mDevice->MixManual(mOut.data(), frames);
+    }
+    // The time passes and the output plays meanwhile; then one sound-thread pass.
+    void Advance(uint32_t milliseconds)
+    {
+        Now() += milliseconds;
+        Mix(static_cast<int>(milliseconds * 44100ull / 1000));
+        mManager->Update();
+    }
+    std::string LogText() const
+    {
+        std::ifstream in(TS50::GetLogPath().CStr());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::unique_ptr<TS50::TSoundManager> mManager;
+    TS50::AudioDevice* mDevice = nullptr;
+    std::vector<int16_t> mOut;
+    std::string mLogFolder;
+};
+
+} // namespace soundtest

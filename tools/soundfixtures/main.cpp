@@ -1,0 +1,178 @@
+// Writes the Ogg Vorbis fixtures of the sound tests into the folder given as the only argument:
+//   tone.ogg     1.5 s, 44,100 Hz stereo, 440 Hz sine at half scale
+//   silence.ogg  1 s, 44,100 Hz stereo, all zeros
+//   short.ogg    0.1 s, 44,100 Hz stereo, 880 Hz sine at half scale
+//   long.ogg     8 s, 22,050 Hz mono, 1000 Hz sine at half scale (streams over several halves)
+//   corrupt.ogg  long.ogg with bytes in the middle of its audio overwritten (decodes with a hole)
+//   garbage.ogg  text that is no Ogg stream at all
+//   empty.ogg    zero bytes
+// The encoder's serial number is fixed, so every build writes the same bytes.
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Clip
+{
+    const char* name;
+    int rate;
+    int channels;
+    double seconds;
+    double frequency; // 0: silence
+};
+
+bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+void AppendPage(std::vector<unsigned char>& out, const ogg_page& page)
+{
+    out.insert(out.end(), page.header, page.header + page.header_len);
+    out.insert(out.end(), page.body, page.body + page.body_len);
+}
+
+// headerBytes: where the audio pages begin.
+std::vector<unsigned char> Encode(const Clip& clip, size_t* headerBytes)
+{
+    std::vector<unsigned char> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, clip.channels, clip.rate, 0.6f) != 0)
+        return out;
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 20261216);
+
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page) != 0)
+        AppendPage(out, page);
+    *headerBytes = out.size();
+
+    const long frames = static_cast<long>(clip.seconds * clip.rate + 0.5);
+    const double pi = 3.14159265358979323846;
+    long written = 0;
+    bool endOfStream = false;
+    while (!endOfStream)
+    {
+        const long count = std::min(1024L, frames - written);
+        if (count > 0)
+        {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (long i = 0; i < count; ++i)
+            {
+                const double t = static_cast<double>(written + i) / clip.rate;
+                const float value =
+                    clip.frequency > 0 ? static_cast<float>(0.5 * std::sin(2 * pi * clip.frequency * t))
+                                       : 0.0f;
+                for (int c = 0; c < clip.channels; ++c)
+                    buffer[c][i] = value;
+            }
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+            written += count;
+        }
+        else
+        {
+            vorbis_analysis_wrote(&dsp, 0);
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1)
+        {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet))
+            {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0)
+                {
+                    AppendPage(out, page);
+                    if (ogg_page_eos(&page))
+                        endOfStream = true;
+                }
+            }
+        }
+    }
+
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: soundfixtures <output folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    const Clip clips[] = {
+        {"tone.ogg", 44100, 2, 1.5, 440.0},
+        {"silence.ogg", 44100, 2, 1.0, 0.0},
+        {"short.ogg", 44100, 2, 0.1, 880.0},
+        {"long.ogg", 22050, 1, 8.0, 1000.0},
+    };
+    std::vector<unsigned char> longClip;
+    size_t longHeaders = 0;
+    for (const Clip& clip : clips)
+    {
+        size_t headerBytes = 0;
+        std::vector<unsigned char> bytes = Encode(clip, &headerBytes);
+        if (bytes.empty() || !WriteAll(folder + "/" + clip.name, bytes))
+        {
+            std::fprintf(stderr, "soundfixtures: cannot write %s\n", clip.name);
+            return 1;
+        }
+        if (std::string(clip.name) == "long.ogg")
+        {
+            longClip = bytes;
+            longHeaders = headerBytes;
+        }
+    }
+
+    // The headers and the first and last audio pages survive; 300 bytes in the middle of the
+    // audio do not.
+    std::vector<unsigned char> corrupt = longClip;
+    const size_t from = longHeaders + (corrupt.size() - longHeaders) / 2;
+    const size_t to = std::min(corrupt.size(), from + 300);
+    unsigned state = 12345;
+    for (size_t i = from; i < to; ++i)
+    {
+        state = state * 1103515245u + 12345u;
+        corrupt[i] = static_cast<unsigned char>(state >> 16);
+    }
+    const std::string garbage = "This is no Ogg stream, only a text that ends in .ogg.\n";
+    if (!WriteAll(folder + "/corrupt.ogg", corrupt) ||
+        !WriteAll(folder + "/garbage.ogg", std::vector<unsigned char>(garbage.begin(), garbage.end())) ||
+        !WriteAll(folder + "/empty.ogg", {}))
+    {
+        std::fprintf(stderr, "soundfixtures: cannot write the damaged files\n");
+        return 1;
+    }
+    return 0;
+}
