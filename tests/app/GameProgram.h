@@ -92,6 +92,7 @@ protected:
         std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/runXXXXXX";
         mRoot = mkdtemp(pattern.data()) ? pattern : std::string();
         ASSERT_FALSE(mRoot.empty());
+        std::filesystem::create_directories(mRoot + "/home");
         std::filesystem::create_directories(mRoot + "/data");
         std::filesystem::create_directories(mRoot + "/runtime");
         std::filesystem::permissions(mRoot + "/runtime", std::filesystem::perms::owner_all);
@@ -127,7 +128,9 @@ protected:
     pid_t Start(bool withDisplay = true, const std::string& errorFile = "",
                 const std::string& display = "")
     {
+        // A private home too: the game makes the desktop folder it may write to.
         std::vector<std::string> env = {
+            "HOME=" + mRoot + "/home", "XDG_CONFIG_HOME=" + mRoot + "/home/.config",
             "XDG_DATA_HOME=" + mRoot + "/data", "XDG_RUNTIME_DIR=" + mRoot + "/runtime",
             "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
         // The sanitizers' note on the leaks they were told to ignore is not the program's

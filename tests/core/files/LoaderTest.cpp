@@ -2,6 +2,8 @@
 #include "core/files/TLoader.h"
 #include "core/platform/TMutex.h"
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,16 +98,10 @@ private:
     TLoadLog* mLog;
 };
 
-// Polls a condition that another thread makes true; a generous limit only ends a broken run.
+// Polls a condition that another thread makes true.
 bool Eventually(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 20000; ++i)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return test::WaitUntil(condition);
 }
 
 class LoaderTest : public ::testing::Test

@@ -31,10 +31,25 @@ using PackTest = FilesTest;
 
 TEST_F(PackTest, LaterPacksOverrideEarlierOnesAndLooseFilesOverrideBoth)
 {
-    CopyFixture("packs/a.cvp", "assets/a.cvp");
-    CopyFixture("packs/b.cvp", "assets/b.cvp");
+    // Packs mount in name order, whatever order the folder lists them in. They are written
+    // last name first, and each pair of them shares an entry that the later name must hold.
+    Write("assets/c.cvp",
+          cvtools::BuildPack({{"img/x.png", "from c"}, {"ac.txt", "c"}, {"bc.txt", "c"}}));
+    Write("assets/b.cvp", cvtools::BuildPack({{"img/x.png", "from b"},
+                                              {"ab.txt", "b"},
+                                              {"bc.txt", "b"},
+                                              {"Img/Mixed.PNG", "mixed case"},
+                                              {"hidden.txt", "pack copy"}}));
+    Write("assets/a.cvp", cvtools::BuildPack({{"img/x.png", "from a"},
+                                              {"ab.txt", "a"},
+                                              {"ac.txt", "a"},
+                                              {"only_a.txt", "only in a"}}));
     InitFileSystem();
-    EXPECT_EQ(ReadVirtual("img/x.png"), "from b");
+    const std::pair<const char*, const char*> shared[] = {
+        {"ab.txt", "b"}, {"ac.txt", "c"}, {"bc.txt", "c"}};
+    for (const auto& [name, holder] : shared)
+        EXPECT_EQ(ReadVirtual(name), holder) << name;
+    EXPECT_EQ(ReadVirtual("img/x.png"), "from c");
     EXPECT_EQ(ReadVirtual("only_a.txt"), "only in a");
     EXPECT_EQ(ReadVirtual("IMG/MIXED.png"), "mixed case");
     EXPECT_EQ(gFileIndex.count(TString("img/mixed.png")), 1u);

@@ -184,6 +184,7 @@ TEST_F(StringTableTest, StringTestModeMasksEveryCharacterButBlanks)
         {
             SetSetting(TString("stringtest"), TString("1"));
             const std::string text = Get("LEVEL", "3", "\xC3\xA9");
+            TearDown(); // the child's own scratch folder ends with it
             std::exit(text == "xxxxx x xx x" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -135,7 +135,7 @@ TEST_F(EngineTest, StartupAndShutdownRunInTheirOrderWhenInitFails)
         "assets destroy", "files clear", "model formats shutdown"};
     EXPECT_EQ(Calls(), expected);
     EXPECT_EQ(gShutdownCalls, 1);
-    EXPECT_EQ(exitCode, DxGetExitCode());
+    EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(gInitCommandLine, "-orv -vastrel -wex");
     EXPECT_EQ(TPlatform::Instance(), nullptr);
     EXPECT_EQ(TGameState::Instance(), nullptr);
@@ -206,11 +206,13 @@ TEST_F(EngineTest, AHostWindowSwitchEndsTheProcessWithMinusOne)
 
 TEST_F(EngineTest, TheTestHookLoadsFromTheProgramFolderOnly)
 {
-    // In the current folder it is not looked for.
-    std::filesystem::copy_file(CV_TEST_HOOK_MODULE, "cvHarness.so",
-                               std::filesystem::copy_options::overwrite_existing);
+    // In the current folder (a private one) it is not looked for.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::create_directories(mRoot + "/current");
+    std::filesystem::copy_file(CV_TEST_HOOK_MODULE, mRoot + "/current/cvHarness.so");
+    std::filesystem::current_path(mRoot + "/current");
     RunEngine("plain");
-    std::filesystem::remove("cvHarness.so");
+    std::filesystem::current_path(previous);
     EXPECT_EQ(gInitCommandLine, "plain");
 
     // Beside the program it replaces the command line every later step reads.

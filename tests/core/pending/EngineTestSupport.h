@@ -13,8 +13,10 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdlib.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TS50
@@ -44,7 +46,17 @@ protected:
         std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/engineXXXXXX";
         mRoot = mkdtemp(pattern.data()) ? pattern : std::string();
         ASSERT_FALSE(mRoot.empty());
+        // The engine makes its data and desktop folders: both go to the private folder.
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        {
+            const char* value = getenv(name);
+            mSavedEnvironment.emplace_back(name, value ? std::optional<std::string>(value)
+                                                       : std::nullopt);
+        }
+        setenv("HOME", (mRoot + "/home").c_str(), 1);
         setenv("XDG_DATA_HOME", (mRoot + "/data").c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::create_directories(mRoot + "/home");
         std::filesystem::create_directories(mRoot + "/data");
         std::filesystem::create_directories(mRoot + "/program/assets");
         TS50::SetSetting("programdir", (mRoot + "/program/").c_str());
@@ -62,7 +74,13 @@ protected:
         TS50::DxDestroyState();
         TS50::SetLogDirectory(nullptr);
         TS50::gSettings.clear();
-        unsetenv("XDG_DATA_HOME");
+        for (const auto& [name, value] : mSavedEnvironment)
+        {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
         std::error_code ignored;
         std::filesystem::remove_all(mRoot, ignored);
     }
@@ -70,6 +88,8 @@ protected:
     std::string mRoot;
 
 private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnvironment;
+
     static void Note(const std::string& call) { Calls().push_back(call); }
     // The engine's order around the sound manager, without opening a sound device.
     static void RegisterRecordingSound(TS50::TSoundServices& sound)

@@ -119,20 +119,26 @@ TEST_F(InputTest, MouseMessagesBecomeImmediateEvents)
         TSeenEvent event;
     };
     const Case cases[] = {
-        {WM_LBUTTONDOWN, MK_SHIFT, {1, 0, 1}},
-        {WM_LBUTTONDBLCLK, MK_CONTROL, {1, 0, 2}},
-        {WM_LBUTTONUP, 0, {3, 0, 0}},
-        {WM_RBUTTONDOWN, 0, {2, 1, 0}},
-        {WM_RBUTTONUP, 0, {2, 0, 0}},
-        {WM_MBUTTONDOWN, 0, {2, 3, 0}},
-        {WM_MBUTTONUP, 0, {2, 2, 0}},
-        {WM_MOUSEWHEEL, PlatMakeWParam(0, WHEEL_DELTA), {2, 6, 0}},
-        {WM_MOUSEWHEEL, PlatMakeWParam(0, -WHEEL_DELTA), {2, 7, 0}},
-        {WM_XBUTTONDOWN, MK_XBUTTON1, {2, 4, 0}},
-        {WM_XBUTTONDOWN, MK_XBUTTON2, {2, 5, 0}},
-        {WM_MOUSEMOVE, MK_SHIFT | MK_CONTROL, {4, 0, 3}},
-        {WM_MOUSEHOVER, 0, {6, 0, 0}},
-        {WM_MOUSELEAVE, 0, {5, 0, 0}},
+        {WM_LBUTTONDOWN, MK_SHIFT, {kPlatformEventMouseDown, 0, kModifierShift}},
+        {WM_LBUTTONDBLCLK, MK_CONTROL, {kPlatformEventMouseDown, 0, kModifierCtrl}},
+        {WM_LBUTTONUP, 0, {kPlatformEventMouseUp, 0, 0}},
+        {WM_RBUTTONDOWN, 0, {kPlatformEventOtherButton, kButtonRightDown, 0}},
+        {WM_RBUTTONUP, 0, {kPlatformEventOtherButton, kButtonRightUp, 0}},
+        {WM_MBUTTONDOWN, 0, {kPlatformEventOtherButton, kButtonMiddleDown, 0}},
+        {WM_MBUTTONUP, 0, {kPlatformEventOtherButton, kButtonMiddleUp, 0}},
+        {WM_MOUSEWHEEL,
+         PlatMakeWParam(0, WHEEL_DELTA),
+         {kPlatformEventOtherButton, kButtonWheelForward, 0}},
+        {WM_MOUSEWHEEL,
+         PlatMakeWParam(0, -WHEEL_DELTA),
+         {kPlatformEventOtherButton, kButtonWheelBackward, 0}},
+        {WM_XBUTTONDOWN, MK_XBUTTON1, {kPlatformEventOtherButton, kButtonExtra1Down, 0}},
+        {WM_XBUTTONDOWN, MK_XBUTTON2, {kPlatformEventOtherButton, kButtonExtra2Down, 0}},
+        {WM_MOUSEMOVE,
+         MK_SHIFT | MK_CONTROL,
+         {kPlatformEventMouseMove, 0, kModifierShift | kModifierCtrl}},
+        {WM_MOUSEHOVER, 0, {kPlatformEventMouseHover, 0, 0}},
+        {WM_MOUSELEAVE, 0, {kPlatformEventMouseLeave, 0, 0}},
     };
     for (const Case& c : cases)
     {
@@ -155,7 +161,8 @@ TEST_F(InputTest, CharactersJoinSurrogatePairs)
     EXPECT_EQ(gEvents.size(), 1u);
     Send(WM_CHAR, 0xDE00);
     Send(WM_CHAR, 0xDC00); // a lone low half is dropped
-    EXPECT_EQ(gEvents, (std::vector<TSeenEvent>{{9, 'a', 0}, {9, 0x1F600, 0}}));
+    EXPECT_EQ(gEvents, (std::vector<TSeenEvent>{{kPlatformEventChar, 'a', 0},
+                                                {kPlatformEventChar, 0x1F600, 0}}));
 }
 
 TEST_F(InputTest, KeysTranslateAndInsertPastesOnlyWithShift)
@@ -164,7 +171,9 @@ TEST_F(InputTest, KeysTranslateAndInsertPastesOnlyWithShift)
     Send(WM_KEYUP, 'A', kPlatKeyExtended);
     Send(WM_KEYDOWN, VK_F13);
     Send(WM_KEYDOWN, VK_INSERT, kPlatKeyExtended); // Insert alone: nothing
-    EXPECT_EQ(gEvents, (std::vector<TSeenEvent>{{7, -96, 0}, {8, 'A', 8}, {7, 0, 0}}));
+    EXPECT_EQ(gEvents, (std::vector<TSeenEvent>{{kPlatformEventKeyDown, kKeyF1 + 4, 0},
+                                                {kPlatformEventKeyUp, 'A', kModifierExtended},
+                                                {kPlatformEventKeyDown, 0, 0}}));
 
     // Shift+Insert and Ctrl+Insert as the keyboard sends them, through the window layer.
     gEvents.clear();
@@ -181,7 +190,9 @@ TEST_F(InputTest, KeysTranslateAndInsertPastesOnlyWithShift)
         if (e.code == kKeyPaste)
             keys.push_back(e);
     }
-    EXPECT_EQ(keys, (std::vector<TSeenEvent>{{7, kKeyPaste, 1 | 8}, {8, kKeyPaste, 1 | 8}}));
+    const int shiftExtended = kModifierShift | kModifierExtended;
+    EXPECT_EQ(keys, (std::vector<TSeenEvent>{{kPlatformEventKeyDown, kKeyPaste, shiftExtended},
+                                             {kPlatformEventKeyUp, kKeyPaste, shiftExtended}}));
     PushKey(SDLK_INSERT, SDL_SCANCODE_INSERT, 0, false);
     Pump();
 }
@@ -200,7 +211,7 @@ TEST_F(InputTest, AltEnterTogglesFullScreenAndQueuesItsEvent)
     Send(WM_SYSKEYDOWN, VK_F1, kPlatKeyAltDown);
     Send(WM_SYSKEYDOWN, 'X', kPlatKeyAltDown);
     EXPECT_EQ(debugToggles, 1);
-    EXPECT_EQ(gEvents, (std::vector<TSeenEvent>{{7, 'X', 4}}));
+    EXPECT_EQ(gEvents, (std::vector<TSeenEvent>{{kPlatformEventKeyDown, 'X', kModifierAlt}}));
 
     // Activation events may come along (the device reset makes the game active again).
     auto fullscreenEvents = [this]
@@ -215,10 +226,10 @@ TEST_F(InputTest, AltEnterTogglesFullScreenAndQueuesItsEvent)
         }
         return found;
     };
-    EXPECT_EQ(fullscreenEvents(), (std::vector<TSeenEvent>{{13, 1, 0}}));
+    EXPECT_EQ(fullscreenEvents(), (std::vector<TSeenEvent>{{kPlatformEventFullscreen, 1, 0}}));
 
     Send(WM_SYSKEYDOWN, VK_RETURN, kPlatKeyAltDown);
-    EXPECT_EQ(fullscreenEvents(), (std::vector<TSeenEvent>{{13, 0, 0}}));
+    EXPECT_EQ(fullscreenEvents(), (std::vector<TSeenEvent>{{kPlatformEventFullscreen, 0, 0}}));
     EXPECT_FALSE(TPlatform::Instance()->IsFullscreen());
 
     // Hosted (without host mode) the key does nothing.
@@ -230,11 +241,6 @@ TEST_F(InputTest, AltEnterTogglesFullScreenAndQueuesItsEvent)
 
 TEST_F(InputTest, ActivationCloseAndWindowMessagesAreQueuedOrHandled)
 {
-    // Other windows on the test display may have taken the focus meanwhile: start active.
-    Send(WM_ACTIVATE, WA_ACTIVE);
-    mPlatform->DispatchQueuedEvents();
-    gEvents.clear();
-
     Send(WM_ACTIVATE, WA_ACTIVE); // already active: nothing
     Send(WM_ACTIVATE, WA_INACTIVE);
     Send(WM_ACTIVATE, WA_INACTIVE);
@@ -245,7 +251,9 @@ TEST_F(InputTest, ActivationCloseAndWindowMessagesAreQueuedOrHandled)
     EXPECT_TRUE(gEvents.empty());
     EXPECT_TRUE(PlatIsWindow(DxGetHwnd())); // the game decides what closing means
     mPlatform->DispatchQueuedEvents();
-    EXPECT_EQ(gEvents, (std::vector<TSeenEvent>{{12, 0, 0}, {12, 1, 0}, {0, 0, 0}}));
+    EXPECT_EQ(gEvents, (std::vector<TSeenEvent>{{kPlatformEventActivate, 0, 0},
+                                                {kPlatformEventActivate, 1, 0},
+                                                {kPlatformEventClose, 0, 0}}));
 
     Send(WM_USER, 42, 0, &handled);
     EXPECT_TRUE(handled);

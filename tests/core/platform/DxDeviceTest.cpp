@@ -1,6 +1,7 @@
 // Device creation, reset, re-creation, mode switches, error reports and exit codes on the
 // fake graphics system with a real window.
 #include "DxTestFixture.h"
+#include "TestWait.h"
 
 #include "core/platform/Settings.h"
 #include "os/window/PlatWindow.h"
@@ -98,14 +99,32 @@ TEST_F(DxDeviceTest, ModeSwitchResetsAndFlagChangeRecreates)
 TEST_F(DxDeviceTest, ToggleFullScreenAndBackRestoresTheWindow)
 {
     MakeDevice(800, 600);
+    // Away from where it was made, so that the placement saved below is this one.
+    PlatWindow window = DxGetHwnd();
+    ASSERT_TRUE(PlatSetWindowPosition(window, 123, 77));
     PlatWindowPlacement before;
-    PlatGetWindowPlacement(DxGetHwnd(), &before);
+    ASSERT_TRUE(test::WaitUntil(
+        [&]
+        {
+            PlatGetWindowPlacement(window, &before);
+            return before.normal.left == 123 && before.normal.top == 77;
+        },
+        Drain));
 
     ASSERT_EQ(DxToggleFullScreen(), GFX_OK);
     EXPECT_FALSE(DxIsWindowed());
     EXPECT_EQ(rec.calls, (Calls{"modify", "lost", "reset"}));
     // The back buffer keeps its size where the full-screen modes allow it.
     EXPECT_EQ(DxGetPresentParameters().backBufferWidth, 800u);
+    // The windowed placement was saved on the way in. It, not the desktop's own memory, is
+    // where the window comes back: on a desktop of several displays the window went full
+    // screen on another one. Shift it, so only the saved placement brings the window there.
+    PlatWindowPlacement saved = DxGet(&TDxState::windowedPlacement);
+    EXPECT_EQ(saved.normal.left, 123);
+    EXPECT_EQ(saved.normal.top, 77);
+    saved.normal = PlatRect{saved.normal.left + 40, saved.normal.top + 30, saved.normal.right + 40,
+                            saved.normal.bottom + 30};
+    DxSet(&TDxState::windowedPlacement, saved);
 
     rec.calls.clear();
     ASSERT_EQ(DxToggleFullScreen(), GFX_OK);
@@ -115,7 +134,15 @@ TEST_F(DxDeviceTest, ToggleFullScreenAndBackRestoresTheWindow)
     EXPECT_EQ(Client().Width(), 800);
     EXPECT_EQ(Client().Height(), 600);
     PlatWindowPlacement after;
-    PlatGetWindowPlacement(DxGetHwnd(), &after);
+    test::WaitUntil(
+        [&]
+        {
+            PlatGetWindowPlacement(window, &after);
+            return after.normal.left == saved.normal.left && after.normal.top == saved.normal.top;
+        },
+        Drain);
+    EXPECT_EQ(after.normal.left, 163);
+    EXPECT_EQ(after.normal.top, 107);
     EXPECT_EQ(after.showCommand, before.showCommand);
     EXPECT_EQ(after.topmost, before.topmost);
 }

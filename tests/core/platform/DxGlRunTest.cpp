@@ -9,8 +9,11 @@
 #include "os/window/PlatMessage.h"
 #include "os/window/PlatWindow.h"
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -34,13 +37,15 @@ enum class Step
     Closing,
 };
 
-// Frames a step presents before the run moves on, and the bound that ends a run that hangs.
+// Frames a step presents before the run moves on.
 constexpr int kFramesPerStep = 3;
-constexpr int kPassBound = 1000;
 
 struct GlRun
 {
     Step step = Step::Windowed;
+    // A step that has not reached its state by then ends the run: it hangs.
+    std::chrono::steady_clock::time_point stepDeadline =
+        std::chrono::steady_clock::now() + test::kPatience;
     int passes = 0;
     int renders = 0; // frame renders, each followed by a present
     int rendersAtStep = 0;
@@ -60,6 +65,7 @@ struct GlRun
     {
         step = next;
         rendersAtStep = renders;
+        stepDeadline = std::chrono::steady_clock::now() + test::kPatience;
     }
     bool StepPresented() const { return renders - rendersAtStep >= kFramesPerStep; }
 };
@@ -110,7 +116,8 @@ bool WindowedAt1024x768()
 void OnMove(double, float, void*)
 {
     GlRun& r = *gRun;
-    if (++r.passes > kPassBound)
+    ++r.passes;
+    if (std::chrono::steady_clock::now() > r.stepDeadline)
     {
         PlatPostQuitMessage(1); // never hang the test; the step it stopped in fails it
         return;
@@ -202,12 +209,6 @@ LRESULT OnMessage(PlatWindow, uint32_t message, WPARAM wParam, LPARAM lParam, bo
         ++gRun->toggles;
         TDxDeviceSettings s = EngineSettings(!DxIsWindowed());
         DxCreateDeviceFromSettings(&s, false, false);
-        *handled = true;
-    }
-    // Other test programs share the display and may take the focus; a game that went
-    // inactive would stop presenting, which is not what this run looks at.
-    if (message == WM_ACTIVATEAPP)
-    {
         *handled = true;
     }
     return 0;

@@ -195,21 +195,25 @@ TEST_F(DxMainLoopTest, LostDeviceRecovers)
     {
         const char* name;
         std::function<void(GfxFaults&)> lose;
-        int lostPasses; // passes that only wait
+        bool lostBetweenPasses; // else a present finds the device lost
+        int lostPasses;         // passes that only wait
         Calls recovery;
     };
     const Case cases[] = {
-        {"lost present", [](GfxFaults& f) { f.LoseOnNextPresent(2); }, 2, {"lost", "reset"}},
+        {"lost present", [](GfxFaults& f) { f.LoseOnNextPresent(2); }, false, 2, {"lost", "reset"}},
         {"driver internal error",
          [](GfxFaults& f) { f.LoseOnNextPresent(1, 0, GFX_ERR_DRIVERINTERNALERROR); },
+         false,
          1,
          {"lost", "reset"}},
         {"context gone: made again",
          [](GfxFaults& f) { f.LoseContext(1); },
+         true,
          1,
          {"lost", "modify", "destroyed", "created", "reset"}},
         {"reset not ready yet",
          [](GfxFaults& f) { f.LoseOnNextPresent(1, 1); },
+         false,
          2,
          {"lost", "reset"}},
     };
@@ -221,9 +225,9 @@ TEST_F(DxMainLoopTest, LostDeviceRecovers)
         SetUp();
         MakeDevice();
         c.lose(Device()->Faults());
-        if (std::string(c.name) == "context gone: made again")
+        if (c.lostBetweenPasses)
         {
-            DxSet(&TDxState::deviceLost, true); // lost between two passes
+            DxSet(&TDxState::deviceLost, true);
         }
         else
         {
@@ -279,11 +283,24 @@ TEST_F(DxMainLoopTest, WindowProcedurePauses)
     EXPECT_EQ(PlatSendMessage(w, WM_SYSKEYDOWN, VK_F10, 0), 0);
     EXPECT_EQ(PlatSendMessage(w, WM_MENUCHAR, 0, 0), MNC_CLOSE << 16);
     EXPECT_EQ(PlatSendMessage(w, WM_POWERBROADCAST, PBT_APMQUERYSUSPEND, 0), 1);
+}
 
-    // Escape closes only while its switch is on (the engine turns it off).
-    DxSetHotkeyHandling(true, false, true);
-    PlatSendMessage(w, WM_KEYDOWN, VK_ESCAPE, 0);
-    EXPECT_EQ(DxGetHwnd(), w);
+TEST_F(DxMainLoopTest, EscapeClosesTheWindowOnlyWhileItsSwitchIsOn)
+{
+    // The engine turns the switch off; the layer's own default is on.
+    for (bool escapeToQuit : {false, true})
+    {
+        SCOPED_TRACE(escapeToQuit ? "switch on" : "switch off");
+        TearDown();
+        rec = Recorder{};
+        SetUp();
+        MakeDevice();
+        DxSetHotkeyHandling(true, escapeToQuit, true);
+        PlatWindow w = DxGetHwnd();
+        PlatSendMessage(w, WM_KEYDOWN, VK_ESCAPE, 0);
+        EXPECT_EQ(PlatIsWindow(w), !escapeToQuit);
+        EXPECT_EQ(DxGetHwnd(), escapeToQuit ? nullptr : w);
+    }
 }
 
 TEST_F(DxMainLoopTest, FullScreenDeactivationAndPaintWhilePaused)

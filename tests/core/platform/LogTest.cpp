@@ -70,10 +70,10 @@ TEST_F(LogTest, WrapsAtHundredKilobytesBackToFifty)
         written += std::string(24, '?') + ": " + text + "\n";
     }
     const std::string file = ReadAll(LogPath());
-    const std::string banner = kLogWrapBanner;
+    const std::string banner =
+        "\n\n\n\n ****************** LOG WRAP AROUND ******************\n\n\n\n";
     ASSERT_GT(file.size(), 51200u + banner.size());
     EXPECT_EQ(file.substr(51200, banner.size()), banner);
-    EXPECT_EQ(banner, "\n\n\n\n ****************** LOG WRAP AROUND ******************\n\n\n\n");
     // The file never grows much beyond the threshold.
     EXPECT_LT(file.size(), 102400u + 200u);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <set>
 
@@ -28,6 +29,8 @@ TEST(Random, FractionsStayBelowOneAndRangesInside)
 {
     TRandom random;
     std::set<int> faces;
+    int lowest = 0;
+    int highest = 0;
     for (int i = 0; i < 20000; ++i)
     {
         const double d = random.NextDouble();
@@ -40,13 +43,21 @@ TEST(Random, FractionsStayBelowOneAndRangesInside)
         ASSERT_GE(face, 1);
         ASSERT_LE(face, 6);
         faces.insert(face);
-        const int wide = random.Range(INT_MIN, INT_MAX); // the span does not overflow
-        (void)wide;
+        // The whole span of int, which overflows in int arithmetic.
+        const int wide = random.Range(INT_MIN, INT_MAX);
+        lowest = std::min(lowest, wide);
+        highest = std::max(highest, wide);
     }
     EXPECT_EQ(faces.size(), 6u);
-    // The largest draw must not round up to 1 in float.
-    EXPECT_LT(float(4294967295.0 * 2.3283063671497593e-10), 1.0f);
+    EXPECT_LT(lowest, INT_MIN / 2);
+    EXPECT_GT(highest, INT_MAX / 2);
     EXPECT_EQ(random.Range(7, 7), 7);
+
+    // A draw among the 128 largest, which a factor of exactly 2^-32 rounds up to 1 in float.
+    random.Seed(14784396);
+    EXPECT_EQ(random.NextUInt32(), 0xFFFFFFEFu);
+    random.Seed(14784396);
+    EXPECT_LT(random.NextFloat(), 1.0f);
 }
 
 namespace

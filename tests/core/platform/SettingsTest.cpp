@@ -7,9 +7,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+extern char** environ;
 
 using namespace TS50;
 
@@ -195,19 +199,37 @@ TEST_F(SettingsTest, SettingsFileThroughRegisteredReader)
 
 TEST_F(SettingsTest, SettingsFileFromTheProgramFolder)
 {
-    // Without a registered reader the file is the "assets" folder beside the program.
-    char path[4096];
-    ssize_t length = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    ASSERT_GT(length, 0);
-    path[length] = '\0';
-    const std::filesystem::path assets = std::filesystem::path(path).parent_path() / "assets";
-    std::filesystem::create_directories(assets);
-    {
-        std::ofstream file(assets / "settings.xml");
-        file << "<?xml version=\"1.0\"?>\n<settings>\n  <windowtitle>From disk</windowtitle>\n"
-                "</settings>\n";
-    }
-    LoadSettingsFile();
-    std::filesystem::remove_all(assets);
-    EXPECT_STREQ(GetSetting("windowtitle", "").CStr(), "From disk");
+    // Without a registered reader the file is the "assets" folder beside the program: a copy
+    // of the helper program in a private folder, with its own settings file.
+    TTempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::filesystem::path program = std::filesystem::path(folder.Path()) / "game";
+    std::filesystem::copy_file(CV_SETTINGS_HELPER, program);
+    std::filesystem::create_directories(program.parent_path() / "assets");
+    std::ofstream(program.parent_path() / "assets" / "settings.xml")
+        << "<?xml version=\"1.0\"?>\n<settings>\n  <windowtitle>From disk</windowtitle>\n"
+           "</settings>\n";
+
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    std::string path = program.string();
+    std::string key = "windowtitle";
+    char* argv[] = {path.data(), key.data(), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string printed;
+    char buffer[256];
+    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        printed.append(buffer, size_t(n));
+    close(out[0]);
+    ASSERT_EQ(spawned, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(printed, "From disk\n");
 }

@@ -89,8 +89,12 @@ TEST_F(StringCipherTest, DecryptedLengthAndText)
 
     EXPECT_TRUE(cipher.Decrypt("").IsEmpty());
     EXPECT_TRUE(cipher.Decrypt(TString()).IsEmpty());
-    // Not base64 and under the wrong key: meaningless bytes, never a crash.
-    (void)cipher.Decrypt("%%%% not base64 \xFF\xFE ====");
+    // Not base64: characters outside the alphabet count as zero bits (as 'A'), so the text
+    // reads as meaningless bytes, here nine of them, never a crash.
+    const TString junk = cipher.Decrypt("%%%% not base64 100 \xFF\xFE ====");
+    EXPECT_EQ(junk.ByteLength(), 9);
+    EXPECT_STREQ(junk.CStr(), cipher.Decrypt("AAAAAnotAbase64A100AAAA====").CStr());
+    // Under the wrong key: other bytes.
     TStringCipher wrong("V3JvbmdLZXkh", kTestDefaultKey);
     EXPECT_STRNE(wrong.Decrypt(EncryptForTest(effective, PadToBlocks("hello")).c_str()).CStr(),
                  "hello");

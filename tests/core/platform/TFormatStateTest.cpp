@@ -26,6 +26,14 @@ void ExpectRows(std::initializer_list<Row> rows)
     }
 }
 
+// What AssignFormatted leaves in a text that held something before.
+template <typename... A> TString Assigned(const char* format, A... args)
+{
+    TString text("earlier text");
+    AssignFormatted<A...>(text, format, args...);
+    return text;
+}
+
 std::string Address(const void* p)
 {
     return std::to_string(static_cast<unsigned long>(uintptr_t(p)));
@@ -167,23 +175,15 @@ TEST(TFormatStateTest, ParserStateAndAssignFormatted)
     EXPECT_EQ(state.kind, kFormatText);
     EXPECT_FALSE(NextFormatArgument(state, fmt));
 
-    // The members of the family the engine uses.
-    TString out;
-    AssignFormatted<int>(out, "%d", 1);
-    EXPECT_STREQ(out.CStr(), "1");
-    AssignFormatted<unsigned>(out, "%u", 2u);
-    EXPECT_STREQ(out.CStr(), "2");
-    AssignFormatted<const char*>(out, "%s", "three");
-    EXPECT_STREQ(out.CStr(), "three");
-    AssignFormatted<const char*, int>(out, "%s%d", "f", 4);
-    EXPECT_STREQ(out.CStr(), "f4");
-    AssignFormatted<const char*, unsigned>(out, "%s%u", "f", 5u);
-    EXPECT_STREQ(out.CStr(), "f5");
-    AssignFormatted<const char*, int, int>(out, "%s%d%d", "f", 6, 7);
-    EXPECT_STREQ(out.CStr(), "f67");
-    AssignFormatted<const char*, const char*>(out, "%s%s", "a", "b");
-    EXPECT_STREQ(out.CStr(), "ab");
+    // The members of the family the engine uses; an assignment replaces what the text held.
     ExpectRows({
+        {Assigned<int>("%d", 1), "1"},
+        {Assigned<unsigned>("%u", 2u), "2"},
+        {Assigned<const char*>("%s", "three"), "three"},
+        {Assigned<const char*, int>("%s%d", "f", 4), "f4"},
+        {Assigned<const char*, unsigned>("%s%u", "f", 5u), "f5"},
+        {Assigned<const char*, int, int>("%s%d%d", "f", 6, 7), "f67"},
+        {Assigned<const char*, const char*>("%s%s", "a", "b"), "ab"},
         {FormatTyped<unsigned, unsigned>("%u-%u", 1u, 2u), "1-2"},
         {FormatTyped<unsigned, const char*>("%u%s", 1u, "x"), "1x"},
         {FormatTyped<TString, int>("%s%d", TString("n"), 3), "n3"},

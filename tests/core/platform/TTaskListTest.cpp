@@ -79,50 +79,36 @@ TEST(TTaskList, RemovingAnUnvisitedTaskDuringARunSkipsItWithoutDeleting)
     delete b; // the caller owns a removed task again
 }
 
-TEST(TTaskList, ClearFromInsideATaskDeletesEverythingAfterTheRun)
+TEST(TTaskList, ClearFromInsideATaskDeletesEachTaskOnceAfterTheRun)
 {
-    Journal journal;
-    TTaskList list;
-    auto* a = new JournalTask(journal, "a");
-    a->action = [&]
+    const struct
     {
-        list.Clear();
-        journal.push_back("cleared");
+        const char* name;
+        bool keep; // the clearing task asks to stay
+        int clears;
+    } cases[] = {
+        {"once", true, 1},
+        {"by a finished task", false, 1},
+        {"twice", true, 2},
     };
-    list.AddTask(a);
-    list.AddTask(new JournalTask(journal, "b"));
-    list.Run(0);
-    EXPECT_EQ(journal, (Journal{"run a", "cleared", "delete a", "delete b"}));
-    EXPECT_EQ(list.Count(), 0);
-}
-
-TEST(TTaskList, FinishedTaskThatClearedTheListIsDeletedOnce)
-{
-    Journal journal;
-    TTaskList list;
-    auto* a = new JournalTask(journal, "a", false);
-    a->action = [&] { list.Clear(); };
-    list.AddTask(a);
-    list.AddTask(new JournalTask(journal, "b"));
-    list.Run(0);
-    EXPECT_EQ(journal, (Journal{"run a", "delete a", "delete b"}));
-}
-
-TEST(TTaskList, ClearingTwiceDuringARunDeletesEachTaskOnce)
-{
-    Journal journal;
-    TTaskList list;
-    auto* a = new JournalTask(journal, "a");
-    a->action = [&]
+    for (const auto& c : cases)
     {
-        list.Clear();
-        list.Clear();
-    };
-    list.AddTask(a);
-    list.AddTask(new JournalTask(journal, "b"));
-    list.Run(0);
-    EXPECT_EQ(journal, (Journal{"run a", "delete a", "delete b"}));
-    EXPECT_EQ(list.Count(), 0);
+        SCOPED_TRACE(c.name);
+        Journal journal;
+        TTaskList list;
+        auto* a = new JournalTask(journal, "a", c.keep);
+        a->action = [&]
+        {
+            for (int i = 0; i < c.clears; ++i)
+                list.Clear();
+            journal.push_back("cleared");
+        };
+        list.AddTask(a);
+        list.AddTask(new JournalTask(journal, "b"));
+        list.Run(0);
+        EXPECT_EQ(journal, (Journal{"run a", "cleared", "delete a", "delete b"}));
+        EXPECT_EQ(list.Count(), 0);
+    }
 }
 
 TEST(TTaskList, TaskAddedDuringARunRunsInTheSamePassUnlessAddedByTheLast)

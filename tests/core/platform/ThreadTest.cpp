@@ -3,6 +3,8 @@
 #include "core/platform/TMutex.h"
 #include "core/platform/TThread.h"
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -40,8 +42,7 @@ public:
 
     void WaitStarted()
     {
-        while (!started.load())
-            std::this_thread::yield();
+        EXPECT_TRUE(test::WaitUntil([this] { return started.load(); })) << "never started";
     }
 
     std::atomic<bool> started{false};
@@ -215,8 +216,7 @@ TEST(SemaphoreTest, CountsAndSurvivesInterruptedWaits)
             waiting.store(true);
             acquired.store(semaphore.Acquire());
         });
-    while (!waiting.load())
-        std::this_thread::yield();
+    EXPECT_TRUE(test::WaitUntil([&] { return waiting.load(); }));
     for (int i = 0; i < 5; ++i)
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

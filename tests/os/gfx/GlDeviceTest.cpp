@@ -6,6 +6,8 @@
 #include "os/window/PlatWindow.h"
 #include "os/window/PlatWindowSdl.h"
 
+#include "TestWait.h"
+
 #include <SDL.h>
 #include <SDL_opengl.h>
 #include <gtest/gtest.h>
@@ -100,15 +102,13 @@ struct GlFixture : testing::Test
     bool WaitForClientSize(int w, int h)
     {
         int cw = 0, ch = 0;
-        for (int i = 0; i < 300; ++i)
-        {
-            SDL_PumpEvents();
-            SDL_GL_GetDrawableSize(PlatGetSdlWindow(window), &cw, &ch);
-            if (cw == w && ch == h)
-                return true;
-            SDL_Delay(10);
-        }
-        return false;
+        return test::WaitUntil(
+            [&]
+            {
+                SDL_GL_GetDrawableSize(PlatGetSdlWindow(window), &cw, &ch);
+                return cw == w && ch == h;
+            },
+            [] { SDL_PumpEvents(); });
     }
     void ClearAndPresent(uint32_t color)
     {

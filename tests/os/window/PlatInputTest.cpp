@@ -355,7 +355,7 @@ TEST_F(PlatInputTest, HoverAndLeaveFireOnlyWhileArmed)
 {
     Motion(50, 50);
     Window(SDL_WINDOWEVENT_LEAVE);
-    EXPECT_TRUE(rec.Drain().size() == 1u); // the move only: nothing armed
+    EXPECT_EQ(rec.Drain().size(), 1u); // the move only: nothing armed
 
     // Armed with no delay the hover is due at once; it fires once.
     ASSERT_TRUE(PlatTrackMouseEvent(rec.window, TME_HOVER | TME_LEAVE, 0));

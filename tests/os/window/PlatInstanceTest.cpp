@@ -1,4 +1,6 @@
 #include "PlatTestWindow.h"
+#include "TempFolder.h"
+#include "TestWait.h"
 
 #include "os/window/PlatInstance.h"
 
@@ -7,7 +9,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -18,32 +23,75 @@ std::string UniqueName(const char* what)
     return std::string("/opt/game dir/") + what + "/" + std::to_string(getpid()) + "_MUTEX";
 }
 
-pid_t Spawn(std::vector<std::string> args, int stdoutFd = -1)
+// Locks and sockets go to a private runtime folder, which the helpers inherit; a helper still
+// running when the test ends (a failed assertion, say) is ended with it.
+class PlatInstanceTest : public testing::Test
 {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0)
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(mRuntime.Path().empty());
+        const char* old = std::getenv("XDG_RUNTIME_DIR");
+        mOldRuntime = old ? old : "";
+        setenv("XDG_RUNTIME_DIR", mRuntime.Path().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        for (pid_t pid : mRunning)
+        {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (mOldRuntime.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", mOldRuntime.c_str(), 1);
+    }
 
-int ExitCodeOf(pid_t pid)
-{
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
+    pid_t Spawn(std::vector<std::string> args, int stdoutFd = -1)
+    {
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (stdoutFd >= 0)
+            posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+        pid_t pid = -1;
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        if (pid > 0)
+            mRunning.push_back(pid);
+        return pid;
+    }
+
+    // Waits for the helper's end; -1 when it did not exit normally.
+    int ExitCodeOf(pid_t pid)
+    {
+        int status = 0;
+        const bool ended = waitpid(pid, &status, 0) == pid;
+        if (ended)
+            std::erase(mRunning, pid);
+        return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    void Kill(pid_t pid)
+    {
+        ASSERT_EQ(kill(pid, SIGKILL), 0);
+        ASSERT_EQ(waitpid(pid, nullptr, 0), pid);
+        std::erase(mRunning, pid);
+    }
+
+private:
+    // Short, for the socket paths: the system's temporary folder, not the build tree.
+    TTempFolder mRuntime{std::filesystem::temp_directory_path().string()};
+    std::string mOldRuntime;
+    std::vector<pid_t> mRunning;
+};
 } // namespace
 
-TEST(PlatInstance, SecondCopyIsRefusedAndRaisesTheFirstWindow)
+TEST_F(PlatInstanceTest, SecondCopyIsRefusedAndRaisesTheFirstWindow)
 {
     const std::string lock = UniqueName("raise");
     const std::string cls = lock + "_WNDCLASS";
@@ -60,18 +108,14 @@ TEST(PlatInstance, SecondCopyIsRefusedAndRaisesTheFirstWindow)
     EXPECT_EQ(ExitCodeOf(Spawn({CV_TEST_HELPER, "try", lock + "x", cls})), 0);
 
     // The request is served on this thread's next peeks: the hidden window comes forward.
-    for (int i = 0; i < 200 && !PlatIsWindowVisible(rec.window); ++i)
-    {
-        rec.Drain();
-        usleep(5000);
-    }
-    EXPECT_TRUE(PlatIsWindowVisible(rec.window));
+    EXPECT_TRUE(TS50::test::WaitUntil([&] { return PlatIsWindowVisible(rec.window); },
+                                      [&] { rec.Drain(); }));
 
     PlatReleaseInstance(instance);
     EXPECT_EQ(ExitCodeOf(Spawn({CV_TEST_HELPER, "try", lock, cls})), 0);
 }
 
-TEST(PlatInstance, LockFreesWhenTheHolderIsKilled)
+TEST_F(PlatInstanceTest, LockFreesWhenTheHolderIsKilled)
 {
     const std::string lock = UniqueName("killed");
     const std::string cls = lock + "_WNDCLASS";
@@ -87,9 +131,7 @@ TEST(PlatInstance, LockFreesWhenTheHolderIsKilled)
     EXPECT_EQ(PlatAcquireInstance(lock, cls, &instance), PlatInstanceResult::kOtherRunning);
     EXPECT_EQ(instance, nullptr);
 
-    ASSERT_EQ(kill(holder, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(holder, &status, 0), holder);
+    Kill(holder);
     ASSERT_EQ(PlatAcquireInstance(lock, cls, &instance), PlatInstanceResult::kFirst);
     PlatReleaseInstance(instance);
 }

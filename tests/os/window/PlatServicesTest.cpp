@@ -1,4 +1,6 @@
 #include "PlatTestWindow.h"
+#include "TempFolder.h"
+#include "TestWait.h"
 
 #include "os/window/PlatCursor.h"
 #include "os/window/PlatDisplay.h"
@@ -19,13 +21,7 @@ bool WaitForFile(const std::string& path)
     struct stat st
     {
     };
-    for (int i = 0; i < 1000; ++i)
-    {
-        if (stat(path.c_str(), &st) == 0)
-            return true;
-        usleep(10000);
-    }
-    return false;
+    return TS50::test::WaitUntil([&] { return stat(path.c_str(), &st) == 0; });
 }
 
 std::string ReadFile(const std::string& path)
@@ -58,10 +54,10 @@ TEST(PlatServices, LinksOutsideTheAllowListAreRefused)
 
 TEST(PlatServices, LinkReachesTheHandlerAsOneArgumentWithoutAShell)
 {
-    const std::string out =
-        std::string(CV_TEST_BINARY_DIR) + "/url-args-" + std::to_string(getpid());
+    TTempFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string out = folder.Path() + "/url-args";
     const std::string marker = out + ".shell-ran";
-    ::unlink(out.c_str());
     ASSERT_EQ(setenv("CV_ARGS_OUT", out.c_str(), 1), 0);
     // Shell syntax in the link must arrive untouched and run nothing.
     const std::string url = "https://example.com/a b;touch " + marker + "$(touch " + marker + ")";

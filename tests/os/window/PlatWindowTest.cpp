@@ -3,6 +3,8 @@
 #include "os/window/PlatMessage.h"
 #include "os/window/PlatWindowSdl.h"
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -24,18 +26,16 @@ LRESULT RecordingProc(PlatWindow window, std::uint32_t message, WPARAM wParam, L
     return PlatDefWindowProc(window, message, wParam, lParam);
 }
 
-// Pumps until the predicate holds or the queue has been quiet for a while; the X server
-// answers asynchronously.
+// Pumps the messages until the predicate holds; the X server answers asynchronously.
 template <class Pred> bool PumpUntil(Pred pred)
 {
-    for (int i = 0; i < 200 && !pred(); ++i)
-    {
-        PlatMsg msg;
-        while (PlatPeekMessage(&msg, nullptr, PM_REMOVE))
-            PlatDispatchMessage(&msg);
-        SDL_Delay(5);
-    }
-    return pred();
+    return TS50::test::WaitUntil(pred,
+                                 []
+                                 {
+                                     PlatMsg msg;
+                                     while (PlatPeekMessage(&msg, nullptr, PM_REMOVE))
+                                         PlatDispatchMessage(&msg);
+                                 });
 }
 
 PlatWindowDesc Desc(const char* cls)
@@ -85,22 +85,25 @@ TEST(PlatWindow, LifecycleFromHiddenToClosed)
     close.window.event = SDL_WINDOWEVENT_CLOSE;
     close.window.windowID = SDL_GetWindowID(PlatGetSdlWindow(window));
     ASSERT_EQ(SDL_PushEvent(&close), 1);
-    PlatMsg msg;
     bool quit = false;
     int exitCode = -1;
-    for (int i = 0; i < 100 && !quit; ++i)
-    {
-        while (PlatPeekMessage(&msg, nullptr, PM_REMOVE))
-        {
-            if (msg.message == WM_QUIT)
-            {
-                quit = true;
-                exitCode = int(msg.wParam);
-                break;
-            }
-            PlatDispatchMessage(&msg);
-        }
-    }
+    TS50::test::WaitUntil([&] { return quit; },
+                          [&]
+                          {
+                              PlatMsg msg;
+                              while (!quit && PlatPeekMessage(&msg, nullptr, PM_REMOVE))
+                              {
+                                  if (msg.message == WM_QUIT)
+                                  {
+                                      quit = true;
+                                      exitCode = int(msg.wParam);
+                                  }
+                                  else
+                                  {
+                                      PlatDispatchMessage(&msg);
+                                  }
+                              }
+                          });
     ASSERT_TRUE(quit);
     EXPECT_EQ(exitCode, 7);
     EXPECT_FALSE(PlatIsWindow(window));
