@@ -106,19 +106,30 @@ void NoteMoveByPlayer(PlatWindowData* window)
         window->autoPlaced = false;
 }
 
-// Where the desktop puts a new window of the client size: its frame in the middle of the work
-// area of the window's display (the top-left corner inside it when the frame is larger).
+// Where the desktop puts a window with this frame and client size on a display: its frame in
+// the middle of the display's work area (the top-left corner inside it when the frame is
+// larger). False when the display has no work area.
+bool CentredFrameCorner(int display, const PlatFrameMetrics& frame, int clientWidth,
+                        int clientHeight, PlatPoint* corner)
+{
+    SDL_Rect work{};
+    if (SDL_GetDisplayUsableBounds(display, &work) != 0)
+        return false;
+    const int outerWidth = clientWidth + frame.left + frame.right;
+    const int outerHeight = clientHeight + frame.top + frame.bottom;
+    *corner = PlatPoint{work.x + std::max(0, (work.w - outerWidth) / 2),
+                        work.y + std::max(0, (work.h - outerHeight) / 2)};
+    return true;
+}
+
+// Centres the window for a new client size on its display's work area.
 void CentreOnWorkArea(PlatWindowData* window, int clientWidth, int clientHeight)
 {
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window->sdl));
-    SDL_Rect work{};
-    if (SDL_GetDisplayUsableBounds(display, &work) != 0)
+    PlatPoint corner;
+    if (!CentredFrameCorner(display, PlatGetFrameMetrics(window), clientWidth, clientHeight,
+                            &corner))
         return;
-    const PlatFrameMetrics frame = PlatGetFrameMetrics(window);
-    const int outerWidth = clientWidth + frame.left + frame.right;
-    const int outerHeight = clientHeight + frame.top + frame.bottom;
-    const PlatPoint corner{work.x + std::max(0, (work.w - outerWidth) / 2),
-                           work.y + std::max(0, (work.h - outerHeight) / 2)};
     // SDL takes the client's position and takes off the frame it knows. Before the window is
     // first shown it knows none, and the window manager puts the frame's corner at the
     // position asked.
@@ -243,8 +254,22 @@ PlatWindow PlatCreateWindow(const PlatWindowDesc& desc)
     }
     if (desc.resizable)
         flags |= SDL_WINDOW_RESIZABLE;
+    // SDL centres a window asked at no position on the whole display; the layer centres it on
+    // the first display's work area, frame included, and keeps doing so as its size changes.
+    // The window is made in that place rather than moved there afterwards: a move still on its
+    // way from the X server could otherwise undo a switch to full screen made right after.
+    const bool autoPlaced = desc.x == kPlatDefaultPosition && desc.y == kPlatDefaultPosition;
+    PlatPoint corner;
+    const bool centred = autoPlaced && CentredFrameCorner(0, PlatGetFrameMetrics(nullptr),
+                                                          desc.clientWidth, desc.clientHeight,
+                                                          &corner);
     int x = desc.x == kPlatDefaultPosition ? int(SDL_WINDOWPOS_UNDEFINED) : desc.x;
     int y = desc.y == kPlatDefaultPosition ? int(SDL_WINDOWPOS_UNDEFINED) : desc.y;
+    if (centred)
+    {
+        x = corner.x;
+        y = corner.y;
+    }
     SDL_Window* sdl =
         SDL_CreateWindow(desc.title.c_str(), x, y, desc.clientWidth, desc.clientHeight, flags);
     if (!sdl)
@@ -269,11 +294,8 @@ PlatWindow PlatCreateWindow(const PlatWindowDesc& desc)
         window->serial = g_nextSerial++;
         g_windows.push_back(window);
     }
-    // SDL centres a window asked at no position on the whole display; the layer centres it
-    // on the display's work area, frame included, and keeps doing so as its size changes.
-    window->autoPlaced = desc.x == kPlatDefaultPosition && desc.y == kPlatDefaultPosition;
-    if (window->autoPlaced)
-        CentreOnWorkArea(window, desc.clientWidth, desc.clientHeight);
+    window->autoPlaced = autoPlaced;
+    window->framePlaced = corner;
     return window;
 }
 
