@@ -140,7 +140,7 @@ TEST(TFormatStateTest, HostileSpecsReadOnlyTheArgumentPassed)
         {FormatTyped<const char*>("%s", nullptr), ""},
         {FormatTyped<TString>("%p", TString("0")), "(nil)"},
         {FormatTyped<float>("%d|%c", 3e30f), "2147483647|"},
-        // An overlong "d" ends no conversion: the spec stays literal and printf never sees it.
+        // An overlong "d" ends no conversion: the text stays literal and printf never sees it.
         {FormatTyped<int>("%5\xC1\xA4", 7), "%5\xC1\xA4"},
         {FormatTyped<int>("%%[%5\xC1\xA4]", 7), "%[%5\xC1\xA4]"},
     });

@@ -225,8 +225,8 @@ bool ParseFormatSpec(TFormatState& state, const TString& fmt, int from)
         if (c < 0)
             return false;
         TString spec = fmt.Substring(i, c - i + 1);
-        // The formatters rebuild the conversion from the spec's last byte: it must be the
-        // letter that ended the spec. Otherwise the spec stays literal text and the scan goes
+        // The formatters rebuild the conversion from its last byte: that byte must be the
+        // letter that ended it. Otherwise the conversion stays literal text and the scan goes
         // on after it, so nothing of it reaches printf.
         int letter = fmt.CharAt(c);
         if (letter >= 0x80 || spec.CStr()[spec.ByteLength() - 1] != letter)
