@@ -451,7 +451,7 @@ void TDxTextureData::Unlock()
         {
             CV_REPORT_DX(GFX_ERR_INVALIDCALL);
         }
-        if (wrote && HasFlag(kKeepPixels))
+        if (wrote && pixelCopy.size() == size_t(width) * size_t(height))
             for (int32_t y = 0; y < std::min<int32_t>(height, int32_t(desc.height)); ++y)
                 std::memcpy(pixelCopy.data() + ptrdiff_t(y) * width,
                             staging.data() + ptrdiff_t(y) * desc.width,
@@ -474,7 +474,7 @@ void TDxTextureData::Unlock()
         mTextureLocked = false;
         if (!texture)
             return;
-        if (wrote && HasFlag(kKeepPixels))
+        if (wrote && pixelCopy.size() == size_t(width) * size_t(height))
         {
             // The kept copy follows every write, so a restore brings back what was drawn.
             GfxImage& image = texture->Image(0, 0);
@@ -540,9 +540,11 @@ void TDxTextureData::Restore()
 {
     if (name.IsNotEmpty() && !HasFlag(kKeepPixels))
         return;
+    const bool refill = HasFlag(kKeepPixels) && !pixelCopy.empty();
     if (!texture)
     {
-        if (!Create(width, height, true))
+        // A clear would also wipe the kept copy the texture is about to be refilled from.
+        if (!Create(width, height, !refill))
         {
             DebugLog(TString::Format("TDxTextureData::Restore: Failed to restore %dx%d texture (%d,%d)",
                                      width, height, surfaceWidth, surfaceHeight));
@@ -550,7 +552,7 @@ void TDxTextureData::Restore()
             return;
         }
     }
-    if (HasFlag(kKeepPixels) && !pixelCopy.empty())
+    if (refill)
         FillSurface(width, height, pixelCopy.data());
 }
 
