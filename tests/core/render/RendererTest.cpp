@@ -190,14 +190,22 @@ TEST_F(RendererFake, BlendModesSetTheirDeviceStates)
         using RS = GfxRenderState;
         EXPECT_EQ(RenderState(RS::SeparateAlphaBlendEnable), c.sep);
         if (c.src != kSkip)
+        {
             EXPECT_EQ(RenderState(RS::SrcBlend), c.src);
+        }
         if (c.dest != kSkip)
+        {
             EXPECT_EQ(RenderState(RS::DestBlend), c.dest);
+        }
         EXPECT_EQ(RenderState(RS::AlphaBlendEnable), c.enable);
         if (c.srcAlpha != kSkip)
+        {
             EXPECT_EQ(RenderState(RS::SrcBlendAlpha), c.srcAlpha);
+        }
         if (c.destAlpha != kSkip)
+        {
             EXPECT_EQ(RenderState(RS::DestBlendAlpha), c.destAlpha);
+        }
         uint32_t op = 0, arg = 0;
         DxGetDevice()->GetTextureStageState(0, GfxTextureStageState::AlphaOp, op);
         DxGetDevice()->GetTextureStageState(0, GfxTextureStageState::AlphaArg1, arg);
@@ -340,6 +348,46 @@ TEST_F(RendererFake, ScreenFillCopiesAndLeavesTheRequestAsItWas)
     EXPECT_FALSE(renderer->IsDrawing());
 }
 
+TEST_F(RendererFake, RenderTargetBlockWhoseSceneFailsIsUndone)
+{
+    std::shared_ptr<TTexture> target = TTexture::Create(64, 32, true, kTextureRenderTarget);
+    ASSERT_TRUE(target);
+    const size_t viewports = renderer->GetData()->viewportStack.size();
+    world->ClearCalls();
+    EXPECT_FALSE(renderer->BeginRenderTarget(std::make_shared<TestTexture>()));
+    EXPECT_TRUE(world->Calls().empty());
+
+    Fake()->Faults().LoseNow(1, 0);
+    EXPECT_FALSE(renderer->BeginRenderTarget(target));
+    EXPECT_FALSE(Fake()->DrawingToTexture());
+    EXPECT_EQ(renderer->GetData()->viewportStack.size(), viewports);
+    EXPECT_EQ(renderer->GetViewport(), TRect(0, 0, kWidth, kHeight));
+    EXPECT_EQ(impl->GetTargetRect(), TRect(0, 0, kWidth, kHeight));
+    EXPECT_FALSE(renderer->IsDrawing());
+}
+
+TEST_F(RendererFake, RenderTargetBlockRestoresTargetViewportAndDepthSurface)
+{
+    std::shared_ptr<TTexture> target = TTexture::Create(64, 32, true, kTextureRenderTarget);
+    ASSERT_TRUE(target);
+    renderer->PushClipRect(TRect(5, 5, 100, 100));
+    std::shared_ptr<GfxSurface> depthBefore;
+    DxGetDevice()->GetDepthStencilSurface(depthBefore);
+    ASSERT_TRUE(renderer->BeginRenderTarget(target));
+    EXPECT_TRUE(Fake()->DrawingToTexture());
+    EXPECT_EQ(renderer->GetViewport(), TRect(0, 0, 64, 32));
+    TRect clip;
+    renderer->GetClipRect(&clip);
+    EXPECT_EQ(clip, TRect(5, 5, 100, 100));
+    renderer->EndRenderTarget();
+    EXPECT_FALSE(Fake()->DrawingToTexture());
+    EXPECT_EQ(renderer->GetViewport(), TRect(0, 0, kWidth, kHeight));
+    EXPECT_EQ(impl->GetTargetRect(), TRect(0, 0, kWidth, kHeight));
+    std::shared_ptr<GfxSurface> depthAfter;
+    DxGetDevice()->GetDepthStencilSurface(depthAfter);
+    EXPECT_EQ(depthAfter, depthBefore);
+}
+
 TEST_F(RendererFake, ValuesAnswerAndInitCacheStaysWithTheFrontEnd)
 {
     EXPECT_EQ(renderer->GetValue("gfxnull"), "0");
@@ -415,11 +463,15 @@ TEST_F(RendererFake, LossDuringARunningLoadSuspendsTheLoaderWithoutDeadlock)
     impl->OnDeviceEvent(kPhaseLost);
     finished.set_value();
     watchdog.join();
-    EXPECT_EQ(asset->GetLoadState(), TAsset::kLoaded);
     EXPECT_FALSE(loader.IsEnabled());
     impl->OnDeviceEvent(kPhaseReset);
     EXPECT_TRUE(loader.IsEnabled());
     renderer->EndDraw(true);
+    // What finished while the device went away loads again once it is back.
+    const auto reloaded = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (asset->GetLoadState() != TAsset::kLoaded && std::chrono::steady_clock::now() < reloaded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(asset->GetLoadState(), TAsset::kLoaded);
 }
 
 } // namespace

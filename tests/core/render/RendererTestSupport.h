@@ -5,6 +5,7 @@
 #include "core/platform/DxDevice.h"
 #include "core/platform/Log.h"
 #include "core/platform/TDxState.h"
+#include "core/render/TDxTextureData.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererData.h"
 #include "core/render/TRendererImpl.h"
@@ -59,6 +60,7 @@ protected:
         s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
         ASSERT_EQ(DxCreateDeviceFromSettings(&s, false, false), GFX_OK);
         ASSERT_NE(DxGetDevice(), nullptr);
+        TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8);
         impl = renderer->GetImpl();
         impl->OnDeviceEvent(kPhaseCreated);
         impl->ResetViewport(kWidth, kHeight);
