@@ -130,12 +130,10 @@ bool TDxTextureData::RequiresSquareTextures()
 
 TMutex& TDxTextureData::GetRendererMutex()
 {
-    if (TRenderer* renderer = TRenderer::Existing())
-        return renderer->GetData()->mutex;
-    // Without a renderer (tools, tests on a device of their own) nothing draws: a lock of
-    // its own keeps texture threads apart.
-    static TMutex standIn;
-    return standIn;
+    // One per process: the renderer holds it for its frames and texture work takes it too,
+    // with or without a renderer.
+    static TMutex mutex;
+    return mutex;
 }
 
 bool TDxTextureData::IsPausedLoaderThread()
