@@ -10,8 +10,6 @@
 #include "core/platform/TMutex.h"
 #include "core/platform/TPlatform.h"
 #include "core/render/PixelConversion.h"
-#include "core/render/TRenderer.h"
-#include "core/render/TRendererData.h"
 #include "core/render/TRendererImpl.h"
 #include "core/render/TTexture.h"
 
