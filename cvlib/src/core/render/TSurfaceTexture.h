@@ -60,6 +60,12 @@ public:
     TDxTextureData* GetTextureData() const { return mData; }
 
 private:
+    // Loads now when the texture still waits for its load.
+    void EnsureLoaded();
+    static bool RendererIsDrawing();
+    // Fills a rectangle of this render target through the renderer.
+    void FillWithTransparent(const TRect& rect);
+
     TDxTextureData* mData = nullptr;
     TString mRegisteredName;
 };

@@ -1,10 +1,12 @@
 #include "core/render/TTexture.h"
 
-#include "core/render/TNullTexture.h"
-#include "core/render/TProxyTexture.h"
 #include "core/render/TSurfaceTexture.h"
 
+#include "core/files/FileSystem.h"
+#include "core/files/TAssetManager.h"
+
 #include <atomic>
+#include <string>
 #include <utility>
 
 namespace TS50
@@ -95,19 +97,26 @@ void TTexture::GetVertices(const TDrawSpec& spec, TVec2 corners[4], TVec2 uv[2])
     }
 }
 
-std::shared_ptr<TTexture> TTexture::Get(const TString&)
+std::shared_ptr<TTexture> TTexture::Get(const TString& name)
 {
-    return {};
+    if (TAssetManager* manager = TAssetManager::Instance())
+        if (std::shared_ptr<TAsset> existing = manager->FindAsset(name))
+            return AsTexture(existing);
+    return TSurfaceTexture::Load(name, false);
 }
 
-std::shared_ptr<TTexture> TTexture::GetWithMask(const TString&, const TString&)
+std::shared_ptr<TTexture> TTexture::GetWithMask(const TString& name, const TString& mask)
 {
-    return {};
+    if (TAssetManager* manager = TAssetManager::Instance())
+        if (std::shared_ptr<TAsset> existing = manager->FindAsset(name + "." + mask))
+            return AsTexture(existing);
+    return TSurfaceTexture::LoadWithMask(name, mask, false);
 }
 
-std::shared_ptr<TTexture> TTexture::Create(int32_t, int32_t, bool, int32_t)
+std::shared_ptr<TTexture> TTexture::Create(int32_t width, int32_t height, bool alpha,
+                                           int32_t kind)
 {
-    return {};
+    return TSurfaceTexture::Create(width, height, alpha, kind, false, true);
 }
 
 void TTexture::SetNoFlipCenter()
@@ -138,195 +147,30 @@ std::shared_ptr<TTexture> AsTexture(const std::shared_ptr<TAsset>& asset)
     return std::static_pointer_cast<TTexture>(asset);
 }
 
-TString ResolveTextureName(const TString&)
+TString ResolveTextureName(const TString& name)
 {
+    const std::string whole = name.CStr();
+    const size_t question = whole.find('?');
+    const std::string base = whole.substr(0, question);
+    const std::string options = question == std::string::npos ? "" : whole.substr(question);
+    static const char* const kExtensions[] = {".pvr", ".jpg", ".png", ".jp2"};
+
+    if (FileExists(TString(base.c_str())))
+    {
+        // An existing file of another type is no texture.
+        const std::string tail = base.size() >= 4 ? base.substr(base.size() - 4) : base;
+        for (const char* extension : kExtensions)
+            if (tail == extension)
+                return name;
+        return TString();
+    }
+    for (const char* extension : kExtensions)
+    {
+        const std::string candidate = base + extension;
+        if (FileExists(TString(candidate.c_str())))
+            return TString((candidate + options).c_str());
+    }
     return TString();
-}
-
-// Null texture.
-
-TClassId TNullTexture::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TNullTexture::ClassId);
-}
-
-bool TNullTexture::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TTexture::IsKindOf(id);
-}
-
-std::shared_ptr<TNullTexture> TNullTexture::Instance()
-{
-    static const std::shared_ptr<TNullTexture> instance = std::make_shared<TNullTexture>();
-    return instance;
-}
-
-// Proxy texture (bodies follow).
-
-TClassId TProxyTexture::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TProxyTexture::ClassId);
-}
-
-bool TProxyTexture::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TTexture::IsKindOf(id);
-}
-
-void TProxyTexture::Draw(const TDrawSpec&) {}
-int32_t TProxyTexture::GetWidth()
-{
-    return 0;
-}
-int32_t TProxyTexture::GetHeight()
-{
-    return 0;
-}
-bool TProxyTexture::IsSlow()
-{
-    return false;
-}
-bool TProxyTexture::IsRenderTarget() const
-{
-    return false;
-}
-bool TProxyTexture::HasAlpha()
-{
-    return false;
-}
-void TProxyTexture::GetVertices(const TDrawSpec& spec, TVec2 corners[4], TVec2 uv[2])
-{
-    TTexture::GetVertices(spec, corners, uv);
-}
-bool TProxyTexture::GetUVRect(float uv[4], bool* rotated) const
-{
-    for (int i = 0; i < 4; ++i)
-        uv[i] = mUV[i];
-    *rotated = mRotated;
-    return true;
-}
-void TProxyTexture::GetSurfaceSize(int32_t* width, int32_t* height)
-{
-    *width = 0;
-    *height = 0;
-}
-std::shared_ptr<TProxyTexture> TProxyTexture::Create(const TString&, const TRect&,
-                                                     const std::shared_ptr<TTexture>&, bool)
-{
-    return {};
-}
-std::shared_ptr<TTexture> TProxyTexture::Find(const TString&)
-{
-    return {};
-}
-
-std::shared_ptr<TProxyTexture> AsProxyTexture(const std::shared_ptr<TAsset>& asset)
-{
-    if (!asset || !asset->IsKindOf(TProxyTexture::ClassId()))
-        return {};
-    return std::static_pointer_cast<TProxyTexture>(asset);
-}
-
-// Surface texture (bodies follow).
-
-TClassId TSurfaceTexture::ClassId()
-{
-    return reinterpret_cast<TClassId>(&TSurfaceTexture::ClassId);
-}
-
-bool TSurfaceTexture::IsKindOf(TClassId id) const
-{
-    return id == ClassId() || TTexture::IsKindOf(id);
-}
-
-TSurfaceTexture::TSurfaceTexture() = default;
-TSurfaceTexture::~TSurfaceTexture() = default;
-void TSurfaceTexture::OnDeviceLost() {}
-void TSurfaceTexture::OnDeviceReset() {}
-bool TSurfaceTexture::Load()
-{
-    return false;
-}
-void TSurfaceTexture::Draw(const TDrawSpec&) {}
-bool TSurfaceTexture::CopyPixels(int32_t, int32_t, const TRect*, const std::shared_ptr<TTexture>&)
-{
-    return false;
-}
-bool TSurfaceTexture::Lock(uint32_t**, int32_t*, int32_t)
-{
-    return false;
-}
-void TSurfaceTexture::Unlock() {}
-bool TSurfaceTexture::IsLocked() const
-{
-    return false;
-}
-int32_t TSurfaceTexture::GetWidth()
-{
-    return 0;
-}
-int32_t TSurfaceTexture::GetHeight()
-{
-    return 0;
-}
-TString TSurfaceTexture::GetName() const
-{
-    return TString();
-}
-bool TSurfaceTexture::IsSlow()
-{
-    return false;
-}
-bool TSurfaceTexture::IsRenderTarget() const
-{
-    return false;
-}
-bool TSurfaceTexture::HasAlpha()
-{
-    return false;
-}
-void TSurfaceTexture::Clear() {}
-bool TSurfaceTexture::Save(const TString&, float)
-{
-    return false;
-}
-bool TSurfaceTexture::IsNoRotate() const
-{
-    return false;
-}
-bool TSurfaceTexture::GetUVRect(float*, bool*) const
-{
-    return false;
-}
-void TSurfaceTexture::GetSurfaceSize(int32_t* width, int32_t* height)
-{
-    *width = 0;
-    *height = 0;
-}
-std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Load(const TString&, bool)
-{
-    return {};
-}
-std::shared_ptr<TSurfaceTexture> TSurfaceTexture::LoadWithMask(const TString&, const TString&,
-                                                               bool)
-{
-    return {};
-}
-std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Create(int32_t, int32_t, bool, int32_t, bool,
-                                                         bool)
-{
-    return {};
-}
-std::shared_ptr<TSurfaceTexture> TSurfaceTexture::CreateRegistered(const TString&, bool)
-{
-    return {};
-}
-
-std::shared_ptr<TSurfaceTexture> AsSurfaceTexture(const std::shared_ptr<TAsset>& asset)
-{
-    if (!asset || !asset->IsKindOf(TSurfaceTexture::ClassId()))
-        return {};
-    return std::static_pointer_cast<TSurfaceTexture>(asset);
 }
 
 } // namespace TS50
