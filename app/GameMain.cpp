@@ -8,6 +8,7 @@
 #include "core/platform/TPlatform.h"
 #include "core/render/RenderServices.h"
 #include "core/render/TRenderer.h"
+#include "core/render/TTextGraphic.h"
 #include "core/script/ScriptServices.h"
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
@@ -17,6 +18,7 @@
 #include <cv_build_secrets.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 using namespace TS50;
@@ -44,6 +46,19 @@ bool GameEvent(const TPlatformEvent* event)
 
 // Until the game draws its own screens: a frame drawn through the renderer, a cleared
 // background with a filled panel in the middle.
+// A line of rich text, until the game draws its own.
+std::unique_ptr<TTextGraphic> gTextLine;
+
+void DrawTextLine()
+{
+    if (!gTextLine)
+        gTextLine = TTextGraphic::Create(
+            "<outline color='3a2408' size='2'><b>Tessaline</b></outline> <font size='20'>"
+            "<i>press Alt+F1 for the statistics</i></font>",
+            400, 80, TTextGraphic::kCenter, "", 32, TColor(1, 1, 1, 1));
+    gTextLine->Draw(TVec2(312, 350), 80, 1.0f, 1.0f);
+}
+
 void GameRender()
 {
     TRenderer* renderer = TRenderer::Instance();
@@ -53,6 +68,7 @@ void GameRender()
     {
         renderer->FillRect(TRect(0, 0, kGameWidth, kGameHeight), TColor(0.08f, 0.10f, 0.16f, 1));
         renderer->FillRect(TRect(312, 284, 712, 484), TColor(0.85f, 0.62f, 0.22f, 1));
+        DrawTextLine();
         renderer->End2d();
     }
     renderer->EndDraw(true);
@@ -60,7 +76,10 @@ void GameRender()
 
 void GameUpdate(float /*elapsedSeconds*/) {}
 
-void GameShutdown() {}
+void GameShutdown()
+{
+    gTextLine.reset();
+}
 
 void WriteGameSettings()
 {

@@ -71,7 +71,7 @@ bool ChangesAlignment(TMarkupTag kind)
 class TTextGraphic::TLayout
 {
 public:
-    explicit TLayout(TTextGraphic& text) : mText(text), mChars(CodePoints(text.mText)) {}
+    explicit TLayout(TTextGraphic& text) : mText(text), mChars(text.mChars) {}
 
     void Run()
     {
@@ -445,7 +445,7 @@ private:
     }
 
     TTextGraphic& mText;
-    std::vector<int> mChars;
+    const std::vector<int>& mChars;
     TVecFont* mDefaultFont = nullptr;
     int mIndex = 0;
     int mTotal = 0;
@@ -487,6 +487,7 @@ TTextGraphic::~TTextGraphic() = default;
 
 void TTextGraphic::Layout()
 {
+    mChars = CodePoints(mText);
     TLayout(*this).Run();
 }
 

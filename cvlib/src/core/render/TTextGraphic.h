@@ -120,6 +120,7 @@ private:
     void Layout();
 
     TString mText;
+    std::vector<int> mChars; // the text's code points, for the layout and drawing
     TMarkupState mMarkup;
     int32_t mTop = 0, mBottom = 0;
     int32_t mWidth = 0, mHeight = 0;
