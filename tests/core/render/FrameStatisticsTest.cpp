@@ -47,7 +47,7 @@ TEST(FrameStatisticsTest, OverlayText)
     SetSetting("current_sprite_count", "12");
     SetSetting("cheatmode", "1");
     const std::string text = stats.FormatOverlay().CStr();
-    EXPECT_EQ(text.rfind("Tessaline Version 5.0.8.0 CHEAT<br> 63.6 FPS<tab pos='75'>16ms"
+    EXPECT_EQ(text.rfind("Tessaline Version 5.0.8.0 CHEAT<br>63.6 FPS<tab pos='75'>16ms"
                          "<tab pos='140'>Sprites: 12<br>Mem: ",
                          0),
               0u)

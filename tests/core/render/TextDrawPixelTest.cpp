@@ -21,7 +21,13 @@ constexpr uint32_t kBackground = 0xFF203040;
 class TextPixels : public RendererTest
 {
 protected:
-    void SetUp() override { Start(false); }
+    // The rasteriser calibrates when it is made, which must be outside a frame (as the engine
+    // makes it when the display mode is set).
+    void SetUp() override
+    {
+        Start(false);
+        TCvMiniVecDraw::Instance();
+    }
     void TearDown() override
     {
         TCvMiniVecDraw::DestroyInstance();

@@ -40,6 +40,35 @@ void TrialOffsets(int g, int out[3])
     out[2] = g / 32;
 }
 
+// The trial with the brightest pair of pixels. A device that lights them fully for many
+// offsets gives ties: the trial deepest inside the successful ones wins, so that rounding at
+// other places of the screen cannot tip its lines onto a neighbouring pixel.
+int BestTrial(const uint64_t scores[kTrials])
+{
+    auto succeeded = [scores](int a, int b, int c)
+    {
+        return a >= 0 && a < 4 && b >= 0 && b < 8 && c >= 0 && c < 4 &&
+               scores[c * 32 + a * 8 + b] != 0;
+    };
+    int best = -1, bestNeighbours = -1;
+    for (int g = 0; g < kTrials; ++g)
+    {
+        if (!scores[g] || (best >= 0 && scores[g] < scores[best]))
+            continue;
+        int o[3];
+        TrialOffsets(g, o);
+        const int neighbours = succeeded(o[0] - 1, o[1], o[2]) + succeeded(o[0] + 1, o[1], o[2]) +
+                               succeeded(o[0], o[1] - 1, o[2]) + succeeded(o[0], o[1] + 1, o[2]) +
+                               succeeded(o[0], o[1], o[2] - 1) + succeeded(o[0], o[1], o[2] + 1);
+        if (best < 0 || scores[g] > scores[best] || neighbours > bestNeighbours)
+        {
+            best = g;
+            bestNeighbours = neighbours;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 TCvMiniVecDraw& TCvMiniVecDraw::Instance()
@@ -211,8 +240,7 @@ bool TCvMiniVecDraw::RunCalibration(int& failures)
     mTargetWidth = kCalibrationWidth;
     mTargetHeight = kCalibrationHeight;
     mTargetPitch = pitch;
-    int best = -1;
-    uint64_t bestScore = 0;
+    uint64_t scores[kTrials] = {}; // 0 = the trial did not succeed
     failures = 0;
     for (int u = 0; u < kTrials; ++u)
     {
@@ -231,26 +259,19 @@ bool TCvMiniVecDraw::RunCalibration(int& failures)
         for (uint32_t pixel : p)
             lit += Lit(pixel);
         if (lit == 0)
-        {
             ++failures;
-            continue;
-        }
-        if (lit == 2 && Lit(p[1]) && Lit(p[5]))
+        else if (lit == 2 && Lit(p[1]) && Lit(p[5]))
         {
             if (verbose)
                 DebugLog(TString::Format("TEXT CALIBRATION SUCCESS: %f %f %f", mSpanOffset[0],
                                          mSpanOffset[1], mSpanOffset[2]));
-            const uint64_t score = uint64_t(p[1]) + p[5];
-            if (best < 0 || score > bestScore)
-            {
-                best = u;
-                bestScore = score;
-            }
+            scores[u] = uint64_t(p[1]) + p[5];
         }
     }
     texture->Unlock();
     mPixels = nullptr;
     mTargetWidth = mTargetHeight = mTargetPitch = 0;
+    const int best = BestTrial(scores);
     if (best < 0)
         return false;
     TrialOffsets(best, offsets);
