@@ -4,11 +4,14 @@
 #include "core/files/FileServices.h"
 #include "core/pending/PendingServices.h"
 #include "core/platform/EngineMain.h"
+#include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
 #include "core/render/RenderServices.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TTextGraphic.h"
+#include "core/render/TTexture.h"
+#include "core/render/TextureServices.h"
 #include "core/script/ScriptServices.h"
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
@@ -44,9 +47,33 @@ bool GameEvent(const TPlatformEvent* event)
     return true;
 }
 
-// Until the game draws its own screens: a frame drawn through the renderer, a cleared
-// background with a filled panel in the middle.
-// A line of rich text, until the game draws its own.
+// Until the game draws its own screens: the splash picture from the asset folder, full
+// screen, over a cleared background (all that shows when the picture is missing).
+constexpr const char* kSplashImage = "gui/graphics/splash/splash1.jpg";
+std::shared_ptr<TTexture> gSplash;
+bool gSplashLooked = false;
+
+void DrawSplash()
+{
+    if (!gSplashLooked)
+    {
+        gSplashLooked = true;
+        gSplash = TTexture::Get(kSplashImage);
+        if (!gSplash || gSplash->GetWidth() <= 0)
+        {
+            DebugLog(TString::Format("The splash picture %s could not be loaded", kSplashImage));
+            gSplash.reset();
+        }
+    }
+    if (!gSplash)
+        return;
+    TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, kDrawUseOrigin);
+    spec.transform.Scale(float(kGameWidth) / float(gSplash->GetWidth()),
+                         float(kGameHeight) / float(gSplash->GetHeight()));
+    gSplash->Draw(spec);
+}
+
+// A line of rich text over it, until the game draws its own.
 std::unique_ptr<TTextGraphic> gTextLine;
 
 void DrawTextLine()
@@ -55,8 +82,8 @@ void DrawTextLine()
         gTextLine = TTextGraphic::Create(
             "<outline color='3a2408' size='2'><b>Tessaline</b></outline> <font size='20'>"
             "<i>press Alt+F1 for the statistics</i></font>",
-            400, 80, TTextGraphic::kCenter, "", 32, TColor(1, 1, 1, 1));
-    gTextLine->Draw(TVec2(312, 350), 80, 1.0f, 1.0f);
+            600, 80, TTextGraphic::kCenter, "", 32, TColor(1, 1, 1, 1));
+    gTextLine->Draw(TVec2(212, 660), 80, 1.0f, 1.0f);
 }
 
 void GameRender()
@@ -67,7 +94,7 @@ void GameRender()
     if (renderer->Begin2d())
     {
         renderer->FillRect(TRect(0, 0, kGameWidth, kGameHeight), TColor(0.08f, 0.10f, 0.16f, 1));
-        renderer->FillRect(TRect(312, 284, 712, 484), TColor(0.85f, 0.62f, 0.22f, 1));
+        DrawSplash();
         DrawTextLine();
         renderer->End2d();
     }
@@ -78,6 +105,7 @@ void GameUpdate(float /*elapsedSeconds*/) {}
 
 void GameShutdown()
 {
+    gSplash.reset();
     gTextLine.reset();
 }
 
@@ -115,6 +143,7 @@ int main(int argc, char** argv)
     RegisterScriptServices();
     RegisterPendingServices();
     RegisterRenderServices();
+    RegisterTextureServices();
     RegisterMetricsServices();
     RegisterSoundServices();
     LoadSettingsFile();

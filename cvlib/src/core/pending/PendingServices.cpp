@@ -46,8 +46,6 @@ void RegisterWindowStandIns(TWindowServices& window)
 
 void RegisterRenderStandIns(TRenderServices& render)
 {
-    // Replaced by the texture options of the renderer.
-    render.setNoFlipCenter = [] { Note("texture noflipcenter"); };
     // Replaced by the 3D outline drawing of the model subsystem.
     render.freeOutlineBuffers = [] { Note("outline buffers free"); };
 }
