@@ -4,6 +4,7 @@
 
 #include "core/platform/DxDevice.h"
 #include "core/platform/Log.h"
+#include "core/platform/Settings.h"
 #include "core/platform/TDxState.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TRenderer.h"
@@ -38,6 +39,8 @@ protected:
         folder = mkdtemp(pattern.data()) ? pattern : std::string();
         ASSERT_FALSE(folder.empty());
         SetLogDirectory(folder.c_str());
+        // A device layer shut down before marks the settings ("shutdown").
+        gSettings.clear();
         if (fake)
         {
             world = std::make_shared<GfxFakeWorld>();
