@@ -127,8 +127,10 @@ int kxCDataFile::ReadImage(const char* bytes, size_t size, TStringMap* pairs)
         const size_t tab = content.find('\t', equals + 1);
         if (tab == std::string::npos)
             break;
-        pairs->emplace(TString(content.data() + p, static_cast<int>(equals - p)),
-                       TString(content.data() + equals + 1, static_cast<int>(tab - equals - 1)));
+        // Saved files list their keys in order, so each new key goes at the end of the map.
+        pairs->emplace_hint(
+            pairs->end(), TString(content.data() + p, static_cast<int>(equals - p)),
+            TString(content.data() + equals + 1, static_cast<int>(tab - equals - 1)));
         p = tab + 1;
     }
     return kLoaded;
