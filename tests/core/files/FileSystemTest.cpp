@@ -137,6 +137,36 @@ TEST_F(FileSystemTest, DeletesOnlyUserFiles)
     EXPECT_FALSE(FileExists("mem.bin"));
 }
 
+TEST_F(FileSystemTest, RenamesOnlyWithinTheUserFolder)
+{
+    InitFileSystem();
+    Write("User/new.tmp", "new");
+    Write("User/save.dat", "old");
+    Write("escaped.dat", "keep");
+    const struct
+    {
+        const char* from;
+        const char* to;
+        bool renamed;
+    } cases[] = {
+        {"user:missing.tmp", "user:save.dat", false},
+        {"user:new.tmp", "user:../escaped.dat", false},
+        {"user:../escaped.dat", "user:x.dat", false},
+        {"user:new.tmp", "fonts/x.dat", false},
+        {"user:new.tmp", "user:save.dat", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileRename(TString(c.from), TString(c.to)), c.renamed) << c.from << c.to;
+    EXPECT_EQ(ReadDisk(mRoot / "User/save.dat"), "new");
+    EXPECT_EQ(ReadDisk(mRoot / "escaped.dat"), "keep");
+    // The index follows: the old name is gone from the walk, the new one found.
+    TString name;
+    std::vector<std::string> walk;
+    while (FileFindNext(TString("user:"), name, false))
+        walk.emplace_back(name.CStr());
+    EXPECT_EQ(walk, std::vector<std::string>{"user:save.dat"});
+}
+
 TEST_F(FileSystemTest, NameListHidesFilesAndFolders)
 {
     Write("assets/fonts/old/c.mvec", "c");

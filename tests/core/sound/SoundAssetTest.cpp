@@ -35,39 +35,13 @@ struct Recorder : TSoundCallBack
     std::thread::id thread;
 };
 
-class SoundAssetTest : public SoundTest
+class SoundAssetTest : public SoundFolderTest
 {
 protected:
-    void SetUp() override
+    void AddFiles() override
     {
-        SoundTest::SetUp();
-        mOldFolder = std::filesystem::current_path();
-        char pattern[] = "/tmp/cvsound.XXXXXX";
-        mRoot = mkdtemp(pattern);
-        std::filesystem::create_directories(mRoot / "assets/sfx");
-        for (const char* name : {"tone.ogg", "short.ogg", "long.ogg", "garbage.ogg"})
-            std::filesystem::copy_file(std::filesystem::path(CV_SOUND_FIXTURES_DIR) / name,
-                                       mRoot / "assets/sfx" / name);
         std::filesystem::copy_file(std::filesystem::path(CV_SOUND_FIXTURES_DIR) / "tone.ogg",
                                    mRoot / "assets/sfx/voice.spx");
-        std::filesystem::current_path(mRoot);
-        SetDataFolders("", "", "");
-        ClearFileIndex();
-        InitFileSystem();
-        mAssets = new TAssetManager();
-        RegisterOggSoundFormat();
-        RegisterSoundAssetKinds();
-    }
-    void TearDown() override
-    {
-        mManager.reset();
-        delete mAssets;
-        TAssetManager::UnregisterAssetKind("ogg");
-        TAssetManager::UnregisterAssetKind("spx");
-        ClearFileIndex();
-        std::filesystem::current_path(mOldFolder);
-        std::filesystem::remove_all(mRoot);
-        SoundTest::TearDown();
     }
     // Sound-thread passes with the output playing, until the instance is done (or 10 s).
     void PlayOut(const std::shared_ptr<TSoundInstance>& instance)
@@ -75,10 +49,6 @@ protected:
         for (int i = 0; i < 400 && !instance->IsDonePlaying(); ++i)
             Advance(25);
     }
-
-    std::filesystem::path mOldFolder;
-    std::filesystem::path mRoot;
-    TAssetManager* mAssets = nullptr;
 };
 
 TEST_F(SoundAssetTest, ParametersMakeSeparateAssetsOfOneFile)

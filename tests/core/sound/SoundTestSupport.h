@@ -2,9 +2,12 @@
 // hand-set clock, and the mixer advanced by hand, so every refill happens where the test says.
 #pragma once
 
+#include "core/files/FileSystem.h"
+#include "core/files/TAssetManager.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TClock.h"
+#include "core/sound/TSound.h"
 #include "core/sound/TSoundDataSource.h"
 #include "core/sound/TSoundInstanceData.h"
 #include "core/sound/TSoundManager.h"
@@ -20,6 +23,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace soundtest
@@ -118,6 +122,49 @@ protected:
     TS50::AudioDevice* mDevice = nullptr;
     std::vector<int16_t> mOut;
     std::string mLogFolder;
+};
+
+// A scratch working folder whose "assets/sfx" holds copies of the sound fixtures, with the file
+// index, an asset manager and the Ogg format set up over it, so sounds are found by asset name.
+class SoundFolderTest : public SoundTest
+{
+protected:
+    void SetUp() override
+    {
+        SoundTest::SetUp();
+        mOldFolder = std::filesystem::current_path();
+        char pattern[] = "/tmp/cvsound.XXXXXX";
+        mRoot = mkdtemp(pattern);
+        std::filesystem::create_directories(mRoot / "assets/sfx");
+        for (const char* name : {"tone.ogg", "short.ogg", "long.ogg", "garbage.ogg"})
+            std::filesystem::copy_file(std::filesystem::path(CV_SOUND_FIXTURES_DIR) / name,
+                                       mRoot / "assets/sfx" / name);
+        AddFiles();
+        std::filesystem::current_path(mRoot);
+        TS50::SetDataFolders("", "", "");
+        TS50::ClearFileIndex();
+        TS50::InitFileSystem();
+        mAssets = new TS50::TAssetManager();
+        TS50::RegisterOggSoundFormat();
+        TS50::RegisterSoundAssetKinds();
+    }
+    void TearDown() override
+    {
+        mManager.reset();
+        delete mAssets;
+        TS50::TAssetManager::UnregisterAssetKind("ogg");
+        TS50::TAssetManager::UnregisterAssetKind("spx");
+        TS50::ClearFileIndex();
+        std::filesystem::current_path(mOldFolder);
+        std::filesystem::remove_all(mRoot);
+        SoundTest::TearDown();
+    }
+    // More files for the folder, before it is indexed.
+    virtual void AddFiles() {}
+
+    std::filesystem::path mOldFolder;
+    std::filesystem::path mRoot;
+    TS50::TAssetManager* mAssets = nullptr;
 };
 
 } // namespace soundtest

@@ -269,6 +269,27 @@ bool FileDelete(TString name)
     return true;
 }
 
+bool FileRename(TString from, TString to)
+{
+    const TString fromKey = LowerFileName(from);
+    const TString toKey = LowerFileName(to);
+    for (const TString* key : {&fromKey, &toKey})
+        if (!StartsWith(*key, "user:") || std::strstr(key->CStr(), ".."))
+            return false;
+    const TString fromPath = ResolveFilePath(from, true);
+    const TString toPath = ResolveFilePath(to, false);
+    if (fromPath.IsEmpty() || toPath.IsEmpty() || fromPath.CStr()[0] == '@' ||
+        fromPath.CStr()[0] == '&' || toPath.CStr()[0] == '@' || toPath.CStr()[0] == '&')
+        return false;
+    CreateFoldersForWrite(toPath);
+    if (std::rename(fromPath.CStr(), toPath.CStr()) != 0)
+        return false;
+    TMutexLock lock(GetFileIndexLock());
+    gFileIndex.erase(fromKey);
+    gFileIndex[toKey] = toPath;
+    return true;
+}
+
 bool LoadFileExclusionList(const char* text, bool add)
 {
     TMutexLock lock(ExclusionLock());

@@ -60,6 +60,10 @@ bool FileExists(const char* name);
 // key below `folder`; without recursion, keys in subfolders are passed over.
 bool FileFindNext(TString folder, TString& name, bool recursive);
 bool FileDelete(TString name);
+// Moves one file of the user folder to another name there ("user:a" to "user:b"), replacing
+// what the target held in one step; false, with both files as they were, when either name is
+// not a user file, the source does not exist or the system refuses the move.
+bool FileRename(TString from, TString to);
 // The operating system's access test: mode 0 exists, 2 write, 4 read, 6 read and write.
 bool DiskFileAccess(TString diskPath, int mode);
 bool DiskFileAccess(const char* diskPath, int mode);

@@ -1,6 +1,7 @@
 #include "core/files/TDiskFileData.h"
 
 #include <climits>
+#include <unistd.h>
 
 namespace TS50
 {
@@ -90,6 +91,11 @@ int TDiskFileData::Write(const void* data, int count)
 bool TDiskFileData::Flush()
 {
     return mStream && std::fflush(mStream) == 0;
+}
+
+bool TDiskFileData::Sync()
+{
+    return Flush() && fsync(fileno(mStream)) == 0;
 }
 
 bool TDiskFileData::IsEof()

@@ -23,6 +23,7 @@ public:
     int Write(const void* data, int count) override;
     bool IsEof() override;
     bool Flush() override;
+    bool Sync() override;
 
 private:
     FILE* mStream = nullptr;

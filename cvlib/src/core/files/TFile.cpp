@@ -100,6 +100,11 @@ bool TFile::Flush()
     return mData && mData->Flush();
 }
 
+bool TFile::Sync()
+{
+    return mData && mData->Sync();
+}
+
 TFile* FileOpen(TString name, int mode)
 {
     TFile* file = new TFile;

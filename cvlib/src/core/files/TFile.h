@@ -37,6 +37,8 @@ public:
     // True when every byte written so far reached the file (a full disk shows here, since
     // small writes are buffered).
     bool Flush(); // (false)
+    // Flush, then waits until a disk file's bytes are on the storage device.
+    bool Sync(); // (false)
 
 private:
     std::unique_ptr<TFileData> mData;

@@ -44,6 +44,9 @@ public:
     // Hands buffered bytes to their storage; false when they could not all be written. Files
     // in memory have nothing to hand on.
     virtual bool Flush() { return true; }
+    // Flush, and for a disk file also waits until the bytes are on the storage device, so a
+    // file about to replace another survives a crash or a power cut.
+    virtual bool Sync() { return Flush(); }
 };
 
 } // namespace TS50
