@@ -9,6 +9,7 @@
 #include "core/script/ScriptServices.h"
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
+#include "core/ui/WindowServices.h"
 #include "os/window/PlatDefs.h"
 #include "os/window/PlatDisplay.h"
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv)
     RegisterFileServices();
     RegisterScriptServices();
     RegisterPendingServices();
+    RegisterWindowServices();
     RegisterMetricsServices();
     RegisterSoundServices();
     LoadSettingsFile();

@@ -6,13 +6,6 @@
 namespace TS50
 {
 
-// Replaced by the engine window manager (windows and scripting).
-class TWindowManager
-{
-public:
-    bool hasScreen = false;
-};
-
 namespace
 {
 
@@ -22,30 +15,6 @@ void Note(const char* call)
 }
 
 bool gRendererExists = false;
-
-void RegisterWindowStandIns(TWindowServices& window)
-{
-    // Replaced by the engine window manager and its window script.
-    window.create = []
-    {
-        Note("window create");
-        return new TWindowManager();
-    };
-    window.destroy = [](TWindowManager* manager)
-    {
-        Note("window destroy");
-        delete manager;
-    };
-    window.shutdown = [](TWindowManager*) { Note("window shutdown"); };
-    window.attachNewScript = [](TWindowManager*) { Note("window script"); };
-    window.hasScreen = [](TWindowManager* manager) { return manager && manager->hasScreen; };
-    window.installScreen = [](TWindowManager* manager, int, int)
-    {
-        Note("window screen");
-        if (manager)
-            manager->hasScreen = true;
-    };
-}
 
 void RegisterRenderStandIns(TRenderServices& render)
 {
@@ -98,7 +67,6 @@ std::vector<std::string>& PendingCallLog()
 void RegisterPendingServices()
 {
     TEngineServices& services = EngineServices();
-    RegisterWindowStandIns(services.window);
     RegisterRenderStandIns(services.render);
     RegisterIntegrationStandIns(services.integration);
 }
