@@ -9,6 +9,8 @@
 #include "core/platform/Settings.h"
 #include "core/platform/TDxState.h"
 #include "core/ui/WindowServices.h"
+#include "core/render/RenderServices.h"
+#include "core/render/TRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +69,7 @@ protected:
         IndexNames().clear();
         TS50::RegisterPendingServices();
         RegisterRecordingWindow(TS50::EngineServices().window);
+        RegisterNotedRenderer(TS50::EngineServices().render);
         RegisterRecordingFiles(TS50::EngineServices().files);
         RegisterRecordingSound(TS50::EngineServices().sound);
     }
@@ -124,6 +127,27 @@ private:
         {
             Note("window screen");
             real.installScreen(manager, width, height);
+        };
+    }
+    // The real renderer, its making and going noted in the order of the other calls.
+    static void RegisterNotedRenderer(TS50::TRenderServices& render)
+    {
+        TS50::RegisterRenderServices();
+        static void (*create)() = render.createRenderer;
+        static void (*destroy)() = render.destroyRenderer;
+        create = render.createRenderer;
+        destroy = render.destroyRenderer;
+        render.createRenderer = []
+        {
+            if (!TS50::TRenderer::Existing())
+                Note("renderer create");
+            create();
+        };
+        render.destroyRenderer = []
+        {
+            if (TS50::TRenderer::Existing())
+                Note("renderer destroy");
+            destroy();
         };
     }
     // The engine's order around the sound manager, without opening a sound device.
