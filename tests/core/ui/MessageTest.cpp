@@ -139,7 +139,7 @@ TEST_F(MessageTest, StylesWithoutADescriptionReadTheScriptsGlobals)
     EXPECT_EQ(lua_gettop(L), top);
 }
 
-TEST_F(MessageTest, TheScriptLearnsTheTopDialogAndTheDrawingSwitch)
+TEST_F(MessageTest, TheScriptLearnsTheTopDialogAndTheStringTableSwitch)
 {
     TestModal* dialog = Push("dialog", 100, 100);
     EXPECT_EQ(mScript->GetCreationParent(), dialog);
@@ -149,10 +149,4 @@ TEST_F(MessageTest, TheScriptLearnsTheTopDialogAndTheDrawingSwitch)
     EXPECT_FALSE(mManager->SetUseStringTable(true));
     EXPECT_TRUE(mScript->GetUseStringTable());
 
-    Push("a", 50, 50);
-    Push("b", 50, 50);
-    mScript->DoLuaString("SetTopModalOnly(true)");
-    Events().clear();
-    mManager->Draw();
-    EXPECT_EQ(Events(), (std::vector<std::string>{"b draw 0,0"}));
 }

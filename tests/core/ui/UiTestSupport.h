@@ -2,16 +2,18 @@
 
 // A window system without an application root: a manager with its root screen (1024x768), a
 // private log folder, and windows that note when they draw, get messages or lose the mouse.
+// The drawing tests put it over a renderer on the fake graphics device.
 
 #include "core/platform/Log.h"
 #include "core/ui/TMessage.h"
 #include "core/ui/TModalWindow.h"
 #include "core/ui/TScreen.h"
-#include "core/ui/TWindowDrawing.h"
+#include "core/render/TRenderer.h"
 #include "core/ui/TWindowManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -44,7 +46,7 @@ public:
     }
     void Draw() override
     {
-        const TRect v = WindowDrawing().GetViewport();
+        const TRect v = TRenderer::Instance()->GetViewport();
         NoteEvent(this, "draw " + std::to_string(v.left) + "," + std::to_string(v.top));
         TBase::Draw();
     }
@@ -67,11 +69,12 @@ public:
 using TestWindow = TNotingWindow<TWindow>;
 using TestModal = TNotingWindow<TModalWindow>;
 
-class UiTest : public ::testing::Test
+template <class TBase> class TUiFixture : public TBase
 {
 protected:
     void SetUp() override
     {
+        TBase::SetUp();
         char pattern[] = "/tmp/cvui.XXXXXX";
         mRoot = mkdtemp(pattern);
         SetLogDirectory(mRoot.c_str());
@@ -87,6 +90,7 @@ protected:
         SetLogDirectory(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(mRoot, ignored);
+        TBase::TearDown();
     }
 
     std::string LogText() const
@@ -115,9 +119,29 @@ protected:
         return window;
     }
 
+    // The names of the windows one frame draws, in order.
+    std::vector<std::string> DrawnWindows()
+    {
+        Events().clear();
+        mManager->Draw();
+        std::vector<std::string> drawn;
+        for (const std::string& event : Events())
+            if (event.find(" draw ") != std::string::npos)
+                drawn.push_back(event.substr(0, event.find(' ')));
+        return drawn;
+    }
+
+    static bool Deleted(const char* name)
+    {
+        const std::string event = std::string(name) + " deleted";
+        return std::find(Events().begin(), Events().end(), event) != Events().end();
+    }
+
     std::string mRoot;
     TWindowManager* mManager = nullptr;
     TScreen* mScreen = nullptr;
 };
+
+using UiTest = TUiFixture<::testing::Test>;
 
 } // namespace TS50

@@ -7,26 +7,7 @@ using namespace TS50;
 namespace
 {
 
-class WindowManagerTest : public UiTest
-{
-protected:
-    std::vector<std::string> DrawnWindows()
-    {
-        Events().clear();
-        mManager->Draw();
-        std::vector<std::string> drawn;
-        for (const std::string& event : Events())
-            if (event.find(" draw ") != std::string::npos)
-                drawn.push_back(event.substr(0, event.find(' ')));
-        return drawn;
-    }
-
-    bool Deleted(const char* name) const
-    {
-        const std::string event = std::string(name) + " deleted";
-        return std::find(Events().begin(), Events().end(), event) != Events().end();
-    }
-};
+using WindowManagerTest = UiTest;
 
 // Counts the messages offered to it without handling any.
 struct TCountingHook : TMessageHook
@@ -75,24 +56,6 @@ TEST_F(WindowManagerTest, CloseMessageNamedWithAHexIdClosesThatDialogAndTheOnesA
     EXPECT_TRUE(Deleted("a") && Deleted("b") && Deleted("c"));
 }
 
-TEST_F(WindowManagerTest, ACoveringDialogHidesEverythingBelowIt)
-{
-    Push("small", 200, 200);
-    EXPECT_EQ(DrawnWindows(), (std::vector<std::string>{"screen", "small"}));
-    EXPECT_EQ(Push("inner")->GetWidth(), 200) << "sized to its parent when pushed without a width";
-    mManager->PopModal();
-
-    // A dialog is opaque while an opaque window of its own covers it.
-    TestModal* full = Push("full", 1024, 768);
-    TWindow* backdrop = AddWindow(full, "backdrop", TRect(0, 0, 1024, 768));
-    backdrop->SetFlags(backdrop->GetFlags() | kWindowOpaque);
-    Push("top", 50, 50);
-    EXPECT_EQ(DrawnWindows(), (std::vector<std::string>{"full", "backdrop", "top"}));
-
-    mManager->SetTopModalOnly(true);
-    EXPECT_EQ(DrawnWindows(), (std::vector<std::string>{"top"}));
-}
-
 TEST_F(WindowManagerTest, AnOpaqueChildCoveringTheDialogMakesItOpaque)
 {
     TestModal* dialog = Push("dialog", 300, 300);
@@ -102,33 +65,6 @@ TEST_F(WindowManagerTest, AnOpaqueChildCoveringTheDialogMakesItOpaque)
     EXPECT_TRUE(dialog->GetFlags() & kWindowOpaque);
     picture->SetSize(200, 300);
     EXPECT_FALSE(dialog->GetFlags() & kWindowOpaque);
-}
-
-TEST_F(WindowManagerTest, ADialogClosedWhileDrawingDiesAfterTheFrame)
-{
-    struct TClosingWindow : TestWindow
-    {
-        TClosingWindow() : TestWindow("closer") {}
-        void Draw() override
-        {
-            TestWindow::Draw();
-            TWindowManager::Instance()->PopModal();
-        }
-    };
-    TestModal* below = Push("below", 300, 300);
-    auto* closer = new TClosingWindow();
-    closer->SetSize(10, 10);
-    below->AddChild(closer, true);
-    TestModal* above = Push("above", 100, 100);
-    AddWindow(above, "child", TRect(0, 0, 10, 10));
-
-    // The pop aborts the rest of the modal pass; nothing is deleted during the frame.
-    EXPECT_EQ(DrawnWindows(), (std::vector<std::string>{"screen", "below", "closer"}));
-    EXPECT_FALSE(Deleted("above"));
-    EXPECT_EQ(WindowDrawing().ViewportDepth(), 0);
-    mManager->Update(0.0f);
-    EXPECT_TRUE(Deleted("above") && Deleted("child"));
-    EXPECT_EQ(mManager->GetTopModal(), below);
 }
 
 TEST_F(WindowManagerTest, MessagesGoToTheFocusWindowThenItsDialogThenTheScript)

@@ -175,23 +175,6 @@ TEST_F(WindowTest, TimerTicksOnItsDialogsClockAndEndsWithTheWindow)
     modal->RunTasks(0);
 }
 
-TEST_F(WindowTest, TreeDrawsOldestChildFirstInItsOwnCoordinatesAndClipped)
-{
-    TWindow* box = AddWindow(mScreen, "box", TRect(100, 100, 300, 300));
-    AddWindow(box, "first", TRect(10, 20, 50, 50));
-    AddWindow(box, "second", TRect(0, 0, 50, 50));
-    AddWindow(box, "outside", TRect(500, 0, 550, 50));
-    TWindow* hidden = AddWindow(box, "hidden", TRect(0, 0, 50, 50));
-    hidden->SetFlags(hidden->GetFlags() & ~uint32_t(kWindowVisible));
-    Events().clear();
-
-    EXPECT_TRUE(box->DrawTree());
-    EXPECT_EQ(Events(), (std::vector<std::string>{"box draw 100,100", "first draw 110,120",
-                                                  "second draw 100,100"}));
-    EXPECT_EQ(WindowDrawing().ViewportDepth(), 0);
-    EXPECT_EQ(WindowDrawing().ClipDepth(), 0);
-}
-
 TEST_F(WindowTest, AWindowRefusingToAttachIsDestroyedSafely)
 {
     struct TRefusing : TestWindow

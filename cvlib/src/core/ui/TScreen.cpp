@@ -1,6 +1,6 @@
 #include "core/ui/TScreen.h"
 
-#include "core/ui/TWindowDrawing.h"
+#include "core/render/TRenderer.h"
 #include "core/ui/TWindowManager.h"
 
 namespace TS50
@@ -19,18 +19,18 @@ TScreen::TScreen()
 
 void TScreen::Draw()
 {
-    TWindowDrawing& drawing = WindowDrawing();
+    TRenderer* renderer = TRenderer::Existing();
+    if (!renderer)
+        return;
     TWindowManager* manager = TWindowManager::Instance();
     if (!noClear && (clearAlways || (manager && manager->GetTopModal() == this)))
-        drawing.FillRect(drawing.GetViewport(), background);
+        renderer->FillRect(renderer->GetViewport(), background);
     if (!manager)
         return;
     if (std::shared_ptr<TRootDrawable> root = manager->GetSceneRoot())
     {
-        const bool entered = drawing.Begin2d();
+        TEnd2dGuard leave(renderer->Begin2d());
         root->Draw();
-        if (entered)
-            drawing.End2d();
     }
 }
 

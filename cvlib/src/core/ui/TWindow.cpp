@@ -1,11 +1,11 @@
 #include "core/ui/TWindow.h"
 
 #include "core/platform/Log.h"
+#include "core/render/TRenderer.h"
 #include "core/script/TWindowStyle.h"
 #include "core/ui/TModalWindow.h"
 #include "core/ui/TScreen.h"
 #include "core/ui/TWindowAnim.h"
-#include "core/ui/TWindowDrawing.h"
 #include "core/ui/TWindowManager.h"
 #include "core/ui/WindowSpiders.h"
 
@@ -521,17 +521,21 @@ bool TWindow::DrawTree()
 {
     if (!(mFlags & kWindowVisible))
         return false;
-    TWindowDrawing& drawing = WindowDrawing();
+    TRenderer* renderer = TRenderer::Existing();
+    if (!renderer)
+        return true;
     TRect screen;
     GetScreenRect(screen);
+    TRect current;
+    renderer->GetClipRect(&current);
     TRect clip;
-    clip.Intersect(drawing.GetClipRect(), screen);
+    clip.Intersect(current, screen);
     if (clip.left >= clip.right || clip.top >= clip.bottom)
         return true;
     const bool pushedViewport = screen.right != 0;
     if (pushedViewport)
-        drawing.PushViewport(screen);
-    drawing.PushClipRect(clip);
+        renderer->PushViewport(screen);
+    renderer->PushClipRect(clip);
     Draw();
     // Oldest first, so later children lie on top; modal children belong to the modal pass.
     // The children are noted first: a window's drawing may take windows out of the tree
@@ -548,8 +552,8 @@ bool TWindow::DrawTree()
     pending.resize(first);
     PostDraw();
     if (pushedViewport)
-        drawing.PopViewport();
-    drawing.PopClipRect();
+        renderer->PopViewport();
+    renderer->PopClipRect();
     return true;
 }
 

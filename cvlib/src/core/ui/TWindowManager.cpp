@@ -4,11 +4,11 @@
 #include "core/platform/TClock.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "core/render/TRenderer.h"
 #include "core/script/TWindowStyle.h"
 #include "core/ui/TMessage.h"
 #include "core/ui/TModalWindow.h"
 #include "core/ui/TScreen.h"
-#include "core/ui/TWindowDrawing.h"
 #include "core/ui/TWindowScript.h"
 #include "core/ui/WindowSpiders.h"
 
@@ -86,8 +86,12 @@ void TWindowManager::SetScreen(TScreen* screen)
     if (!screen)
         return;
     PushModal(screen);
-    const TRect viewport = WindowDrawing().GetViewport();
-    screen->SetSize(viewport.right - viewport.left, viewport.bottom - viewport.top);
+    // Before the display exists there is no renderer: the caller sizes the screen.
+    if (TRenderer* renderer = TRenderer::Existing())
+    {
+        const TRect viewport = renderer->GetViewport();
+        screen->SetSize(viewport.right - viewport.left, viewport.bottom - viewport.top);
+    }
     screen->OnAttach();
 }
 
@@ -388,15 +392,15 @@ void TWindowManager::Draw()
             top->RunTasks(1);
     }
     mFrameAborted = false;
-    TWindowDrawing& drawing = WindowDrawing();
-    if (!drawing.BeginDraw())
+    TRenderer* renderer = TRenderer::Existing();
+    if (!renderer || !renderer->BeginDraw())
         return;
-    drawing.ClearZBuffer(1.0f);
+    renderer->ClearZBuffer(1.0f);
     mDirty = false;
     DrawModals();
     for (TWindow* window : mTopLevel)
         window->DrawTree();
-    drawing.EndDraw(true);
+    renderer->EndDraw(true);
 }
 
 void TWindowManager::DrawModals()
