@@ -15,6 +15,7 @@
 #include "core/script/ScriptServices.h"
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
+#include "core/ui/WindowServices.h"
 #include "game/framework/kxCDataFile.h"
 #include "os/window/PlatDefs.h"
 #include "os/window/PlatDisplay.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv)
     RegisterPendingServices();
     RegisterRenderServices();
     RegisterTextureServices();
+    RegisterWindowServices();
     RegisterMetricsServices();
     RegisterSoundServices();
     kxCDataFile::SetIntegrityKey(CV_DATA_FILE_KEY);

@@ -8,6 +8,7 @@
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TDxState.h"
+#include "core/ui/WindowServices.h"
 #include "core/render/RenderServices.h"
 #include "core/render/TRenderer.h"
 
@@ -67,6 +68,7 @@ protected:
         Calls().clear();
         IndexNames().clear();
         TS50::RegisterPendingServices();
+        RegisterRecordingWindow(TS50::EngineServices().window);
         RegisterNotedRenderer(TS50::EngineServices().render);
         RegisterRecordingFiles(TS50::EngineServices().files);
         RegisterRecordingSound(TS50::EngineServices().sound);
@@ -94,6 +96,39 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnvironment;
 
     static void Note(const std::string& call) { Calls().push_back(call); }
+    // The real window system, noting the calls that pin the engine's order.
+    static void RegisterRecordingWindow(TS50::TWindowServices& window)
+    {
+        using namespace TS50;
+        RegisterWindowServices();
+        static TWindowServices real;
+        real = window;
+        window.create = []
+        {
+            Note("window create");
+            return real.create();
+        };
+        window.destroy = [](TWindowManager* manager)
+        {
+            Note("window destroy");
+            real.destroy(manager);
+        };
+        window.shutdown = [](TWindowManager* manager)
+        {
+            Note("window shutdown");
+            real.shutdown(manager);
+        };
+        window.attachNewScript = [](TWindowManager* manager)
+        {
+            Note("window script");
+            real.attachNewScript(manager);
+        };
+        window.installScreen = [](TWindowManager* manager, int width, int height)
+        {
+            Note("window screen");
+            real.installScreen(manager, width, height);
+        };
+    }
     // The real renderer, its making and going noted in the order of the other calls.
     static void RegisterNotedRenderer(TS50::TRenderServices& render)
     {

@@ -5,43 +5,12 @@
 namespace TS50
 {
 
-// Replaced by the engine window manager (windows and scripting).
-class TWindowManager
-{
-public:
-    bool hasScreen = false;
-};
-
 namespace
 {
 
 void Note(const char* call)
 {
     PendingCallLog().emplace_back(call);
-}
-
-void RegisterWindowStandIns(TWindowServices& window)
-{
-    // Replaced by the engine window manager and its window script.
-    window.create = []
-    {
-        Note("window create");
-        return new TWindowManager();
-    };
-    window.destroy = [](TWindowManager* manager)
-    {
-        Note("window destroy");
-        delete manager;
-    };
-    window.shutdown = [](TWindowManager*) { Note("window shutdown"); };
-    window.attachNewScript = [](TWindowManager*) { Note("window script"); };
-    window.hasScreen = [](TWindowManager* manager) { return manager && manager->hasScreen; };
-    window.installScreen = [](TWindowManager* manager, int, int)
-    {
-        Note("window screen");
-        if (manager)
-            manager->hasScreen = true;
-    };
 }
 
 void RegisterRenderStandIns(TRenderServices& render)
@@ -71,7 +40,6 @@ std::vector<std::string>& PendingCallLog()
 void RegisterPendingServices()
 {
     TEngineServices& services = EngineServices();
-    RegisterWindowStandIns(services.window);
     RegisterRenderStandIns(services.render);
     RegisterIntegrationStandIns(services.integration);
 }
