@@ -34,7 +34,8 @@ double EllipseDistance(double x, double y, double rx, double ry)
     return g > 1e-9 ? -f / g : std::min(rx, ry);
 }
 
-// Signed distance to a convex polygon given counter-clockwise in screen terms (positive inside).
+// Signed distance to a convex polygon (positive inside) whose corners run anticlockwise as
+// seen on the screen (y grows downward): top, left, bottom, right.
 double PolygonDistance(double x, double y, const double (*points)[2], int count)
 {
     double inside = 1e9;
@@ -46,7 +47,7 @@ double PolygonDistance(double x, double y, const double (*points)[2], int count)
         const double length = std::sqrt(ex * ex + ey * ey);
         // Distance to the edge's line, positive on the inner side.
         const double d = ((x - a[0]) * ey - (y - a[1]) * ex) / length;
-        inside = std::min(inside, -d);
+        inside = std::min(inside, d);
     }
     return inside;
 }

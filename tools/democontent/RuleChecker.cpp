@@ -39,7 +39,7 @@ const char* const kFilesTheGameOpens[] = {
 struct MenuLayout
 {
     const char* path;
-    const char* type;
+    const char* type; // empty: any window
     const char* name; // empty: the layout chooses
     std::vector<const char*> controls; // windows the menu looks up and needs
 };
@@ -51,31 +51,47 @@ const std::vector<MenuLayout>& MenuLayouts()
          {"ConfirmMenuTitle", "ConfirmMenuMessage", "ConfirmYesButton", "ConfirmNoButton"}},
         {"gui/layouts/menus/mainMenu.txt", "kxCHOGMainMenu", "MainMenuWindow",
          {"MainMenuWelcomeMessage", "MainMenuNewGameButton", "MainMenuContinueButton"}},
-        {"gui/layouts/menus/optionsMenu.txt", "kxCHOGOptionsMenu", "OptionsMenuWindow", {}},
-        {"gui/layouts/menus/highScores.txt", "kxCHOGHighScoresMenu", "HighScoresWindow", {}},
-        {"gui/layouts/menus/choosePlayerMenu.txt", "kxCHOGChoosePlayerMenu", "ChoosePlayerMenuWindow", {}},
-        {"gui/layouts/menus/newPlayerMenu.txt", "kxCHOGNewPlayerMenu", "NewPlayerMenuWindow", {}},
+        {"gui/layouts/menus/optionsMenu.txt", "kxCHOGOptionsMenu", "OptionsMenuWindow",
+         {"OptionsSfxVolumeSlider", "OptionsMusicVolumeSlider", "OptionsDoneButton",
+          "OptionsCreditsButton"}},
+        {"gui/layouts/menus/highScores.txt", "kxCHOGHighScoresMenu", "HighScoresWindow",
+         {"HighScoresCloseButton", "HighScoresName0", "HighScoresScore0", "HighScoresName9",
+          "HighScoresScore9"}},
+        {"gui/layouts/menus/choosePlayerMenu.txt", "kxCHOGChoosePlayerMenu", "ChoosePlayerMenuWindow",
+         {"ChoosePlayerOKButton", "ChoosePlayerNewButton", "ChoosePlayerDeleteButton"}},
+        {"gui/layouts/menus/newPlayerMenu.txt", "kxCHOGNewPlayerMenu", "NewPlayerMenuWindow",
+         {"NewPlayerOkButton", "NewPlayerCancelButton", "NewPlayerRadioCasual",
+          "NewPlayerRadioChallenge", "NewPlayerTextField"}},
         {"gui/layouts/menus/infoBox.txt", "kxCHOGInfoBoxMenu", "InfoBoxWindow",
          {"InfoBoxButton", "InfoBoxTitle", "InfoBoxMessage"}},
-        {"gui/layouts/menus/creditsScreen.txt", "kxCHOGCreditsMenu", "CreditsScreenWindow", {}},
-        {"gui/layouts/game/conversation.txt", "kxCHOGConversationPanel", "ConversationPanel", {}},
+        {"gui/layouts/menus/creditsScreen.txt", "kxCHOGCreditsMenu", "CreditsScreenWindow",
+         {"CreditsScreenDoneButton", "CreditsScreenEntry0"}},
+        {"gui/layouts/game/conversation.txt", "kxCHOGConversationPanel", "ConversationPanel",
+         {"ConversatoinPanleDoneButton"}},
         {"gui/layouts/menus/quitGameMenu.txt", "kxCHOGQuitMenu", "QuitGameMenuWindow",
          {"QuitConfirmYesButton", "QuitConfirmNoButton"}},
-        {"gui/layouts/game/story.txt", "kxCHOGStoryPanel", "StoryPanel", {}},
+        {"gui/layouts/game/story.txt", "kxCHOGStoryPanel", "StoryPanel", {"StoryPanelDoneButton"}},
         {"gui/layouts/game/hogHUD.txt", "kxCHOGGUI", "",
          {"GUIHintButton", "HOGGUIOptionsButton", "item1", "singleItem"}},
-        {"gui/layouts/game/pauseMenu.txt", "kxCHOGPauseMenu", "PauseMenuWindow", {}},
+        {"gui/layouts/game/pauseMenu.txt", "kxCHOGPauseMenu", "PauseMenuWindow",
+         {"PauseContinueButton", "PauseOptionsButton", "PauseQuitButton"}},
         {"gui/layouts/misc/splashSequence.txt", "kxCHOGSplashScreens", "SplashScreensWindow",
          {"SplashScreen1"}},
         {"gui/layouts/misc/screenFade.txt", "kxCHOGScreenFade", "ScreenFadeWindow", {}},
-        {"gui/layouts/game/tutorialDialogue.txt", "kxCHOGTutorialDialogue", "TutorialDialogueWindow", {}},
-        {"gui/layouts/game/collectInventory.txt", "kxCHOGCollectInventoryScreen", "CollectInventoryWindow", {}},
+        {"gui/layouts/game/tutorialDialogue.txt", "kxCHOGTutorialDialogue", "TutorialDialogueWindow",
+         {"TutorialDialogueTextBox"}},
+        {"gui/layouts/game/collectInventory.txt", "kxCHOGCollectInventoryScreen", "CollectInventoryWindow",
+         {"CollectInventoryDoneButton"}},
         {"gui/layouts/menus/languageMenu.txt", "kxCHOGLanguageMenu", "LanguageMenuWindow", {}},
         {"gui/layouts/game/screenCrack/screenCrack.txt", "kxCHOGScreenCrack", "ScreenCrackWindow", {}},
-        {"gui/layouts/menus/advertMenu.txt", "kxCHOGAdvertMenu", "AdvertMenuWindow", {}},
+        {"gui/layouts/menus/advertMenu.txt", "kxCHOGAdvertMenu", "AdvertMenuWindow", {"AdvertDoneButton"}},
+        {"gui/layouts/game/rollOverDialogue.txt", "", "", {"rollOverText"}},
     };
     return kLayouts;
 }
+
+// Not a layout: the adverts menu's list of addresses, one a line.
+const char kAdvertsFile[] = "gui/layouts/menus/adverts.txt";
 
 // Layouts whose top window draws a fade overlay the code drives: it needs a percentage of 1
 // or more, or the overlay is never made.
@@ -132,8 +148,12 @@ public:
                 CheckFolderHasNoDot(file);
             if (StartsWith(file, "movies/") && StemOf(file).find('-') != std::string::npos)
                 Report(file, "a movie file name holds no \"-\" (it would read as an act list)");
-            if (StartsWith(file, "gui/layouts/") && EndsWith(file, ".txt"))
+            if (file == kAdvertsFile)
+                CheckAdverts(file);
+            else if (StartsWith(file, "gui/layouts/") && EndsWith(file, ".txt"))
                 CheckLayout(file);
+            else if (StartsWith(file, "credits/") && EndsWith(file, ".txt"))
+                CheckCredits(file);
             else if (file == "appSettings.txt" || IsLevelSettings(file))
                 CheckKeyValueFile(file);
             else if (EndsWith(file, "/coords.txt"))
@@ -253,7 +273,7 @@ private:
             if (file != menu.path)
                 continue;
             const auto name = top.attributes.find("name");
-            if (top.type != menu.type)
+            if (*menu.type && top.type != menu.type)
                 Report(file, std::string("the top window is a ") + menu.type);
             else if (*menu.name && (name == top.attributes.end() || name->second != menu.name))
                 Report(file, std::string("the top window is named ") + menu.name);
@@ -427,6 +447,35 @@ private:
                              "(split folder and file, or common/... for CMN- layers)");
             if (std::stoi(m[2]) + std::stoi(m[4]) > width || std::stoi(m[3]) + std::stoi(m[5]) > height)
                 Report(file, "record " + name + " leaves the page image");
+        }
+    }
+
+    // Each line is opened with the system's handler for its address: web links only.
+    void CheckAdverts(const std::string& file)
+    {
+        for (const std::string& line : SplitLines(Read(file)))
+            if (!line.empty() && !StartsWith(line, "https://") && !StartsWith(line, "http://"))
+                Report(file, "an advert address is an http or https link (" + line + ")");
+    }
+
+    // The credits reader splits at LF and takes the character before it for a CR: CR LF line
+    // ends, and headings written "[heading]".
+    void CheckCredits(const std::string& file)
+    {
+        const std::string text = Read(file);
+        size_t start = 0;
+        while (start < text.size())
+        {
+            const size_t end = text.find('\n', start);
+            const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (end == std::string::npos || line.empty() || line.back() != '\r')
+            {
+                Report(file, "credits lines end with CR LF");
+                return;
+            }
+            if (line[0] == '[' && (line.size() < 3 || line[line.size() - 2] != ']'))
+                Report(file, "a credits heading is written [heading] (" + line.substr(0, line.size() - 1) + ")");
+            start = end + 1;
         }
     }
 

@@ -113,6 +113,23 @@ bool WriteStrings(const fs::path& source, const fs::path& root, std::vector<std:
     return ok;
 }
 
+// The credits reader expects CR LF line ends, which the source does not need to carry.
+bool WriteCredits(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
+{
+    std::string text, error;
+    if (!ReadWholeFile(source, &text))
+        return true;
+    std::string credits;
+    for (const std::string& line : SplitLines(text))
+        credits += line + "\r\n";
+    if (!WriteWholeFile(root / "credits" / "credits.txt", credits, &error))
+    {
+        errors->push_back(error);
+        return false;
+    }
+    return true;
+}
+
 bool WriteImages(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
 {
     return ForEachLine(source, false, errors,
@@ -230,6 +247,7 @@ bool BuildTree(const BuildOptions& options, std::vector<std::string>* errors)
     // Every step runs, so that one build reports every broken source at once.
     bool ok = CopyAssets(content / "assets", staging, errors);
     ok = WriteStrings(content / "strings.txt", staging, errors) && ok;
+    ok = WriteCredits(content / "credits.txt", staging, errors) && ok;
     ok = WriteImages(content / "images.txt", staging, errors) && ok;
     ok = WriteSounds(content / "sounds.txt", staging, errors) && ok;
     ok = WriteMovies(content / "movies.txt", staging, errors) && ok;

@@ -4,6 +4,7 @@
 //   assets/      text files copied as they are (settings, layouts, key = value files, scripts,
 //                animation files)
 //   strings.txt  "label text..." lines, written as the spreadsheet rows of "strings.xml"
+//   credits.txt  the credits screen's lines, written as "credits/credits.txt" with CR LF ends
 //   images.txt   "<path> <width> <height> <drawing>" lines (Pictures.h); ".jpg" paths are JPEG
 //   sounds.txt   tones (ToneWriter.h)
 //   fonts.txt    "<path.mvec> <TrueType file>" lines, converted by the font converter
