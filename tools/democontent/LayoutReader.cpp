@@ -104,14 +104,19 @@ struct Reader
     Styles styles;
     size_t at = 0;
 
-    void Tokenise(const std::string& path, int depth)
+    void TokeniseFile(const std::string& from, const std::string& path, int depth)
     {
         std::string text;
-        if (!ReadWholeFile(root / path, &text))
+        if (!IsTreePath(path) || !ReadWholeFile(root / path, &text))
         {
-            problems->push_back(path + ": cannot be read");
+            problems->push_back(from + ": includes the missing file " + path);
             return;
         }
+        Tokenise(path, text, depth);
+    }
+
+    void Tokenise(const std::string& path, const std::string& text, int depth)
+    {
         Cursor cursor(text);
         while (!cursor.AtEnd())
         {
@@ -122,10 +127,8 @@ struct Reader
             {
                 if (depth >= kMaxIncludeDepth)
                     problems->push_back(path + ": includes nest too deep");
-                else if (!std::filesystem::is_regular_file(root / token.value))
-                    problems->push_back(path + ": includes the missing file " + token.value);
                 else
-                    Tokenise(token.value, depth + 1);
+                    TokeniseFile(path, token.value, depth + 1);
             }
             else if (token.key == "styleDefine")
             {
@@ -217,8 +220,20 @@ bool IsKnownTypeWord(const std::string& word)
 bool ReadLayout(const std::filesystem::path& root, const std::string& path, LayoutWindow* top,
                 std::vector<std::string>* problems)
 {
+    std::string text;
+    if (!ReadWholeFile(root / path, &text))
+    {
+        problems->push_back(path + ": cannot be read");
+        return false;
+    }
+    return ReadLayoutText(root, path, text, top, problems);
+}
+
+bool ReadLayoutText(const std::filesystem::path& root, const std::string& path,
+                    const std::string& text, LayoutWindow* top, std::vector<std::string>* problems)
+{
     Reader reader{root, problems, {}, {}, 0};
-    reader.Tokenise(path, 0);
+    reader.Tokenise(path, text, 0);
     // Values before the first known type word are ignored; unknown words are reported.
     while (reader.at < reader.tokens.size())
     {

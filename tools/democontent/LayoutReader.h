@@ -28,6 +28,10 @@ bool IsKnownTypeWord(const std::string& word);
 bool ReadLayout(const std::filesystem::path& root, const std::string& path, LayoutWindow* top,
                 std::vector<std::string>* problems);
 
+// The same for a layout given as text; `path` names it in messages.
+bool ReadLayoutText(const std::filesystem::path& root, const std::string& path,
+                    const std::string& text, LayoutWindow* top, std::vector<std::string>* problems);
+
 // Depth first, the window and its descendants.
 void ForEachWindow(const LayoutWindow& window, const std::function<void(const LayoutWindow&)>& visit);
 

@@ -214,6 +214,18 @@ bool ParseSceneDescription(const std::string& source, const std::string& text,
         *error = source + ": no \"level\" line";
         return false;
     }
+    for (const std::string& path : {scene->level, scene->twin})
+        if (!path.empty() && !IsTreePath(path))
+        {
+            *error = source + ": \"" + path + "\" is no path inside the tree";
+            return false;
+        }
+    for (const SceneLayer& layer : scene->layers)
+        if (layer.name.find('/') != std::string::npos || layer.name == "." || layer.name == "..")
+        {
+            *error = source + ": layer " + layer.name + " is no file name";
+            return false;
+        }
     return true;
 }
 

@@ -24,8 +24,10 @@ namespace
 
 // Runs each non-empty line of a description file through `make` (given the line's words);
 // a failed line gives one message "<file>:<line>: ...".
+// outputFirst: the first word names the file the line writes, which must stay in the tree.
 template <typename Make>
-bool ForEachLine(const fs::path& file, bool optional, std::vector<std::string>* errors, Make make)
+bool ForEachLine(const fs::path& file, bool optional, bool outputFirst,
+                 std::vector<std::string>* errors, Make make)
 {
     std::string text;
     if (!ReadWholeFile(file, &text))
@@ -41,7 +43,9 @@ bool ForEachLine(const fs::path& file, bool optional, std::vector<std::string>* 
         ++number;
         const std::vector<std::string> words = SplitWords(line);
         std::string error;
-        if (!words.empty() && !make(line, words, &error))
+        if (!words.empty() && outputFirst && !IsTreePath(words[0]))
+            error = "\"" + words[0] + "\" is no path inside the tree";
+        if (!words.empty() && (!error.empty() || !make(line, words, &error)))
         {
             errors->push_back(file.filename().string() + ":" + std::to_string(number) + ": " + error);
             ok = false;
@@ -86,7 +90,7 @@ std::string XmlEscaped(const std::string& text)
 bool WriteStrings(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
 {
     std::string rows;
-    const bool ok = ForEachLine(source, false, errors,
+    const bool ok = ForEachLine(source, false, false, errors,
                                 [&](const std::string& line, const std::vector<std::string>& words,
                                     std::string* error) {
         const size_t start = line.find(words[0]) + words[0].size();
@@ -132,7 +136,7 @@ bool WriteCredits(const fs::path& source, const fs::path& root, std::vector<std:
 
 bool WriteImages(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
 {
-    return ForEachLine(source, false, errors,
+    return ForEachLine(source, false, true, errors,
                        [&](const std::string&, const std::vector<std::string>& w, std::string* error) {
         const int width = w.size() > 2 ? std::atoi(w[1].c_str()) : 0;
         const int height = w.size() > 2 ? std::atoi(w[2].c_str()) : 0;
@@ -153,7 +157,7 @@ bool WriteImages(const fs::path& source, const fs::path& root, std::vector<std::
 
 bool WriteSounds(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
 {
-    return ForEachLine(source, false, errors,
+    return ForEachLine(source, false, true, errors,
                        [&](const std::string&, const std::vector<std::string>& w, std::string* error) {
         std::vector<unsigned char> ogg;
         return MakeTone(w, &ogg, error) &&
@@ -163,7 +167,7 @@ bool WriteSounds(const fs::path& source, const fs::path& root, std::vector<std::
 
 bool WriteMovies(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
 {
-    return ForEachLine(source, true, errors,
+    return ForEachLine(source, true, true, errors,
                        [&](const std::string&, const std::vector<std::string>& w, std::string* error) {
         std::vector<unsigned char> ogv;
         return MakeMovie(w, &ogv, error) &&
@@ -200,7 +204,7 @@ bool RunFontConverter(const fs::path& program, const fs::path& font, const fs::p
 
 bool WriteFonts(const BuildOptions& options, const fs::path& root, std::vector<std::string>* errors)
 {
-    return ForEachLine(options.content / "fonts.txt", false, errors,
+    return ForEachLine(options.content / "fonts.txt", false, true, errors,
                        [&](const std::string&, const std::vector<std::string>& w, std::string* error) {
         if (w.size() != 2)
         {

@@ -39,6 +39,24 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::vector<uint8_t
     return WriteWholeFile(path, std::string(bytes.begin(), bytes.end()), error);
 }
 
+bool IsTreePath(const std::string& path)
+{
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string step = path.substr(start, end - start);
+        if (step.empty() || step == "." || step == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 std::vector<std::string> ListFiles(const std::filesystem::path& root)
 {
     std::vector<std::string> files;

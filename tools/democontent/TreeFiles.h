@@ -17,6 +17,9 @@ bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes,
 bool WriteWholeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                     std::string* error);
 
+// A path that stays inside the tree: relative, without "." or ".." steps or empty steps.
+bool IsTreePath(const std::string& path);
+
 // The regular files below root, as paths relative to it with "/" separators, sorted, so that
 // every walk over a tree runs in the same order.
 std::vector<std::string> ListFiles(const std::filesystem::path& root);

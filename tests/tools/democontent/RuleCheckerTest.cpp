@@ -90,6 +90,12 @@ TEST(RuleCheckerTest, NamesTheFileAndTheRuleOfEachBrokenSource)
         {"a \".\" in a font folder",
          [](const fs::path& t) { fs::create_directories(t / "fonts/v1.0"); fs::copy_file(t / "fonts/Main.mvec", t / "fonts/v1.0/Main.mvec"); },
          "fonts/v1.0/Main.mvec: folders of fonts, movies and texture-page entries hold no \".\""},
+        {"credits with LF line ends",
+         [](const fs::path& t) { Replace(t / "credits/credits.txt", "[Pictures]\r\n", "[Pictures]\n"); },
+         "credits/credits.txt: credits lines end with CR LF"},
+        {"an advert that is no web link",
+         [](const fs::path& t) { WriteText(t / "gui/layouts/menus/adverts.txt", "file:///etc/passwd\n"); },
+         "an advert address is an http or https link"},
     };
     for (const auto& c : cases)
     {

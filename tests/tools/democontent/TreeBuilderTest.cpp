@@ -52,7 +52,8 @@ TEST(TreeBuilderTest, BrokenSourcesLeaveTheOldTreeAndNameEveryFault)
     WriteText(out / "kept.txt", "the tree of an earlier build\n");
     WriteText(content / "assets" / "levels" / "old-mill" / "old-mill.txt", "music = a b.ogg\n");
     WriteText(content / "strings.txt", "windowtitle Test\n");
-    WriteText(content / "images.txt", "gui/x.png 4 4 spiral 1 2 #ffffff\n");
+    WriteText(content / "images.txt", "gui/x.png 4 4 spiral 1 2 #ffffff\n"
+                                      "../escape.png 4 4 fill #ffffff\n");
     WriteText(content / "sounds.txt", "");
     WriteText(content / "fonts.txt", "");
 
@@ -61,6 +62,8 @@ TEST(TreeBuilderTest, BrokenSourcesLeaveTheOldTreeAndNameEveryFault)
     const std::string all = std::accumulate(errors.begin(), errors.end(), std::string(),
                                             [](std::string a, const std::string& b) { return a + b + "\n"; });
     EXPECT_NE(all.find("images.txt:1: unknown drawing operation \"spiral\""), std::string::npos) << all;
+    EXPECT_NE(all.find("images.txt:2: \"../escape.png\" is no path inside the tree"), std::string::npos) << all;
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "escape.png"));
     EXPECT_EQ(ReadText(out / "kept.txt"), "the tree of an earlier build\n");
     EXPECT_FALSE(std::filesystem::exists(out.string() + ".new"));
 
