@@ -7,7 +7,7 @@
 //   garbage.ogg  text that is no Ogg stream at all
 //   empty.ogg    zero bytes
 // The encoder's serial number is fixed, so every build writes the same bytes.
-#include <vorbis/vorbisenc.h>
+#include "tools/shared/OggVorbisWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,89 +36,21 @@ bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes)
     return std::fclose(file) == 0 && ok;
 }
 
-void AppendPage(std::vector<unsigned char>& out, const ogg_page& page)
-{
-    out.insert(out.end(), page.header, page.header + page.header_len);
-    out.insert(out.end(), page.body, page.body + page.body_len);
-}
-
 // headerBytes: where the audio pages begin.
 std::vector<unsigned char> Encode(const Clip& clip, size_t* headerBytes)
 {
-    std::vector<unsigned char> out;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, clip.channels, clip.rate, 0.6f) != 0)
-        return out;
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 20261216);
-
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0)
-        AppendPage(out, page);
-    *headerBytes = out.size();
-
     const long frames = static_cast<long>(clip.seconds * clip.rate + 0.5);
     const double pi = 3.14159265358979323846;
-    long written = 0;
-    bool endOfStream = false;
-    while (!endOfStream)
+    std::vector<float> samples(size_t(frames) * size_t(clip.channels));
+    for (long i = 0; i < frames; ++i)
     {
-        const long count = std::min(1024L, frames - written);
-        if (count > 0)
-        {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
-            for (long i = 0; i < count; ++i)
-            {
-                const double t = static_cast<double>(written + i) / clip.rate;
-                const float value =
-                    clip.frequency > 0 ? static_cast<float>(0.5 * std::sin(2 * pi * clip.frequency * t))
-                                       : 0.0f;
-                for (int c = 0; c < clip.channels; ++c)
-                    buffer[c][i] = value;
-            }
-            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
-            written += count;
-        }
-        else
-        {
-            vorbis_analysis_wrote(&dsp, 0);
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1)
-        {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet))
-            {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0)
-                {
-                    AppendPage(out, page);
-                    if (ogg_page_eos(&page))
-                        endOfStream = true;
-                }
-            }
-        }
+        const double t = static_cast<double>(i) / clip.rate;
+        const float value =
+            clip.frequency > 0 ? static_cast<float>(0.5 * std::sin(2 * pi * clip.frequency * t)) : 0.0f;
+        for (int c = 0; c < clip.channels; ++c)
+            samples[size_t(i) * size_t(clip.channels) + size_t(c)] = value;
     }
-
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    return cvtools::EncodeOggVorbis(samples, clip.rate, clip.channels, 0.6f, 20261216, headerBytes);
 }
 
 } // namespace

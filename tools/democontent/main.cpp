@@ -1,0 +1,30 @@
+// Writes the demo game's asset tree.
+//
+// Usage: democontent <content folder> <assets folder> <mvecfont program> <TrueType folder>
+//
+// Nothing is written when a source breaks a rule: every broken rule is printed, one line each,
+// and the program exits with 1.
+
+#include "tools/democontent/TreeBuilder.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    if (argc != 5)
+    {
+        std::fprintf(stderr, "usage: democontent <content folder> <assets folder> "
+                             "<mvecfont program> <TrueType folder>\n");
+        return 2;
+    }
+    democontent::BuildOptions options{argv[1], argv[2], argv[3], argv[4]};
+    std::vector<std::string> errors;
+    if (!democontent::BuildTree(options, &errors))
+    {
+        for (const std::string& error : errors)
+            std::fprintf(stderr, "democontent: %s\n", error.c_str());
+        std::fprintf(stderr, "democontent: the tree was not written\n");
+        return 1;
+    }
+    return 0;
+}

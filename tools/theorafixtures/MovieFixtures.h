@@ -1,0 +1,37 @@
+#pragma once
+
+// What the movie fixtures show, shared by their writer and the tests that check the decoded
+// pictures. Every frame is split into four quadrants of solid colour; frame k shows palette
+// colours k, k+1, k+2, k+3 (modulo the palette) at top-left, top-right, bottom-left and
+// bottom-right, so a picture drawn upside down, mirrored, shifted or out of order shows.
+//   colours.ogv        64x48 picture (no padding), 25 fps, 4:2:0, kColourFrames frames
+//   colours444.ogv     the same in 4:4:4;  colours422.ogv in 4:2:2
+//   offset.ogv         40x30 picture at (8, 10) in a 48x48 frame, 30 fps, 4:2:0
+//   truncated.ogv      colours.ogv cut in the middle of its frame pages
+//   headers-cut.ogv    colours.ogv cut inside its header packets
+//   garbage.ogv        text that is no Ogg stream at all
+
+#include <cstdint>
+
+namespace moviefixtures
+{
+
+constexpr uint32_t kPalette[] = {
+    0xffff0000, // red
+    0xff00ff00, // green
+    0xff0000ff, // blue
+    0xffffffff, // white
+    0xff000000, // black
+    0xffffff00, // yellow
+};
+constexpr int kPaletteSize = sizeof(kPalette) / sizeof(kPalette[0]);
+constexpr int kColourFrames = 8;
+
+// The colour of picture pixel (x, y) in frame k of a width x height clip.
+inline uint32_t FixtureColour(int frame, int x, int y, int width, int height)
+{
+    const int quadrant = (x >= width / 2 ? 1 : 0) + (y >= height / 2 ? 2 : 0);
+    return kPalette[(frame + quadrant) % kPaletteSize];
+}
+
+} // namespace moviefixtures
