@@ -1,0 +1,506 @@
+// The movie window: geometry, timer and end over a recording output, and whole movies played
+// into a real OpenGL device on an Xvfb window and read back from the back buffer.
+#include "MovieTestSupport.h"
+
+#include "core/platform/TClock.h"
+#include "core/script/TLuaTable.h"
+#include "core/script/TScript.h"
+#include "core/script/TWindowStyle.h"
+#include "core/sound/TVideoWindow.h"
+#include "os/gfx/GfxSystem.h"
+#include "os/gfx/gl/GlSystem.h"
+#include "os/window/PlatWindow.h"
+
+#include <cstring>
+#include <vector>
+
+using namespace TS50;
+using namespace movietest;
+
+namespace
+{
+
+uint32_t gNow = 0;
+
+// Counts the end hook, as the game's movie window would act on it.
+class CountingVideoWindow : public TVideoWindow
+{
+public:
+    void OnMovieEnd() override { ++ends; }
+    int ends = 0;
+};
+
+// Textures in memory; draws are recorded.
+class RecordingTexture : public TVideoTexture
+{
+public:
+    RecordingTexture(int width, int height) : pixels(size_t(width) * height), width(width) {}
+    bool Lock(uint32_t** bits, int32_t* pitch) override
+    {
+        if (failLocks)
+            return false;
+        *bits = pixels.data();
+        *pitch = width;
+        return true;
+    }
+    void Unlock() override {}
+    void GetExtent(float* u, float* v) const override
+    {
+        *u = 1.0f;
+        *v = 1.0f;
+    }
+    std::vector<uint32_t> pixels;
+    int width;
+    bool failLocks = false;
+};
+
+struct TQuad
+{
+    float x, y, width, height;
+    bool operator==(const TQuad&) const = default;
+};
+
+class RecordingOutput : public TVideoOutput
+{
+public:
+    std::shared_ptr<TVideoTexture> CreateTexture(int32_t width, int32_t height) override
+    {
+        if (refuseTextures)
+            return nullptr;
+        texture = std::make_shared<RecordingTexture>(width, height);
+        return texture;
+    }
+    void DrawQuad(TVideoTexture&, float x, float y, float width, float height, float,
+                  float) override
+    {
+        quads.push_back({x, y, width, height});
+    }
+    void MarkDirty() override { ++dirty; }
+
+    bool refuseTextures = false;
+    std::shared_ptr<RecordingTexture> texture;
+    std::vector<TQuad> quads;
+    int dirty = 0;
+};
+
+class VideoWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gNow = 1000;
+        TClock::SetTimeSource([] { return gNow; });
+        SetVideoOutput(&mOutput);
+    }
+    void TearDown() override
+    {
+        SetVideoOutput(nullptr);
+        TClock::SetTimeSource(nullptr);
+    }
+
+    RecordingOutput mOutput;
+};
+
+TEST_F(VideoWindowTest, TicksAtTheMovieFrameRateWithoutCatchingUp)
+{
+    struct TCase
+    {
+        const char* movie;
+        uint32_t interval;
+    };
+    for (const TCase& c : {TCase{"colours.ogv", 40}, TCase{"offset.ogv", 33}})
+    {
+        SCOPED_TRACE(c.movie);
+        TVideoWindow window;
+        window.Open(MovieFixture(c.movie), false);
+        ASSERT_FALSE(window.IsFinished());
+        EXPECT_EQ(window.GetTimerInterval(), c.interval);
+        const int before = mOutput.dirty;
+        gNow += c.interval - 1;
+        window.UpdateTimer();
+        EXPECT_EQ(mOutput.dirty, before);
+        gNow += 1;
+        window.UpdateTimer();
+        EXPECT_EQ(mOutput.dirty, before + 1);
+        // Late by several intervals: one tick, and the next one interval after it.
+        gNow += 5 * c.interval;
+        window.UpdateTimer();
+        window.UpdateTimer();
+        EXPECT_EQ(mOutput.dirty, before + 2);
+        gNow += c.interval;
+        window.UpdateTimer();
+        EXPECT_EQ(mOutput.dirty, before + 3);
+    }
+}
+
+TEST_F(VideoWindowTest, DrawsCentredStretchedOrFromTheCorner)
+{
+    struct TCase
+    {
+        const char* what;
+        int width, height;
+        bool stretch;
+        TQuad quad;
+    };
+    const TCase cases[] = {
+        {"centred at its own size", 100, 60, false, {18, 6, 64, 48}},
+        {"stretched over the window", 100, 60, true, {0, 0, 100, 60}},
+        {"larger than the window, from the corner", 40, 30, false, {0, 0, 64, 48}},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mOutput.quads.clear();
+        TVideoWindow window;
+        window.SetSize(c.width, c.height);
+        window.Draw();
+        EXPECT_TRUE(mOutput.quads.empty()) << "no movie, nothing drawn";
+        window.Open(MovieFixture("colours.ogv"), c.stretch);
+        window.Draw();
+        ASSERT_EQ(mOutput.quads.size(), 1u);
+        EXPECT_EQ(mOutput.quads[0], c.quad);
+    }
+}
+
+TEST_F(VideoWindowTest, ReadsMovieNameAndSizeFromTheDescription)
+{
+    TScript script;
+    const std::string path = MovieFixture("colours.ogv").CStr();
+    struct TCase
+    {
+        std::string description;
+        bool opens;
+        bool stretch;
+    };
+    const TCase cases[] = {
+        {"{ moviename = '" + path + "', size = 160000 }", true, true},
+        {"{ moviename = '" + path + "', size = 160001 }", true, false},
+        {"{ moviename = '" + path + "' }", true, false},
+        {"{ size = 160000 }", false, false},
+        {"{ moviename = 'movies/missing.ogv' }", false, false},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(c.description);
+        script.DoLuaString(("description = " + c.description).c_str());
+        TLuaTable* table = script.GetGlobalTable("description");
+        ASSERT_NE(table, nullptr);
+        CountingVideoWindow window;
+        window.Init(TWindowStyle(table));
+        delete table;
+        EXPECT_EQ(window.IsFinished(), !c.opens);
+        EXPECT_EQ(window.HasTexture(), c.opens);
+        EXPECT_EQ(window.IsStretched(), c.stretch);
+        // A window that never played never ends.
+        if (!c.opens)
+        {
+            EXPECT_FALSE(window.OnTimer());
+            EXPECT_EQ(window.ends, 0);
+        }
+    }
+}
+
+// Ticks until the movie ends, bounded by count; returns the ticks that showed a picture.
+int PlayToEnd(TVideoWindow& window, RecordingOutput& output)
+{
+    int shown = 0;
+    for (int tick = 0; tick < 100 && window.OnTimer(); ++tick)
+        shown = output.dirty;
+    return shown;
+}
+
+TEST_F(VideoWindowTest, TheEndReleasesTheTextureAndCallsTheHookOnce)
+{
+    for (const char* movie : {"colours.ogv", "truncated.ogv"})
+    {
+        SCOPED_TRACE(movie);
+        mOutput.dirty = 0;
+        CountingVideoWindow window;
+        window.Open(MovieFixture(movie), false);
+        const int shown = PlayToEnd(window, mOutput);
+        EXPECT_GE(shown, 1);
+        EXPECT_LE(shown, moviefixtures::kColourFrames);
+        EXPECT_TRUE(window.IsFinished());
+        EXPECT_FALSE(window.HasTexture());
+        EXPECT_EQ(window.ends, 1);
+        EXPECT_FALSE(window.OnTimer());
+        gNow += 1000;
+        window.UpdateTimer();
+        EXPECT_EQ(window.ends, 1);
+    }
+}
+
+TEST_F(VideoWindowTest, WithoutATextureOrALockNothingIsShown)
+{
+    mOutput.refuseTextures = true;
+    CountingVideoWindow refused;
+    refused.Open(MovieFixture("colours.ogv"), false);
+    EXPECT_TRUE(refused.IsFinished());
+    EXPECT_FALSE(refused.OnTimer());
+    EXPECT_EQ(refused.ends, 0);
+
+    mOutput.refuseTextures = false;
+    CountingVideoWindow window;
+    window.Open(MovieFixture("colours.ogv"), false);
+    mOutput.texture->failLocks = true;
+    EXPECT_TRUE(window.OnTimer());
+    EXPECT_EQ(mOutput.dirty, 0);
+    mOutput.texture->failLocks = false;
+    EXPECT_TRUE(window.OnTimer());
+    EXPECT_EQ(mOutput.dirty, 1);
+}
+
+// ---- on a real device ----------------------------------------------------------------------
+
+constexpr uint32_t kScreenWidth = 96;
+constexpr uint32_t kScreenHeight = 64;
+constexpr uint32_t kClearColour = 0xff804020;
+
+struct TVertex2d
+{
+    float x, y, z;
+    uint32_t colour;
+    float u, v;
+};
+constexpr uint32_t kFvf2d = 0x142; // position, diffuse colour, one texture coordinate pair
+
+// A dynamic device texture, padded to powers of two on request.
+class GfxVideoTexture : public TVideoTexture
+{
+public:
+    GfxVideoTexture(std::shared_ptr<GfxTexture> texture, int width, int height, int textureWidth,
+                    int textureHeight)
+        : texture(std::move(texture)), mU(float(width) / textureWidth),
+          mV(float(height) / textureHeight)
+    {
+    }
+    bool Lock(uint32_t** pixels, int32_t* pitch) override
+    {
+        GfxLockedRect locked;
+        if (GfxFailed(texture->LockRect(0, locked, nullptr, GFX_LOCK_DISCARD)))
+            return false;
+        *pixels = static_cast<uint32_t*>(locked.bits);
+        *pitch = locked.pitch / 4;
+        return true;
+    }
+    void Unlock() override { texture->UnlockRect(0); }
+    void GetExtent(float* u, float* v) const override
+    {
+        *u = mU;
+        *v = mV;
+    }
+    std::shared_ptr<GfxTexture> texture;
+
+private:
+    float mU;
+    float mV;
+};
+
+int PowerOfTwoAtLeast(int value)
+{
+    int power = 1;
+    while (power < value)
+        power *= 2;
+    return power;
+}
+
+class GfxVideoOutput : public TVideoOutput
+{
+public:
+    GfxVideoOutput(GfxDevice& device, bool pad) : mDevice(device), mPad(pad) {}
+    std::shared_ptr<TVideoTexture> CreateTexture(int32_t width, int32_t height) override
+    {
+        const int textureWidth = mPad ? PowerOfTwoAtLeast(width) : width;
+        const int textureHeight = mPad ? PowerOfTwoAtLeast(height) : height;
+        std::shared_ptr<GfxTexture> texture;
+        if (GfxFailed(mDevice.CreateTexture(textureWidth, textureHeight, 1, GFX_USAGE_DYNAMIC,
+                                            GfxFormat::X8R8G8B8, GfxPool::Default, texture)))
+            return nullptr;
+        // Padding the colour of nothing in the fixtures, so it would show if drawn.
+        GfxLockedRect locked;
+        if (GfxFailed(texture->LockRect(0, locked, nullptr, 0)))
+            return nullptr;
+        for (int y = 0; y < textureHeight; ++y)
+            for (int x = 0; x < textureWidth; ++x)
+                static_cast<uint32_t*>(locked.bits)[size_t(y) * locked.pitch / 4 + x] =
+                    0xffff00ff;
+        texture->UnlockRect(0);
+        return std::make_shared<GfxVideoTexture>(texture, width, height, textureWidth,
+                                                 textureHeight);
+    }
+    void DrawQuad(TVideoTexture& texture, float x, float y, float width, float height, float u,
+                  float v) override
+    {
+        const TVertex2d quad[4] = {{x, y, 0.1f, 0xffffffff, 0, 0},
+                                   {x + width, y, 0.1f, 0xffffffff, u, 0},
+                                   {x + width, y + height, 0.1f, 0xffffffff, u, v},
+                                   {x, y + height, 0.1f, 0xffffffff, 0, v}};
+        mDevice.SetTexture(0, static_cast<GfxVideoTexture&>(texture).texture.get());
+        mDevice.SetSamplerState(0, GfxSamplerState::AddressU, GFX_TADDRESS_CLAMP);
+        mDevice.SetSamplerState(0, GfxSamplerState::AddressV, GFX_TADDRESS_CLAMP);
+        mDevice.SetSamplerState(0, GfxSamplerState::MinFilter, GFX_TEXF_POINT);
+        mDevice.SetSamplerState(0, GfxSamplerState::MagFilter, GFX_TEXF_POINT);
+        mDevice.SetFVF(kFvf2d);
+        mDevice.DrawPrimitiveUP(GfxPrimitiveType::TriangleFan, 2, quad, sizeof(TVertex2d));
+        mDevice.SetTexture(0, nullptr);
+    }
+    void MarkDirty() override { ++dirty; }
+    int dirty = 0;
+
+private:
+    GfxDevice& mDevice;
+    bool mPad;
+};
+
+class VideoWindowScreenTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gNow = 1000;
+        TClock::SetTimeSource([] { return gNow; });
+        mSystem = GlCreateSystem();
+        ASSERT_NE(mSystem, nullptr);
+        PlatWindowDesc desc;
+        desc.className = "movie window test";
+        desc.clientWidth = kScreenWidth;
+        desc.clientHeight = kScreenHeight;
+        mWindow = PlatCreateWindow(desc);
+        ASSERT_NE(mWindow, nullptr);
+        PlatShowWindow(mWindow, SW_SHOW);
+        GfxPresentParameters p;
+        p.backBufferWidth = kScreenWidth;
+        p.backBufferHeight = kScreenHeight;
+        p.backBufferFormat = GfxFormat::X8R8G8B8;
+        p.windowed = true;
+        p.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
+        ASSERT_EQ(mSystem->CreateDevice(0, GfxDeviceType::Hal, mWindow,
+                                        GFX_CREATE_HARDWARE_VERTEXPROCESSING, p, mDevice),
+                  GFX_OK);
+        mDevice->SetRenderState(GfxRenderState::Lighting, 0);
+        mDevice->SetRenderState(GfxRenderState::CullMode, GFX_CULL_NONE);
+        mDevice->SetRenderState(GfxRenderState::ZEnable, 0);
+        // The engine's 2D projection: integer vertices land on pixel corners.
+        const float l = 0.5f, r = kScreenWidth + 0.5f, t = 0.5f, b = kScreenHeight + 0.5f;
+        GfxMatrix m;
+        m.m[0][0] = 2 / (r - l);
+        m.m[1][1] = 2 / (t - b);
+        m.m[2][2] = 1;
+        m.m[3][0] = (l + r) / (l - r);
+        m.m[3][1] = (t + b) / (b - t);
+        mDevice->SetTransform(GfxTransformState::Projection, m);
+    }
+    void TearDown() override
+    {
+        SetVideoOutput(nullptr);
+        mOutput.reset();
+        mDevice.reset();
+        if (mWindow)
+            PlatDestroyWindow(mWindow);
+        TClock::SetTimeSource(nullptr);
+    }
+
+    void UseOutput(bool pad)
+    {
+        mOutput = std::make_unique<GfxVideoOutput>(*mDevice, pad);
+        SetVideoOutput(mOutput.get());
+    }
+
+    // One frame of the window manager: the timer, then the window drawn on a cleared screen.
+    std::vector<uint32_t> Frame(TVideoWindow& window)
+    {
+        window.UpdateTimer();
+        EXPECT_EQ(mDevice->BeginScene(), GFX_OK);
+        mDevice->Clear(0, nullptr, GFX_CLEAR_TARGET, kClearColour, 1, 0);
+        window.Draw();
+        mDevice->EndScene();
+        return ReadBackBuffer();
+    }
+
+    std::vector<uint32_t> ReadBackBuffer()
+    {
+        std::shared_ptr<GfxSurface> backBuffer, copy;
+        EXPECT_EQ(mDevice->GetBackBuffer(0, 0, backBuffer), GFX_OK);
+        EXPECT_EQ(mDevice->CreateOffscreenPlainSurface(kScreenWidth, kScreenHeight,
+                                                       GfxFormat::X8R8G8B8, GfxPool::SystemMem,
+                                                       copy),
+                  GFX_OK);
+        EXPECT_EQ(mDevice->GetRenderTargetData(backBuffer.get(), copy.get()), GFX_OK);
+        std::vector<uint32_t> pixels(size_t(kScreenWidth) * kScreenHeight);
+        GfxLockedRect locked;
+        if (GfxFailed(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY)))
+            return pixels;
+        for (uint32_t y = 0; y < kScreenHeight; ++y)
+            std::memcpy(&pixels[size_t(y) * kScreenWidth],
+                        static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
+                        kScreenWidth * 4);
+        copy->UnlockRect();
+        return pixels;
+    }
+
+    std::unique_ptr<GfxSystem> mSystem;
+    PlatWindow mWindow = nullptr;
+    std::unique_ptr<GfxDevice> mDevice;
+    std::unique_ptr<GfxVideoOutput> mOutput;
+};
+
+// The clip plays in order at its frame rate, centred in the window, and the end is reported.
+TEST_F(VideoWindowScreenTest, PlaysTheClipCentredAtItsFrameRate)
+{
+    UseOutput(false);
+    CountingVideoWindow window;
+    window.SetSize(kScreenWidth, kScreenHeight);
+    window.Open(MovieFixture("colours.ogv"), false);
+    ASSERT_FALSE(window.IsFinished());
+    const uint32_t interval = window.GetTimerInterval();
+    ASSERT_EQ(interval, 40u);
+    const int left = (kScreenWidth - 64) / 2;
+    const int top = (kScreenHeight - 48) / 2;
+    for (int k = 0; k < moviefixtures::kColourFrames; ++k)
+    {
+        gNow += interval;
+        const std::vector<uint32_t> screen = Frame(window);
+        EXPECT_TRUE(ShowsFixtureFrame(screen.data() + top * kScreenWidth + left, kScreenWidth,
+                                      64, 48, k));
+        EXPECT_EQ(screen[0], kClearColour) << "outside the movie";
+        // Half an interval later the same picture is still up.
+        gNow += interval / 2;
+        EXPECT_TRUE(ShowsFixtureFrame(Frame(window).data() + top * kScreenWidth + left,
+                                      kScreenWidth, 64, 48, k));
+        gNow -= interval / 2;
+    }
+    EXPECT_EQ(window.ends, 0);
+    gNow += interval;
+    const std::vector<uint32_t> after = Frame(window);
+    EXPECT_EQ(window.ends, 1);
+    EXPECT_TRUE(window.IsFinished());
+    EXPECT_EQ(after[(top + 10) * kScreenWidth + left + 10], kClearColour);
+}
+
+// A 40x30 picture inside a 48x48 frame, in a texture padded to 64x32, stretched over the
+// window: neither the frame's padding nor the texture's shows, and nothing is shifted.
+TEST_F(VideoWindowScreenTest, StretchesAPictureSmallerThanItsFrameAndTexture)
+{
+    UseOutput(true);
+    CountingVideoWindow window;
+    window.SetSize(kScreenWidth, kScreenHeight);
+    window.Open(MovieFixture("offset.ogv"), true);
+    ASSERT_FALSE(window.IsFinished());
+    for (int k = 0; k < moviefixtures::kColourFrames; ++k)
+    {
+        gNow += window.GetTimerInterval();
+        const std::vector<uint32_t> screen = Frame(window);
+        EXPECT_TRUE(ShowsFixtureFrame(screen.data(), kScreenWidth, kScreenWidth, kScreenHeight, k));
+        // The corners show the picture's own corners.
+        for (const auto& [x, y] : {std::pair{1, 1}, {int(kScreenWidth) - 2, int(kScreenHeight) - 2}})
+            EXPECT_TRUE(NearColour(screen[y * kScreenWidth + x],
+                                   moviefixtures::FixtureColour(k, x, y, kScreenWidth,
+                                                                kScreenHeight)))
+                << "corner " << x << "," << y << " of frame " << k;
+    }
+    gNow += window.GetTimerInterval();
+    Frame(window);
+    EXPECT_EQ(window.ends, 1);
+}
+
+} // namespace
