@@ -1,17 +1,9 @@
 #include "core/pending/PendingServices.h"
 
 #include "core/platform/EngineServices.h"
-#include "core/platform/TDxState.h"
 
 namespace TS50
 {
-
-// Replaced by the engine window manager (windows and scripting).
-class TWindowManager
-{
-public:
-    bool hasScreen = false;
-};
 
 namespace
 {
@@ -21,53 +13,8 @@ void Note(const char* call)
     PendingCallLog().emplace_back(call);
 }
 
-bool gRendererExists = false;
-
-void RegisterWindowStandIns(TWindowServices& window)
-{
-    // Replaced by the engine window manager and its window script.
-    window.create = []
-    {
-        Note("window create");
-        return new TWindowManager();
-    };
-    window.destroy = [](TWindowManager* manager)
-    {
-        Note("window destroy");
-        delete manager;
-    };
-    window.shutdown = [](TWindowManager*) { Note("window shutdown"); };
-    window.attachNewScript = [](TWindowManager*) { Note("window script"); };
-    window.hasScreen = [](TWindowManager* manager) { return manager && manager->hasScreen; };
-    window.installScreen = [](TWindowManager* manager, int, int)
-    {
-        Note("window screen");
-        if (manager)
-            manager->hasScreen = true;
-    };
-}
-
 void RegisterRenderStandIns(TRenderServices& render)
 {
-    // Replaced by the renderer.
-    // Like the renderer, the stand-in starts the device layer and shuts it down; the shutdown
-    // keeps the exit code the layer holds, so a failed start still ends with its code.
-    render.createRenderer = [] {
-        if (gRendererExists)
-            return;
-        gRendererExists = true;
-        Note("renderer create");
-        DxInit();
-        DxSetHotkeyHandling(true, false, true);
-    };
-    render.destroyRenderer = [] {
-        if (!gRendererExists)
-            return;
-        gRendererExists = false;
-        Note("renderer destroy");
-        DxShutdown(DxGetExitCode());
-    };
-    render.pushCurrentViewport = [] { Note("renderer viewport"); };
     // Replaced by the glyph rasteriser of text drawing.
     render.createGlyphRasteriser = [] { Note("glyphs create"); };
     render.destroyGlyphRasteriser = [] { Note("glyphs destroy"); };
@@ -98,7 +45,6 @@ std::vector<std::string>& PendingCallLog()
 void RegisterPendingServices()
 {
     TEngineServices& services = EngineServices();
-    RegisterWindowStandIns(services.window);
     RegisterRenderStandIns(services.render);
     RegisterIntegrationStandIns(services.integration);
 }

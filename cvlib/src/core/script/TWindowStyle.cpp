@@ -13,18 +13,23 @@ namespace TS50
 namespace
 {
 
+TWindowStyle::TStateSource gScriptStateSource = nullptr;
+
 // Notes the stack top, pushes the description and finds the key; the destructor restores
 // the stack whatever the reader took.
 class TStyleLookup
 {
 public:
     TStyleLookup(const TWindowStyle& style, TLuaTable* description, const TString& key)
-        : L(description ? description->GetState() : nullptr)
+        : L(style.GetState())
     {
         if (!L)
             return;
         mTop = lua_gettop(L);
-        description->Push();
+        if (description)
+            description->Push();
+        else
+            lua_pushnil(L);
         mFound = style.FindValue(key.CStr(), true);
     }
     ~TStyleLookup()
@@ -46,9 +51,23 @@ private:
 
 } // namespace
 
+void TWindowStyle::SetScriptStateSource(TStateSource source)
+{
+    gScriptStateSource = source;
+}
+
+lua_State* TWindowStyle::GetState() const
+{
+    if (mDescription)
+        return mDescription->GetState();
+    return gScriptStateSource ? gScriptStateSource() : nullptr;
+}
+
 bool TWindowStyle::FindValue(const char* key, bool useDefault) const
 {
-    lua_State* L = mDescription->GetState();
+    lua_State* L = GetState();
+    if (!L)
+        return false;
     bool first = true;
     for (;;)
     {

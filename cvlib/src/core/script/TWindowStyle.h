@@ -8,6 +8,8 @@
 
 #include "core/platform/TString.h"
 
+struct lua_State;
+
 namespace TS50
 {
 
@@ -17,8 +19,14 @@ class TLuaFunction;
 class TWindowStyle
 {
 public:
-    // The description is not owned; null reads the keys from the Lua globals.
+    // The description is not owned; null reads the keys from the Lua globals of the window
+    // script's state.
     explicit TWindowStyle(TLuaTable* description) : mDescription(description) {}
+
+    // Where a style without a description finds the window script's state (the window system
+    // sits above this layer and registers it); none reads nothing.
+    using TStateSource = lua_State* (*)();
+    static void SetScriptStateSource(TStateSource source);
     virtual ~TWindowStyle() = default;
 
     double GetNumber(const TString& key, double defaultValue) const;
@@ -30,8 +38,11 @@ public:
     TLuaTable* GetTable(const TString& key) const;
     TLuaFunction* GetFunction(const TString& key) const;
 
-    // With the description on top of the stack: leaves the value found directly above it.
+    // With the description (or nil) on top of the stack: leaves the value found directly above it.
     bool FindValue(const char* key, bool useDefault) const;
+
+    // The state the keys are read from.
+    lua_State* GetState() const;
 
 private:
     TLuaTable* mDescription;
