@@ -1,5 +1,6 @@
-// The movie window: geometry, timer and end over a recording output, and whole movies played
-// into a real OpenGL device on an Xvfb window and read back from the back buffer.
+// The movie window in a dialog of the window system: geometry, timer and end over a recording
+// output, and whole movies played into a real OpenGL device on an Xvfb window and read back
+// from the back buffer.
 #include "MovieTestSupport.h"
 
 #include "core/platform/TClock.h"
@@ -7,6 +8,9 @@
 #include "core/script/TScript.h"
 #include "core/script/TWindowStyle.h"
 #include "core/sound/TVideoWindow.h"
+#include "core/ui/TModalWindow.h"
+#include "core/ui/TScreen.h"
+#include "core/ui/TWindowManager.h"
 #include "os/gfx/GfxSystem.h"
 #include "os/gfx/gl/GlSystem.h"
 #include "os/window/PlatWindow.h"
@@ -22,12 +26,59 @@ namespace
 
 uint32_t gNow = 0;
 
-// Counts the end hook, as the game's movie window would act on it.
+// Counts its ticks and the end hook, as the game's movie window would act on it.
 class CountingVideoWindow : public TVideoWindow
 {
 public:
+    bool OnTimer() override
+    {
+        ++ticks;
+        return TVideoWindow::OnTimer();
+    }
     void OnMovieEnd() override { ++ends; }
+    int ticks = 0;
     int ends = 0;
+};
+
+// A window manager with its screen and one dialog, whose clock runs the movie windows' timers.
+class TDialogFixture
+{
+public:
+    TDialogFixture()
+    {
+        gNow = 1000;
+        TClock::SetTimeSource([] { return gNow; });
+        mManager = new TWindowManager();
+        auto* screen = new TScreen();
+        mManager->SetScreen(screen);
+        screen->SetSize(1024, 768);
+        mDialog = new TModalWindow();
+        mDialog->SetSize(1024, 768);
+        mManager->PushModal(mDialog);
+    }
+    ~TDialogFixture()
+    {
+        delete mManager;
+        TClock::SetTimeSource(nullptr);
+    }
+
+    // A movie window of the size in the dialog; the window system owns it.
+    CountingVideoWindow* AddMovieWindow(int width, int height)
+    {
+        auto* window = new CountingVideoWindow();
+        mDialog->AddChild(window, false);
+        window->SetSize(width, height);
+        return window;
+    }
+    // Time passes, then the dialog runs its tasks (the timers among them).
+    void Advance(uint32_t ms)
+    {
+        gNow += ms;
+        mDialog->RunTasks(0);
+    }
+
+    TWindowManager* mManager = nullptr;
+    TModalWindow* mDialog = nullptr;
 };
 
 // Textures in memory; draws are recorded.
@@ -39,6 +90,7 @@ public:
     {
         if (failLocks)
             return false;
+        ++locks;
         *bits = pixels.data();
         *pitch = width;
         return true;
@@ -52,6 +104,7 @@ public:
     std::vector<uint32_t> pixels;
     int width;
     bool failLocks = false;
+    int locks = 0;
 };
 
 struct TQuad
@@ -75,28 +128,17 @@ public:
     {
         quads.push_back({x, y, width, height});
     }
-    void MarkDirty() override { ++dirty; }
 
     bool refuseTextures = false;
     std::shared_ptr<RecordingTexture> texture;
     std::vector<TQuad> quads;
-    int dirty = 0;
 };
 
-class VideoWindowTest : public testing::Test
+class VideoWindowTest : public testing::Test, public TDialogFixture
 {
 protected:
-    void SetUp() override
-    {
-        gNow = 1000;
-        TClock::SetTimeSource([] { return gNow; });
-        SetVideoOutput(&mOutput);
-    }
-    void TearDown() override
-    {
-        SetVideoOutput(nullptr);
-        TClock::SetTimeSource(nullptr);
-    }
+    void SetUp() override { SetVideoOutput(&mOutput); }
+    void TearDown() override { SetVideoOutput(nullptr); }
 
     RecordingOutput mOutput;
 };
@@ -111,25 +153,24 @@ TEST_F(VideoWindowTest, TicksAtTheMovieFrameRateWithoutCatchingUp)
     for (const TCase& c : {TCase{"colours.ogv", 40}, TCase{"offset.ogv", 33}})
     {
         SCOPED_TRACE(c.movie);
-        TVideoWindow window;
-        window.Open(MovieFixture(c.movie), false);
-        ASSERT_FALSE(window.IsFinished());
-        EXPECT_EQ(window.GetTimerInterval(), c.interval);
-        const int before = mOutput.dirty;
-        gNow += c.interval - 1;
-        window.UpdateTimer();
-        EXPECT_EQ(mOutput.dirty, before);
-        gNow += 1;
-        window.UpdateTimer();
-        EXPECT_EQ(mOutput.dirty, before + 1);
+        CountingVideoWindow* window = AddMovieWindow(100, 100);
+        window->Open(MovieFixture(c.movie), false);
+        ASSERT_FALSE(window->IsFinished());
+        EXPECT_EQ(window->GetTickInterval(), int(c.interval));
+        Advance(c.interval - 1);
+        EXPECT_EQ(window->ticks, 0);
+        Advance(1);
+        EXPECT_EQ(window->ticks, 1);
         // Late by several intervals: one tick, and the next one interval after it.
-        gNow += 5 * c.interval;
-        window.UpdateTimer();
-        window.UpdateTimer();
-        EXPECT_EQ(mOutput.dirty, before + 2);
-        gNow += c.interval;
-        window.UpdateTimer();
-        EXPECT_EQ(mOutput.dirty, before + 3);
+        Advance(5 * c.interval);
+        Advance(0);
+        EXPECT_EQ(window->ticks, 2);
+        Advance(c.interval - 1);
+        EXPECT_EQ(window->ticks, 2);
+        Advance(1);
+        EXPECT_EQ(window->ticks, 3);
+        mDialog->RemoveChild(window);
+        delete window;
     }
 }
 
@@ -151,12 +192,11 @@ TEST_F(VideoWindowTest, DrawsCentredStretchedOrFromTheCorner)
     {
         SCOPED_TRACE(c.what);
         mOutput.quads.clear();
-        TVideoWindow window;
-        window.SetSize(c.width, c.height);
-        window.Draw();
+        CountingVideoWindow* window = AddMovieWindow(c.width, c.height);
+        window->Draw();
         EXPECT_TRUE(mOutput.quads.empty()) << "no movie, nothing drawn";
-        window.Open(MovieFixture("colours.ogv"), c.stretch);
-        window.Draw();
+        window->Open(MovieFixture("colours.ogv"), c.stretch);
+        window->Draw();
         ASSERT_EQ(mOutput.quads.size(), 1u);
         EXPECT_EQ(mOutput.quads[0], c.quad);
     }
@@ -185,28 +225,28 @@ TEST_F(VideoWindowTest, ReadsMovieNameAndSizeFromTheDescription)
         script.DoLuaString(("description = " + c.description).c_str());
         TLuaTable* table = script.GetGlobalTable("description");
         ASSERT_NE(table, nullptr);
-        CountingVideoWindow window;
-        window.Init(TWindowStyle(table));
+        CountingVideoWindow* window = AddMovieWindow(0, 0);
+        TWindowStyle style(table);
+        window->Init(style);
         delete table;
-        EXPECT_EQ(window.IsFinished(), !c.opens);
-        EXPECT_EQ(window.HasTexture(), c.opens);
-        EXPECT_EQ(window.IsStretched(), c.stretch);
+        EXPECT_EQ(window->IsFinished(), !c.opens);
+        EXPECT_EQ(window->HasTexture(), c.opens);
+        EXPECT_EQ(window->IsStretched(), c.stretch);
         // A window that never played never ends.
         if (!c.opens)
         {
-            EXPECT_FALSE(window.OnTimer());
-            EXPECT_EQ(window.ends, 0);
+            EXPECT_FALSE(window->OnTimer());
+            EXPECT_EQ(window->ends, 0);
         }
     }
 }
 
-// Ticks until the movie ends, bounded by count; returns the ticks that showed a picture.
-int PlayToEnd(TVideoWindow& window, RecordingOutput& output)
+// Ticks until the movie ends, bounded by count.
+void PlayToEnd(TVideoWindow& window)
 {
-    int shown = 0;
     for (int tick = 0; tick < 100 && window.OnTimer(); ++tick)
-        shown = output.dirty;
-    return shown;
+    {
+    }
 }
 
 TEST_F(VideoWindowTest, TheEndReleasesTheTextureAndCallsTheHookOnce)
@@ -214,40 +254,39 @@ TEST_F(VideoWindowTest, TheEndReleasesTheTextureAndCallsTheHookOnce)
     for (const char* movie : {"colours.ogv", "truncated.ogv"})
     {
         SCOPED_TRACE(movie);
-        mOutput.dirty = 0;
-        CountingVideoWindow window;
-        window.Open(MovieFixture(movie), false);
-        const int shown = PlayToEnd(window, mOutput);
-        EXPECT_GE(shown, 1);
-        EXPECT_LE(shown, moviefixtures::kColourFrames);
-        EXPECT_TRUE(window.IsFinished());
-        EXPECT_FALSE(window.HasTexture());
-        EXPECT_EQ(window.ends, 1);
-        EXPECT_FALSE(window.OnTimer());
-        gNow += 1000;
-        window.UpdateTimer();
-        EXPECT_EQ(window.ends, 1);
+        CountingVideoWindow* window = AddMovieWindow(100, 100);
+        window->Open(MovieFixture(movie), false);
+        const std::shared_ptr<RecordingTexture> texture = mOutput.texture;
+        PlayToEnd(*window);
+        EXPECT_GE(texture->locks, 1);
+        EXPECT_LE(texture->locks, moviefixtures::kColourFrames);
+        EXPECT_TRUE(window->IsFinished());
+        EXPECT_FALSE(window->HasTexture());
+        EXPECT_EQ(window->ends, 1);
+        EXPECT_FALSE(window->OnTimer());
+        Advance(1000);
+        EXPECT_EQ(window->ends, 1);
     }
 }
 
 TEST_F(VideoWindowTest, WithoutATextureOrALockNothingIsShown)
 {
     mOutput.refuseTextures = true;
-    CountingVideoWindow refused;
-    refused.Open(MovieFixture("colours.ogv"), false);
-    EXPECT_TRUE(refused.IsFinished());
-    EXPECT_FALSE(refused.OnTimer());
-    EXPECT_EQ(refused.ends, 0);
+    CountingVideoWindow* refused = AddMovieWindow(100, 100);
+    refused->Open(MovieFixture("colours.ogv"), false);
+    EXPECT_TRUE(refused->IsFinished());
+    EXPECT_FALSE(refused->OnTimer());
+    EXPECT_EQ(refused->ends, 0);
 
     mOutput.refuseTextures = false;
-    CountingVideoWindow window;
-    window.Open(MovieFixture("colours.ogv"), false);
+    CountingVideoWindow* window = AddMovieWindow(100, 100);
+    window->Open(MovieFixture("colours.ogv"), false);
     mOutput.texture->failLocks = true;
-    EXPECT_TRUE(window.OnTimer());
-    EXPECT_EQ(mOutput.dirty, 0);
+    EXPECT_TRUE(window->OnTimer());
+    EXPECT_EQ(mOutput.texture->locks, 0);
     mOutput.texture->failLocks = false;
-    EXPECT_TRUE(window.OnTimer());
-    EXPECT_EQ(mOutput.dirty, 1);
+    EXPECT_TRUE(window->OnTimer());
+    EXPECT_EQ(mOutput.texture->locks, 1);
 }
 
 // ---- on a real device ----------------------------------------------------------------------
@@ -344,21 +383,17 @@ public:
         mDevice.DrawPrimitiveUP(GfxPrimitiveType::TriangleFan, 2, quad, sizeof(TVertex2d));
         mDevice.SetTexture(0, nullptr);
     }
-    void MarkDirty() override { ++dirty; }
-    int dirty = 0;
 
 private:
     GfxDevice& mDevice;
     bool mPad;
 };
 
-class VideoWindowScreenTest : public testing::Test
+class VideoWindowScreenTest : public testing::Test, public TDialogFixture
 {
 protected:
     void SetUp() override
     {
-        gNow = 1000;
-        TClock::SetTimeSource([] { return gNow; });
         mSystem = GlCreateSystem();
         ASSERT_NE(mSystem, nullptr);
         PlatWindowDesc desc;
@@ -397,7 +432,6 @@ protected:
         mDevice.reset();
         if (mWindow)
             PlatDestroyWindow(mWindow);
-        TClock::SetTimeSource(nullptr);
     }
 
     void UseOutput(bool pad)
@@ -406,10 +440,11 @@ protected:
         SetVideoOutput(mOutput.get());
     }
 
-    // One frame of the window manager: the timer, then the window drawn on a cleared screen.
-    std::vector<uint32_t> Frame(TVideoWindow& window)
+    // One frame: the dialog's tasks after the time passed, then the window drawn on a cleared
+    // screen.
+    std::vector<uint32_t> Frame(TVideoWindow& window, uint32_t ms)
     {
-        window.UpdateTimer();
+        Advance(ms);
         EXPECT_EQ(mDevice->BeginScene(), GFX_OK);
         mDevice->Clear(0, nullptr, GFX_CLEAR_TARGET, kClearColour, 1, 0);
         window.Draw();
@@ -448,30 +483,28 @@ protected:
 TEST_F(VideoWindowScreenTest, PlaysTheClipCentredAtItsFrameRate)
 {
     UseOutput(false);
-    CountingVideoWindow window;
-    window.SetSize(kScreenWidth, kScreenHeight);
+    CountingVideoWindow& window = *AddMovieWindow(kScreenWidth, kScreenHeight);
     window.Open(MovieFixture("colours.ogv"), false);
     ASSERT_FALSE(window.IsFinished());
-    const uint32_t interval = window.GetTimerInterval();
-    ASSERT_EQ(interval, 40u);
+    const int interval = window.GetTickInterval();
+    ASSERT_EQ(interval, 40);
     const int left = (kScreenWidth - 64) / 2;
     const int top = (kScreenHeight - 48) / 2;
+    int untilTick = interval;
     for (int k = 0; k < moviefixtures::kColourFrames; ++k)
     {
-        gNow += interval;
-        const std::vector<uint32_t> screen = Frame(window);
+        const std::vector<uint32_t> screen = Frame(window, untilTick);
         EXPECT_TRUE(ShowsFixtureFrame(screen.data() + top * kScreenWidth + left, kScreenWidth,
                                       64, 48, k));
         EXPECT_EQ(screen[0], kClearColour) << "outside the movie";
-        // Half an interval later the same picture is still up.
-        gNow += interval / 2;
-        EXPECT_TRUE(ShowsFixtureFrame(Frame(window).data() + top * kScreenWidth + left,
+        // Until the next tick is due the same picture stays up.
+        EXPECT_TRUE(ShowsFixtureFrame(Frame(window, interval - 1).data() + top * kScreenWidth +
+                                          left,
                                       kScreenWidth, 64, 48, k));
-        gNow -= interval / 2;
+        untilTick = 1;
     }
     EXPECT_EQ(window.ends, 0);
-    gNow += interval;
-    const std::vector<uint32_t> after = Frame(window);
+    const std::vector<uint32_t> after = Frame(window, untilTick);
     EXPECT_EQ(window.ends, 1);
     EXPECT_TRUE(window.IsFinished());
     EXPECT_EQ(after[(top + 10) * kScreenWidth + left + 10], kClearColour);
@@ -482,14 +515,12 @@ TEST_F(VideoWindowScreenTest, PlaysTheClipCentredAtItsFrameRate)
 TEST_F(VideoWindowScreenTest, StretchesAPictureSmallerThanItsFrameAndTexture)
 {
     UseOutput(true);
-    CountingVideoWindow window;
-    window.SetSize(kScreenWidth, kScreenHeight);
+    CountingVideoWindow& window = *AddMovieWindow(kScreenWidth, kScreenHeight);
     window.Open(MovieFixture("offset.ogv"), true);
     ASSERT_FALSE(window.IsFinished());
     for (int k = 0; k < moviefixtures::kColourFrames; ++k)
     {
-        gNow += window.GetTimerInterval();
-        const std::vector<uint32_t> screen = Frame(window);
+        const std::vector<uint32_t> screen = Frame(window, window.GetTickInterval());
         EXPECT_TRUE(ShowsFixtureFrame(screen.data(), kScreenWidth, kScreenWidth, kScreenHeight, k));
         // The corners show the picture's own corners.
         for (const auto& [x, y] : {std::pair{1, 1}, {int(kScreenWidth) - 2, int(kScreenHeight) - 2}})
@@ -498,8 +529,7 @@ TEST_F(VideoWindowScreenTest, StretchesAPictureSmallerThanItsFrameAndTexture)
                                                                 kScreenHeight)))
                 << "corner " << x << "," << y << " of frame " << k;
     }
-    gNow += window.GetTimerInterval();
-    Frame(window);
+    Frame(window, window.GetTickInterval());
     EXPECT_EQ(window.ends, 1);
 }
 

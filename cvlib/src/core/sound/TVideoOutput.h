@@ -1,10 +1,9 @@
 #pragma once
 
-// What the movie window needs of the engine around it: a dynamic texture it writes each picture
-// into, one textured quad drawn in the window's coordinates, and the window manager's redraw
-// flag. The engine's textures, renderer and window manager provide these once they are wired
-// to the movie window; until then an output is registered here (the tests register one over
-// the graphics device).
+// What the movie window needs for its pictures: a dynamic texture it writes each picture into,
+// and one textured quad drawn in the window's coordinates. The engine's textures and renderer
+// provide these once they are wired to the movie window; until then an output is registered
+// here (the tests register one over the graphics device).
 
 #include <cstdint>
 #include <memory>
@@ -34,8 +33,6 @@ public:
     // texture coordinates (0, 0) to (u, v), clamped addressing, inside 2D drawing.
     virtual void DrawQuad(TVideoTexture& texture, float x, float y, float width, float height,
                           float u, float v) = 0;
-    // The window manager redraws on its next frame.
-    virtual void MarkDirty() = 0;
 };
 
 // The output every movie window uses; null (the default) makes no texture and draws nothing.

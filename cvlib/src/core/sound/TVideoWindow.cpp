@@ -1,6 +1,7 @@
 #include "core/sound/TVideoWindow.h"
 
 #include "core/script/TWindowStyle.h"
+#include "core/ui/TWindowManager.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ TVideoOutput* GetVideoOutput()
     return gVideoOutput;
 }
 
-TVideoWindow* TVideoWindow::Create()
+TWindow* TVideoWindow::Create()
 {
     return new TVideoWindow();
 }
@@ -34,10 +35,7 @@ TClassId TVideoWindow::ClassId()
     return reinterpret_cast<TClassId>(&TVideoWindow::Create);
 }
 
-TVideoWindow::TVideoWindow() : mClock(TClock::Create()), mPlayer(std::make_unique<TTheoraPlayer>())
-{
-    mClock->Resume();
-}
+TVideoWindow::TVideoWindow() : mPlayer(std::make_unique<TTheoraPlayer>()) {}
 
 TVideoWindow::~TVideoWindow()
 {
@@ -45,8 +43,9 @@ TVideoWindow::~TVideoWindow()
     mTexture.reset();
 }
 
-void TVideoWindow::Init(const TWindowStyle& description)
+void TVideoWindow::Init(TWindowStyle& description)
 {
+    TWindow::Init(description);
     const TString name = description.GetString("moviename", "");
     const bool stretch = description.GetNumber("size", 80000) == kStretchSize;
     if (!name.IsEmpty())
@@ -61,7 +60,10 @@ void TVideoWindow::Open(TString movieName, bool stretch)
     const float fps = mPlayer->Open(movieName);
     if (fps <= 0.0f)
         return;
-    SetTimer(static_cast<uint32_t>(1000.0f / fps));
+    // Each next tick is due one interval after the previous one ran: late ticks are not
+    // caught up, the movie just plays slower.
+    mTickInterval = static_cast<int>(1000.0f / fps);
+    SetTimer(mTickInterval, 1);
     const TPictureRect& picture = mPlayer->GetFormat().picture;
     TVideoOutput* output = GetVideoOutput();
     mTexture = output ? output->CreateTexture(picture.width, picture.height) : nullptr;
@@ -94,8 +96,8 @@ bool TVideoWindow::OnTimer()
     const TMovieFormat& format = mPlayer->GetFormat();
     ConvertYuvPicture(picture, format.chromaFormat, format.picture, pixels, pitch);
     mTexture->Unlock();
-    if (TVideoOutput* output = GetVideoOutput())
-        output->MarkDirty();
+    if (TWindowManager* manager = TWindowManager::Instance())
+        manager->MarkDirty();
     return true;
 }
 
@@ -107,13 +109,13 @@ void TVideoWindow::Draw()
     const TPictureRect& picture = mPlayer->GetFormat().picture;
     float x = 0;
     float y = 0;
-    float width = static_cast<float>(mWidth);
-    float height = static_cast<float>(mHeight);
+    float width = static_cast<float>(GetWidth());
+    float height = static_cast<float>(GetHeight());
     if (!mStretch)
     {
         // A movie larger than its window starts at the window's corner and is cut by its clip.
-        x = static_cast<float>(std::max(0, (mWidth - picture.width) / 2));
-        y = static_cast<float>(std::max(0, (mHeight - picture.height) / 2));
+        x = static_cast<float>(std::max(0, (GetWidth() - picture.width) / 2));
+        y = static_cast<float>(std::max(0, (GetHeight() - picture.height) / 2));
         width = static_cast<float>(picture.width);
         height = static_cast<float>(picture.height);
     }
@@ -121,30 +123,6 @@ void TVideoWindow::Draw()
     float v = 1.0f;
     mTexture->GetExtent(&u, &v);
     output->DrawQuad(*mTexture, x, y, width, height, u, v);
-}
-
-void TVideoWindow::SetSize(int32_t width, int32_t height)
-{
-    mWidth = std::max(0, width);
-    mHeight = std::max(0, height);
-}
-
-void TVideoWindow::SetTimer(uint32_t intervalMs)
-{
-    mTimerInterval = intervalMs;
-    mTimerDue = mClock->Now() + intervalMs;
-}
-
-void TVideoWindow::UpdateTimer()
-{
-    if (mTimerInterval == 0)
-        return;
-    const uint32_t now = mClock->Now();
-    // Signed difference: the clock wraps at 2^32.
-    if (static_cast<int32_t>(now - mTimerDue) < 0)
-        return;
-    OnTimer();
-    mTimerDue = now + mTimerInterval;
 }
 
 } // namespace TS50

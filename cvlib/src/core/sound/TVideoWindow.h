@@ -6,14 +6,13 @@
 // plays its soundtrack, unsynchronised. At the end of the data the window lets go of its
 // texture, marks itself finished and calls OnMovieEnd, which the game's movie window overrides.
 //
-// The window timer and size stand in for the engine window base the movie window will derive
-// from; texture, drawing and redraw go through the registered TVideoOutput.
+// Texture and drawing go through the registered TVideoOutput.
 
 #include "core/platform/ClassId.h"
-#include "core/platform/TClock.h"
 #include "core/platform/TString.h"
 #include "core/sound/TTheoraPlayer.h"
 #include "core/sound/TVideoOutput.h"
+#include "core/ui/TWindow.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,37 +20,37 @@
 namespace TS50
 {
 
-class TWindowStyle;
-
-class TVideoWindow
+class TVideoWindow : public TWindow
 {
 public:
     // Window descriptions ask for a stretched movie with this "size" value.
     static constexpr double kStretchSize = 160000;
 
-    static TVideoWindow* Create();
+    static TWindow* Create();
     static TClassId ClassId();
 
     TVideoWindow();
-    virtual ~TVideoWindow();
-    TVideoWindow(const TVideoWindow&) = delete;
-    TVideoWindow& operator=(const TVideoWindow&) = delete;
+    ~TVideoWindow() override;
 
-    virtual const char* GetClassName() const { return "TVideoWindow"; }
-    virtual bool IsKindOf(TClassId id) const { return id == ClassId(); }
-    virtual bool IsA(TClassId id) const { return IsKindOf(id); }
+    const char* GetClassName() const override { return "TVideoWindow"; }
+    bool IsKindOf(TClassId id) const override
+    {
+        return id == ClassId() || id == TWindow::ClassId();
+    }
+    bool IsA(TClassId id) const override { return IsKindOf(id); }
 
-    // Reads "moviename" (default empty) and "size" (default 80000; 160000 stretches) and opens
-    // the movie when it is named.
-    virtual void Init(const TWindowStyle& description);
-    virtual void Draw();
+    // The window's own keys, then "moviename" (default empty) and "size" (default 80000;
+    // 160000 stretches); opens the movie when it is named.
+    void Init(TWindowStyle& description) override;
+    void Draw() override;
     // One picture per tick; false when nothing plays (no texture, or the movie just ended).
-    virtual bool OnTimer();
+    bool OnTimer() override;
     // Called once when the movie's data runs out.
     virtual void OnMovieEnd() {}
 
     // Opens a movie unless one is open. Without a Theora stream (or without a texture) the
-    // window stays finished and draws nothing.
+    // window stays finished and draws nothing. The window must sit under a modal window, whose
+    // clock runs its timer: one tick per picture at the movie's frame rate.
     void Open(TString movieName, bool stretch);
 
     bool IsFinished() const { return mFinished; }
@@ -59,24 +58,11 @@ public:
     const TString& GetMovieName() const { return mMovieName; }
     bool HasTexture() const { return mTexture != nullptr; }
 
-    // ---- window base --------------------------------------------------------------------
-    void SetSize(int32_t width, int32_t height);
-    int32_t GetWidth() const { return mWidth; }
-    int32_t GetHeight() const { return mHeight; }
-    // Each next tick is due one interval after the previous tick ran, so late ticks are not
-    // caught up. An interval of 0 stops the timer.
-    void SetTimer(uint32_t intervalMs);
-    uint32_t GetTimerInterval() const { return mTimerInterval; }
-    // Runs the timer against the window's clock; once per frame of the window manager.
-    void UpdateTimer();
+    // The timer's interval in ms; 0 before a movie opened.
+    int GetTickInterval() const { return mTickInterval; }
 
 private:
-    int32_t mWidth = 0;
-    int32_t mHeight = 0;
-    std::shared_ptr<TClock> mClock;
-    uint32_t mTimerInterval = 0;
-    uint32_t mTimerDue = 0;
-
+    int mTickInterval = 0;
     TString mMovieName;
     bool mStretch = false;
     bool mFinished = true;
