@@ -2,6 +2,9 @@
 // output, and whole movies played into a real OpenGL device on an Xvfb window and read back
 // from the back buffer.
 #include "MovieTestSupport.h"
+#include "RendererTestSupport.h"
+
+#include "core/render/TDxTextureData.h"
 
 #include "core/platform/TClock.h"
 #include "core/script/TLuaTable.h"
@@ -44,16 +47,16 @@ public:
 class TDialogFixture
 {
 public:
-    TDialogFixture()
+    explicit TDialogFixture(int width = 1024, int height = 768)
     {
         gNow = 1000;
         TClock::SetTimeSource([] { return gNow; });
         mManager = new TWindowManager();
         auto* screen = new TScreen();
         mManager->SetScreen(screen);
-        screen->SetSize(1024, 768);
+        screen->SetSize(width, height);
         mDialog = new TModalWindow();
-        mDialog->SetSize(1024, 768);
+        mDialog->SetSize(width, height);
         mManager->PushModal(mDialog);
     }
     ~TDialogFixture()
@@ -389,6 +392,29 @@ private:
     bool mPad;
 };
 
+// The back buffer's pixels as shown.
+std::vector<uint32_t> ReadBackBuffer(GfxDevice& device)
+{
+    std::shared_ptr<GfxSurface> backBuffer, copy;
+    EXPECT_EQ(device.GetBackBuffer(0, 0, backBuffer), GFX_OK);
+    GfxSurfaceDesc desc;
+    backBuffer->GetDesc(desc);
+    EXPECT_EQ(device.CreateOffscreenPlainSurface(desc.width, desc.height, GfxFormat::X8R8G8B8,
+                                                 GfxPool::SystemMem, copy),
+              GFX_OK);
+    EXPECT_EQ(device.GetRenderTargetData(backBuffer.get(), copy.get()), GFX_OK);
+    std::vector<uint32_t> pixels(size_t(desc.width) * desc.height);
+    GfxLockedRect locked;
+    if (GfxFailed(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY)))
+        return pixels;
+    for (uint32_t y = 0; y < desc.height; ++y)
+        std::memcpy(&pixels[size_t(y) * desc.width],
+                    static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
+                    desc.width * 4);
+    copy->UnlockRect();
+    return pixels;
+}
+
 class VideoWindowScreenTest : public testing::Test, public TDialogFixture
 {
 protected:
@@ -449,28 +475,7 @@ protected:
         mDevice->Clear(0, nullptr, GFX_CLEAR_TARGET, kClearColour, 1, 0);
         window.Draw();
         mDevice->EndScene();
-        return ReadBackBuffer();
-    }
-
-    std::vector<uint32_t> ReadBackBuffer()
-    {
-        std::shared_ptr<GfxSurface> backBuffer, copy;
-        EXPECT_EQ(mDevice->GetBackBuffer(0, 0, backBuffer), GFX_OK);
-        EXPECT_EQ(mDevice->CreateOffscreenPlainSurface(kScreenWidth, kScreenHeight,
-                                                       GfxFormat::X8R8G8B8, GfxPool::SystemMem,
-                                                       copy),
-                  GFX_OK);
-        EXPECT_EQ(mDevice->GetRenderTargetData(backBuffer.get(), copy.get()), GFX_OK);
-        std::vector<uint32_t> pixels(size_t(kScreenWidth) * kScreenHeight);
-        GfxLockedRect locked;
-        if (GfxFailed(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY)))
-            return pixels;
-        for (uint32_t y = 0; y < kScreenHeight; ++y)
-            std::memcpy(&pixels[size_t(y) * kScreenWidth],
-                        static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
-                        kScreenWidth * 4);
-        copy->UnlockRect();
-        return pixels;
+        return ReadBackBuffer(*mDevice);
     }
 
     std::unique_ptr<GfxSystem> mSystem;
@@ -531,6 +536,52 @@ TEST_F(VideoWindowScreenTest, StretchesAPictureSmallerThanItsFrameAndTexture)
     }
     Frame(window, window.GetTickInterval());
     EXPECT_EQ(window.ends, 1);
+}
+
+// ---- through the engine's textures, renderer and window manager ---------------------------
+
+class VideoWindowRendererTest : public rendertest::RendererTest
+{
+protected:
+    void SetUp() override
+    {
+        Start(false);
+        // The start-up that picks the texture formats for the device is not wired to the
+        // renderer yet; the test does that part itself.
+        ASSERT_TRUE(TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal,
+                                                  GfxFormat::X8R8G8B8));
+        mDialogs = std::make_unique<TDialogFixture>(kWidth, kHeight);
+    }
+    void TearDown() override
+    {
+        mDialogs.reset();
+        RendererTest::TearDown();
+    }
+
+    std::unique_ptr<TDialogFixture> mDialogs;
+};
+
+// The clip in a dialog of the window manager, its pictures in an engine texture drawn by the
+// renderer: each frame of the window manager shows the picture the timer decoded last.
+TEST_F(VideoWindowRendererTest, PlaysTheClipInADialogAtItsFrameRate)
+{
+    CountingVideoWindow& window = *mDialogs->AddMovieWindow(kWidth, kHeight);
+    window.Open(MovieFixture("colours.ogv"), false);
+    ASSERT_FALSE(window.IsFinished()) << "the engine made no texture";
+    const int interval = window.GetTickInterval();
+    ASSERT_EQ(interval, 40);
+    const int left = (kWidth - 64) / 2;
+    const int top = (kHeight - 48) / 2;
+    for (int k = 0; k < moviefixtures::kColourFrames; ++k)
+    {
+        mDialogs->Advance(interval);
+        mDialogs->mManager->Draw();
+        const std::vector<uint32_t> screen = ReadBackBuffer(*DxGetDevice());
+        EXPECT_TRUE(ShowsFixtureFrame(screen.data() + top * kWidth + left, kWidth, 64, 48, k));
+    }
+    mDialogs->Advance(interval);
+    EXPECT_EQ(window.ends, 1);
+    EXPECT_FALSE(window.HasTexture());
 }
 
 } // namespace

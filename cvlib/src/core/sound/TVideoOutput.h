@@ -2,8 +2,7 @@
 
 // What the movie window needs for its pictures: a dynamic texture it writes each picture into,
 // and one textured quad drawn in the window's coordinates. The engine's textures and renderer
-// provide these once they are wired to the movie window; until then an output is registered
-// here (the tests register one over the graphics device).
+// provide them (TTextureVideoOutput); a test registers its own over the graphics device.
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +34,8 @@ public:
                           float u, float v) = 0;
 };
 
-// The output every movie window uses; null (the default) makes no texture and draws nothing.
+// The output every movie window uses; null (the default) means the engine's textures and
+// renderer.
 void SetVideoOutput(TVideoOutput* output);
 TVideoOutput* GetVideoOutput();
 

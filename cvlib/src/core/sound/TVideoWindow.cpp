@@ -1,6 +1,7 @@
 #include "core/sound/TVideoWindow.h"
 
 #include "core/script/TWindowStyle.h"
+#include "core/sound/TTextureVideoOutput.h"
 #include "core/ui/TWindowManager.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ void SetVideoOutput(TVideoOutput* output)
 
 TVideoOutput* GetVideoOutput()
 {
-    return gVideoOutput;
+    static TTextureVideoOutput engineOutput;
+    return gVideoOutput ? gVideoOutput : &engineOutput;
 }
 
 TWindow* TVideoWindow::Create()

@@ -6,7 +6,8 @@
 // plays its soundtrack, unsynchronised. At the end of the data the window lets go of its
 // texture, marks itself finished and calls OnMovieEnd, which the game's movie window overrides.
 //
-// Texture and drawing go through the registered TVideoOutput.
+// Texture and drawing go through the current TVideoOutput (the engine's textures and renderer
+// unless a test registered another).
 
 #include "core/platform/ClassId.h"
 #include "core/platform/TString.h"
