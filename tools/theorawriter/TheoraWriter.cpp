@@ -165,7 +165,9 @@ bool TheoraWriter::Submit(bool last)
         ogg_stream_packetin(&e.stream, &packet);
     if (result < 0)
         return Fail("the encoder failed on a frame");
-    TakePages(false);
+    // Each frame gets a page of its own: a player that reads page by page then never waits
+    // for more than one frame, and a cut file keeps every frame before the cut.
+    TakePages(true);
     e.pending = false;
     ++e.frames;
     return true;

@@ -1,0 +1,130 @@
+#include "core/sound/TVideoWindow.h"
+
+#include "core/script/TWindowStyle.h"
+#include "core/sound/TTextureVideoOutput.h"
+#include "core/ui/TWindowManager.h"
+
+#include <algorithm>
+
+namespace TS50
+{
+
+namespace
+{
+
+TVideoOutput* gVideoOutput = nullptr;
+
+} // namespace
+
+void SetVideoOutput(TVideoOutput* output)
+{
+    gVideoOutput = output;
+}
+
+TVideoOutput* GetVideoOutput()
+{
+    static TTextureVideoOutput engineOutput;
+    return gVideoOutput ? gVideoOutput : &engineOutput;
+}
+
+TWindow* TVideoWindow::Create()
+{
+    return new TVideoWindow();
+}
+
+TClassId TVideoWindow::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TVideoWindow::Create);
+}
+
+TVideoWindow::TVideoWindow() : mPlayer(std::make_unique<TTheoraPlayer>()) {}
+
+TVideoWindow::~TVideoWindow()
+{
+    mPlayer.reset();
+    mTexture.reset();
+}
+
+void TVideoWindow::Init(TWindowStyle& description)
+{
+    TWindow::Init(description);
+    const TString name = description.GetString("moviename", "");
+    const bool stretch = description.GetNumber("size", 80000) == kStretchSize;
+    if (!name.IsEmpty())
+        Open(name, stretch);
+}
+
+void TVideoWindow::Open(TString movieName, bool stretch)
+{
+    if (mTexture)
+        return;
+    mMovieName = movieName;
+    const float fps = mPlayer->Open(movieName);
+    if (fps <= 0.0f)
+        return;
+    // Each next tick is due one interval after the previous one ran: late ticks are not
+    // caught up, the movie just plays slower.
+    mTickInterval = static_cast<int>(1000.0f / fps);
+    SetTimer(mTickInterval, 1);
+    const TPictureRect& picture = mPlayer->GetFormat().picture;
+    TVideoOutput* output = GetVideoOutput();
+    mTexture = output ? output->CreateTexture(picture.width, picture.height) : nullptr;
+    if (mTexture)
+    {
+        mStretch = stretch;
+        mFinished = false;
+    }
+}
+
+bool TVideoWindow::OnTimer()
+{
+    if (!mTexture)
+        return false;
+    const TYuvPicture& picture = mPlayer->NextFrame();
+    if (picture.ended)
+    {
+        mTexture.reset();
+        mFinished = true;
+        OnMovieEnd();
+        return false;
+    }
+    if (!picture.y)
+        return true;
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    // A texture that cannot be locked just skips this picture.
+    if (!mTexture->Lock(&pixels, &pitch))
+        return true;
+    const TMovieFormat& format = mPlayer->GetFormat();
+    ConvertYuvPicture(picture, format.chromaFormat, format.picture, pixels, pitch);
+    mTexture->Unlock();
+    if (TWindowManager* manager = TWindowManager::Instance())
+        manager->MarkDirty();
+    return true;
+}
+
+void TVideoWindow::Draw()
+{
+    TVideoOutput* output = GetVideoOutput();
+    if (!mTexture || !output)
+        return;
+    const TPictureRect& picture = mPlayer->GetFormat().picture;
+    float x = 0;
+    float y = 0;
+    float width = static_cast<float>(GetWidth());
+    float height = static_cast<float>(GetHeight());
+    if (!mStretch)
+    {
+        // A movie larger than its window starts at the window's corner and is cut by its clip.
+        x = static_cast<float>(std::max(0, (GetWidth() - picture.width) / 2));
+        y = static_cast<float>(std::max(0, (GetHeight() - picture.height) / 2));
+        width = static_cast<float>(picture.width);
+        height = static_cast<float>(picture.height);
+    }
+    float u = 1.0f;
+    float v = 1.0f;
+    mTexture->GetExtent(&u, &v);
+    output->DrawQuad(*mTexture, x, y, width, height, u, v);
+}
+
+} // namespace TS50
