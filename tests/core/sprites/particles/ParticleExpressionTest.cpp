@@ -142,8 +142,8 @@ TEST(ParticleExpression, MembersAreReadWrittenAndIndexedInsideTheirParticle)
                              "pColor:Init(Color(0.1, 0.2, 0.3, 0.4))\n"
                              "pA:Init(Vec2(3, 4))\n"
                              "pB:Init(pColor[4])\n"
-                             "Init(CreateValue('newindex', {10, 2, 9}))\n"      // pA[2] = 9
-                             "Init(CreateValue('newindex', {10, 5, 1}))\n"      // past the block
+                             "Init(CreateValue('newindex', {10, 2, 9}))\n" // pA[2] = 9
+                             "Init(CreateValue('newindex', {10, 5, 1}))\n" // past the block
                              "pC:Init(8)\n"
                              "SetNumParticles(1)\nCreateParticles(1)\n");
     auto p = LiveParticles(*system).at(0);
@@ -207,8 +207,8 @@ TEST(ParticleExpression, StatementsCompileInPostOrderAndRunInOrder)
     for (const TParticleOp& op : system->GetAnimProgram())
         names.push_back(op.fn->GetClassName());
     EXPECT_EQ(names, (std::vector<std::string>{"TParticleFunction", "TParticleFunction",
-                                                "FTimeScale", "FAdd", "TParticleFunction",
-                                                "TParticleFunction", "FAssign"}));
+                                               "FTimeScale", "FAdd", "TParticleFunction",
+                                               "TParticleFunction", "FAssign"}));
     EXPECT_TRUE(system->GetPending().empty());
 
     // Later statements see earlier ones; a failing statement skips the particle's rest.

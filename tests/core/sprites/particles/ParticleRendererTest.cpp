@@ -68,7 +68,10 @@ private:
 class Particles
 {
 public:
-    explicit Particles(int capacity) { collection.Resize(capacity, kParticleRendererFloats, nullptr); }
+    explicit Particles(int capacity)
+    {
+        collection.Resize(capacity, kParticleRendererFloats, nullptr);
+    }
 
     float* Add(std::vector<float> floats)
     {
@@ -137,7 +140,8 @@ TEST(ParticleRenderer, OneIndexedDrawPerSystemWithTheBlendModeRestoredAfter)
     EXPECT_EQ(target.draws[0].vertexCount, 8);
     EXPECT_EQ(target.draws[0].indexCount, 12);
     EXPECT_EQ(target.blendMode, 0);
-    // The offset, the half-pixel shift and half the 2 by 2 quad: (100 + 10 - 0.5 - 1, 50 + 20 - 0.5 - 1).
+    // The offset, the half-pixel shift and half the 2 by 2 quad: (100 + 10 - 0.5 - 1, 50 + 20 - 0.5
+    // - 1).
     EXPECT_FLOAT_EQ(T2dParticleRenderer::GetVertices()[0].x, 108.5f);
     EXPECT_FLOAT_EQ(T2dParticleRenderer::GetVertices()[0].y, 68.5f);
     EXPECT_EQ(T2dParticleRenderer::GetVertexCapacity(), 800);

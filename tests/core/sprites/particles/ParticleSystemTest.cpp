@@ -72,8 +72,8 @@ TEST(ParticleSystem, ExpiredParticlesLeaveAndTheirBlockIsReused)
 TEST(ParticleSystem, MembersNeverPassTheParticleSize)
 {
     CollectingReporter reporter;
-    auto system = MakeSystem("pBig = Allocate(245)\n"          // 10 + 245 = 255 floats
-                             "pMore = Allocate(1)\n"           // 256 would wrap a byte
+    auto system = MakeSystem("pBig = Allocate(245)\n" // 10 + 245 = 255 floats
+                             "pMore = Allocate(1)\n"  // 256 would wrap a byte
                              "pHuge = Allocate(300)\n"
                              "pNone = Allocate(0)\n");
     EXPECT_EQ(system->GetParticleFloats(), 255);

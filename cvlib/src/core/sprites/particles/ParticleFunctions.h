@@ -12,8 +12,14 @@ namespace TS50
 
 // Every expression class answers its own id and name, and the base's id.
 #define CV_PARTICLE_FUNCTION_KIND(Class)                                                           \
-    static TClassId ClassId() { return reinterpret_cast<TClassId>(&Class::ClassId); }              \
-    const char* GetClassName() const override { return #Class; }                                   \
+    static TClassId ClassId()                                                                      \
+    {                                                                                              \
+        return reinterpret_cast<TClassId>(&Class::ClassId);                                        \
+    }                                                                                              \
+    const char* GetClassName() const override                                                      \
+    {                                                                                              \
+        return #Class;                                                                             \
+    }                                                                                              \
     bool IsKindOf(TClassId id) const override                                                      \
     {                                                                                              \
         return id == ClassId() || TParticleFunction::IsKindOf(id);                                 \
@@ -67,7 +73,8 @@ private:
         }                                                                                          \
         bool Evaluate(TParticleStack& members, TParticleContext& context) override;                \
     };
-#define CV_DECLARE_PARTICLE_FUNCTION(Class, size) CV_DECLARE_PARTICLE_FUNCTION_WITH_SIZE(Class, size)
+#define CV_DECLARE_PARTICLE_FUNCTION(Class, size)                                                  \
+    CV_DECLARE_PARTICLE_FUNCTION_WITH_SIZE(Class, size)
 #define CV_DECLARE_PARTICLE_FUNCTION_SIZED_BY(Class, arg)                                          \
     CV_DECLARE_PARTICLE_FUNCTION_WITH_SIZE(Class, (arg < argCount && argSizes ? argSizes[arg] : 0))
 

@@ -61,9 +61,9 @@ int LuaAllocate(lua_State* L)
     if (base < 0)
     {
         system->ReportCompileError(
-            L, TString::Format("Allocate(%d): a particle holds 1 to %d floats, %d are in use", n,
-                               TLuaParticleSystem::kMaxParticleFloats,
-                               system->GetParticleFloats()));
+            L,
+            TString::Format("Allocate(%d): a particle holds 1 to %d floats, %d are in use", n,
+                            TLuaParticleSystem::kMaxParticleFloats, system->GetParticleFloats()));
         return 0;
     }
     PushParticleMember(L, base, n);

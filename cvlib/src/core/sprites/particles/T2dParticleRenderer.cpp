@@ -170,7 +170,8 @@ void T2dParticleRenderer::Render(const TVec3& offset, float alphaFactor,
                                  const TParticleCollection& live, int capacity)
 {
     TParticleDrawTarget* target = GetParticleDrawTarget();
-    if (capacity <= 0 || !target)
+    // Blocks without the renderer's members (its init string failed) have nothing to draw.
+    if (capacity <= 0 || !target || live.GetFloatsPerParticle() < kParticleRendererFloats)
         return;
     target->SetEffect(mTexture, mBlendMode);
     EnsureCapacity(capacity);

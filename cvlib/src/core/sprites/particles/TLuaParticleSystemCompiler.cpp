@@ -212,7 +212,8 @@ int TLuaParticleSystem::CompileParam(lua_State* L)
                 constant = MakeConstant<4>(L, 1);
             if (!constant)
             {
-                ReportCompileError(L, TString::Format("Cannot compile a table of %d numbers", count));
+                ReportCompileError(L,
+                                   TString::Format("Cannot compile a table of %d numbers", count));
                 return 0;
             }
             size = PushStatement(std::move(constant), 0, nullptr);
@@ -260,8 +261,8 @@ bool TLuaParticleSystem::CompileStatement(lua_State* L, const TString& name, int
     const int argCount = lua_istable(L, params) ? int(lua_objlen(L, params)) : 0;
     if (argCount > kParticleStackSlots)
     {
-        ReportCompileError(L, TString::Format("%s: %d arguments, at most %d", name.CStr(),
-                                              argCount, kParticleStackSlots));
+        ReportCompileError(L, TString::Format("%s: %d arguments, at most %d", name.CStr(), argCount,
+                                              kParticleStackSlots));
         return false;
     }
     // The arguments compile first, through the library's CompileParameters.
@@ -293,7 +294,8 @@ bool TLuaParticleSystem::CompileStatement(lua_State* L, const TString& name, int
     }
     if (argCount >= 4 && argCount > kSizePoolBytes - mSizePoolUsed)
     {
-        ReportCompileError(L, TString::Format("%s: the effect has too many arguments", name.CStr()));
+        ReportCompileError(L,
+                           TString::Format("%s: the effect has too many arguments", name.CStr()));
         dropStatement();
         return false;
     }

@@ -60,7 +60,8 @@ TParticleDrawTarget* GetParticleDrawTarget();
 void SetParticleDrawTarget(TParticleDrawTarget* target);
 
 // The texture of a loaded asset, or null when the asset is not a texture.
-using TParticleTextureOfAsset = std::shared_ptr<TParticleTexture> (*)(const std::shared_ptr<TAsset>&);
+using TParticleTextureOfAsset =
+    std::shared_ptr<TParticleTexture> (*)(const std::shared_ptr<TAsset>&);
 TParticleTextureOfAsset GetParticleTextureOfAsset();
 void SetParticleTextureOfAsset(TParticleTextureOfAsset function);
 
