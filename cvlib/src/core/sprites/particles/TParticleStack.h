@@ -6,6 +6,7 @@
 // program allocates nothing. Every push is bounded, so no statement can write past them.
 
 #include <cstdint>
+#include <cstring>
 
 namespace TS50
 {
@@ -55,13 +56,45 @@ struct TParticleValueStack
 };
 
 // Pushes n floats at depth; false (nothing written) when the slot or the floats would not fit.
-// values may overlap the slot (a result that is one of the arguments).
-bool ParticleStackPush(TParticleContext& context, const float* values, uint8_t n);
+// values may overlap the slot (a result that is one of the arguments). Inline: every
+// statement of every particle pushes.
+inline bool ParticleStackPush(TParticleContext& context, const float* values, uint8_t n)
+{
+    TParticleStack& stack = *context.stack;
+    const int depth = context.depth;
+    if (depth >= context.capacity || depth >= kParticleStackSlots ||
+        stack.offsets[depth] + n > stack.floats)
+        return false;
+    stack.sizes[depth] = n;
+    stack.offsets[depth + 1] = stack.offsets[depth] + n;
+    std::memmove(stack.data + stack.offsets[depth], values, n * sizeof(float));
+    stack.count = depth + 1;
+    context.depth = uint8_t(depth + 1);
+    context.top = context.depth;
+    return true;
+}
+
 // Makes the top n slots the arguments; false when fewer than n slots are in use, so a
 // statement whose argument was never compiled cannot read below the stack.
-bool ParticleContextPopArgs(TParticleContext& context, uint8_t n);
+inline bool ParticleContextPopArgs(TParticleContext& context, uint8_t n)
+{
+    if (context.top < n)
+        return false;
+    context.depth = uint8_t(context.top - n);
+    context.argCount = n;
+    return true;
+}
 
 // A float truncated towards zero into an int, saturating instead of overflowing (NaN gives 0).
-int TruncateToInt(float value);
+inline int TruncateToInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return 2147483647;
+    if (value <= -2147483648.0f)
+        return -2147483647 - 1;
+    return int(value);
+}
 
 } // namespace TS50
