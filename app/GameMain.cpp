@@ -6,6 +6,8 @@
 #include "core/platform/EngineMain.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
+#include "core/render/RenderServices.h"
+#include "core/render/TRenderer.h"
 #include "core/script/ScriptServices.h"
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
@@ -40,8 +42,21 @@ bool GameEvent(const TPlatformEvent* event)
     return true;
 }
 
-// Nothing is drawn yet: the window shows the device's cleared back buffer.
-void GameRender() {}
+// Until the game draws its own screens: a frame drawn through the renderer, a cleared
+// background with a filled panel in the middle.
+void GameRender()
+{
+    TRenderer* renderer = TRenderer::Instance();
+    if (!renderer->BeginDraw())
+        return;
+    if (renderer->Begin2d())
+    {
+        renderer->FillRect(TRect(0, 0, kGameWidth, kGameHeight), TColor(0.08f, 0.10f, 0.16f, 1));
+        renderer->FillRect(TRect(312, 284, 712, 484), TColor(0.85f, 0.62f, 0.22f, 1));
+        renderer->End2d();
+    }
+    renderer->EndDraw(true);
+}
 
 void GameUpdate(float /*elapsedSeconds*/) {}
 
@@ -80,6 +95,7 @@ int main(int argc, char** argv)
     RegisterFileServices();
     RegisterScriptServices();
     RegisterPendingServices();
+    RegisterRenderServices();
     RegisterMetricsServices();
     RegisterSoundServices();
     LoadSettingsFile();

@@ -8,6 +8,8 @@
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TDxState.h"
+#include "core/render/RenderServices.h"
+#include "core/render/TRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,7 @@ protected:
         Calls().clear();
         IndexNames().clear();
         TS50::RegisterPendingServices();
+        RegisterNotedRenderer(TS50::EngineServices().render);
         RegisterRecordingFiles(TS50::EngineServices().files);
         RegisterRecordingSound(TS50::EngineServices().sound);
     }
@@ -91,6 +94,27 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnvironment;
 
     static void Note(const std::string& call) { Calls().push_back(call); }
+    // The real renderer, its making and going noted in the order of the other calls.
+    static void RegisterNotedRenderer(TS50::TRenderServices& render)
+    {
+        TS50::RegisterRenderServices();
+        static void (*create)() = render.createRenderer;
+        static void (*destroy)() = render.destroyRenderer;
+        create = render.createRenderer;
+        destroy = render.destroyRenderer;
+        render.createRenderer = []
+        {
+            if (!TS50::TRenderer::Existing())
+                Note("renderer create");
+            create();
+        };
+        render.destroyRenderer = []
+        {
+            if (TS50::TRenderer::Existing())
+                Note("renderer destroy");
+            destroy();
+        };
+    }
     // The engine's order around the sound manager, without opening a sound device.
     static void RegisterRecordingSound(TS50::TSoundServices& sound)
     {

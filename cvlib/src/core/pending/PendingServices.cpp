@@ -1,7 +1,6 @@
 #include "core/pending/PendingServices.h"
 
 #include "core/platform/EngineServices.h"
-#include "core/platform/TDxState.h"
 
 namespace TS50
 {
@@ -20,8 +19,6 @@ void Note(const char* call)
 {
     PendingCallLog().emplace_back(call);
 }
-
-bool gRendererExists = false;
 
 void RegisterWindowStandIns(TWindowServices& window)
 {
@@ -49,25 +46,6 @@ void RegisterWindowStandIns(TWindowServices& window)
 
 void RegisterRenderStandIns(TRenderServices& render)
 {
-    // Replaced by the renderer.
-    // Like the renderer, the stand-in starts the device layer and shuts it down; the shutdown
-    // keeps the exit code the layer holds, so a failed start still ends with its code.
-    render.createRenderer = [] {
-        if (gRendererExists)
-            return;
-        gRendererExists = true;
-        Note("renderer create");
-        DxInit();
-        DxSetHotkeyHandling(true, false, true);
-    };
-    render.destroyRenderer = [] {
-        if (!gRendererExists)
-            return;
-        gRendererExists = false;
-        Note("renderer destroy");
-        DxShutdown(DxGetExitCode());
-    };
-    render.pushCurrentViewport = [] { Note("renderer viewport"); };
     // Replaced by the glyph rasteriser of text drawing.
     render.createGlyphRasteriser = [] { Note("glyphs create"); };
     render.destroyGlyphRasteriser = [] { Note("glyphs destroy"); };

@@ -82,6 +82,7 @@ public:
     void GetScreenOffset(int* x, int* y) const;
     // The scale applies only when hosted: the result is the hosted flag.
     bool GetViewportScale(float* scale) const;
+    void SetViewportScale(float scale) { mViewportScale = scale; }
     int GetGameWidth() const { return mGameWidth; }
     int GetGameHeight() const { return mGameHeight; }
     bool GetKeepAspect() const { return mKeepAspect; }

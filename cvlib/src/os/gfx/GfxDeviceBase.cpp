@@ -98,11 +98,15 @@ GfxResult GfxDeviceBase::CheckTextureRequest(uint32_t w, uint32_t h, uint32_t le
 {
     const uint32_t known = GFX_USAGE_RENDERTARGET | GFX_USAGE_DYNAMIC | GFX_USAGE_AUTOGENMIPMAP;
     auto pow2 = [](uint32_t v) { return (v & (v - 1)) == 0; };
-    if (w == 0 || h == 0 || (usage & ~known) || (caps.maxTextureWidth && w > caps.maxTextureWidth) ||
-        (caps.maxTextureHeight && h > caps.maxTextureHeight))
+    if (w == 0 || h == 0 || (usage & ~known))
         return GFX_ERR_INVALIDCALL;
-    if (((caps.textureCaps & GFX_PTEXTURECAPS_POW2) && !(pow2(w) && pow2(h))) ||
-        ((caps.textureCaps & GFX_PTEXTURECAPS_SQUAREONLY) && w != h))
+    // Scratch textures are CPU memory that is never drawn: the drawing limits do not apply.
+    const bool drawn = pool != GfxPool::Scratch;
+    if (drawn && ((caps.maxTextureWidth && w > caps.maxTextureWidth) ||
+                  (caps.maxTextureHeight && h > caps.maxTextureHeight)))
+        return GFX_ERR_INVALIDCALL;
+    if (drawn && (((caps.textureCaps & GFX_PTEXTURECAPS_POW2) && !(pow2(w) && pow2(h))) ||
+                  ((caps.textureCaps & GFX_PTEXTURECAPS_SQUAREONLY) && w != h)))
         return GFX_ERR_INVALIDCALL;
     if ((usage & (GFX_USAGE_RENDERTARGET | GFX_USAGE_DYNAMIC)) && pool != GfxPool::Default)
         return GFX_ERR_INVALIDCALL;

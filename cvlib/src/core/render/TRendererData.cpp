@@ -1,0 +1,48 @@
+#include "core/render/TRendererData.h"
+
+#include "core/render/TDrawCache.h"
+#include "core/render/TEffect.h"
+#include "core/render/TProxyTexture.h"
+#include "core/render/TTexture.h"
+
+namespace TS50
+{
+
+TRendererData::TRendererData(TRendererImpl* impl)
+    : drawCache(std::make_unique<TDrawCache>(this, impl)), default2dEffect(T2dEffect::Create())
+{
+}
+
+TRendererData::~TRendererData() = default;
+
+std::shared_ptr<TTexture> TRendererData::SetTexture(std::shared_ptr<TTexture> texture)
+{
+    if (texture)
+    {
+        if (texture->GetLoadState() == TAsset::kNotLoaded)
+            texture->LoadNow();
+        // A slow texture is a pixel source in system memory: it is never drawn.
+        if (texture->IsSlow())
+            texture.reset();
+    }
+    if (texture == lastTexture)
+        return texture;
+    std::shared_ptr<TProxyTexture> proxy = AsProxyTexture(texture);
+    if (proxy)
+    {
+        if (proxy->GetParent() != lastSource)
+        {
+            drawCache->Flush();
+            lastSource = proxy->GetParent();
+        }
+    }
+    else
+    {
+        drawCache->Flush();
+        lastSource = texture;
+    }
+    lastTexture = texture;
+    return texture;
+}
+
+} // namespace TS50

@@ -1,0 +1,367 @@
+#include "core/render/TSurfaceTexture.h"
+
+#include "core/files/ImageFiles.h"
+#include "core/files/TAssetManager.h"
+#include "core/platform/Log.h"
+#include "core/platform/TMutex.h"
+#include "core/platform/ThreadIndex.h"
+#include "core/render/TDxTextureData.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace TS50
+{
+
+namespace
+{
+
+bool HasOption(const TString& name, const char* option)
+{
+    const char* options = std::strchr(name.CStr(), '?');
+    return options && std::strstr(options, option);
+}
+
+} // namespace
+
+bool TSurfaceTexture::RendererIsDrawing()
+{
+    return false;
+}
+
+void TSurfaceTexture::FillWithTransparent(const TRect&) {}
+
+void TSurfaceTexture::Draw(const TDrawSpec&)
+{
+    EnsureLoaded();
+}
+
+TClassId TSurfaceTexture::ClassId()
+{
+    return reinterpret_cast<TClassId>(&TSurfaceTexture::ClassId);
+}
+
+bool TSurfaceTexture::IsKindOf(TClassId id) const
+{
+    return id == ClassId() || TTexture::IsKindOf(id);
+}
+
+TSurfaceTexture::TSurfaceTexture() : mData(new TDxTextureData()) {}
+
+TSurfaceTexture::~TSurfaceTexture()
+{
+    if (IsLocked())
+        Unlock();
+    if (mData->name.IsEmpty() && mRegisteredName.IsNotEmpty())
+        if (TAssetManager* manager = TAssetManager::Instance())
+            manager->RemoveAsset(mRegisteredName);
+    delete mData;
+}
+
+void TSurfaceTexture::EnsureLoaded()
+{
+    if (GetLoadState() != kNotLoaded)
+        return;
+    if (TAssetManager::Instance())
+        LoadNow();
+    else
+        // Without an asset manager there is no loader thread: load here.
+        SetLoadState(Load() ? kLoaded : kFailed);
+}
+
+// ---- life and device events ----
+
+bool TSurfaceTexture::Load()
+{
+    if (!mData->LoadFile(mData->name, mData->maskName))
+        return false;
+    mData->ComputeUVWindow();
+    OnTextureReady();
+    return true;
+}
+
+void TSurfaceTexture::OnDeviceLost()
+{
+    mData->ReleaseDeviceObjects();
+}
+
+void TSurfaceTexture::OnDeviceReset()
+{
+    mData->Restore();
+    if (mData->name.IsNotEmpty() && !mData->HasFlag(TDxTextureData::kKeepPixels))
+        RequestLoad(false);
+}
+
+std::shared_ptr<TSurfaceTexture> TSurfaceTexture::CreateRegistered(const TString& name,
+                                                                   bool unregistered)
+{
+    auto texture = std::make_shared<TSurfaceTexture>();
+    if (unregistered)
+        return texture;
+    TString key = name;
+    if (key.IsEmpty())
+        key = TString::Format("%lx:tex:r", static_cast<unsigned long>(
+                                               reinterpret_cast<uintptr_t>(texture.get())));
+    if (TAssetManager* manager = TAssetManager::Instance())
+    {
+        manager->RegisterAsset(key, texture, false);
+        texture->mRegisteredName = key;
+    }
+    return texture;
+}
+
+std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Load(const TString& name, bool wait)
+{
+    if (ResolveTextureName(name).IsEmpty())
+        return nullptr;
+    if (TAssetManager* manager = TAssetManager::Instance())
+        if (std::shared_ptr<TAsset> existing = manager->FindAsset(name))
+            return AsSurfaceTexture(existing);
+    std::shared_ptr<TSurfaceTexture> texture = CreateRegistered(name, false);
+    texture->mData->name = name;
+    texture->mData->SetFlag(TDxTextureData::kAutoAlpha, true);
+    if (!HasOption(name, "noqueue"))
+    {
+        if (TAssetManager::Instance())
+            texture->RequestLoad(wait);
+        else if (wait)
+            texture->EnsureLoaded();
+    }
+    if (wait && texture->GetLoadState() == kFailed)
+        return nullptr;
+    return texture;
+}
+
+std::shared_ptr<TSurfaceTexture> TSurfaceTexture::LoadWithMask(const TString& name,
+                                                               const TString& mask, bool loadNow)
+{
+    if (ResolveTextureName(name).IsEmpty() || ResolveTextureName(mask).IsEmpty())
+        return nullptr;
+    const TString key = name + "?mask=" + mask;
+    if (TAssetManager* manager = TAssetManager::Instance())
+        if (std::shared_ptr<TAsset> existing = manager->FindAsset(key))
+            return AsSurfaceTexture(existing);
+    std::shared_ptr<TSurfaceTexture> texture = CreateRegistered(key, false);
+    texture->mData->SetFlag(TDxTextureData::kAlpha, true);
+    texture->mData->name = name;
+    texture->mData->maskName = mask;
+    if (loadNow)
+    {
+        texture->EnsureLoaded();
+        if (texture->GetLoadState() != kLoaded)
+            return nullptr;
+    }
+    return texture;
+}
+
+std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Create(int32_t width, int32_t height,
+                                                         bool alpha, int32_t kind,
+                                                         bool unregistered, bool clear)
+{
+    std::shared_ptr<TSurfaceTexture> texture = CreateRegistered(TString(), unregistered);
+    TDxTextureData& data = *texture->mData;
+    data.SetFlag(TDxTextureData::kAlpha, alpha);
+    data.stateFlags |= TDxTextureData::kCreated;
+    switch (kind)
+    {
+    case kTextureRenderTarget:
+        data.SetFlag(TDxTextureData::kRenderTarget, true);
+        break;
+    case kTextureDynamic:
+        data.SetFlag(TDxTextureData::kDynamic, true);
+        break;
+    case kTextureSlow:
+        data.SetFlag(TDxTextureData::kSlow, true);
+        break;
+    case kTextureKeepPixels:
+        data.SetFlag(TDxTextureData::kKeepPixels, true);
+        break;
+    case kTextureKeepPixelsDynamic:
+        data.SetFlag(TDxTextureData::kKeepPixels, true);
+        data.SetFlag(TDxTextureData::kDynamic, true);
+        break;
+    default:
+        break;
+    }
+    if (!data.Create(width, height, clear))
+        return nullptr;
+    data.ComputeUVWindow();
+    texture->OnTextureReady();
+    texture->SetLoadState(kLoaded);
+    return texture;
+}
+
+// ---- pixels ----
+
+bool TSurfaceTexture::Lock(uint32_t** pixels, int32_t* pitch, int32_t mode)
+{
+    if (IsLocked())
+        return false;
+    if (GetThreadIndex() == 0)
+        EnsureLoaded();
+    if (mData->HasFlag(TDxTextureData::kRenderTarget) && mode != kLockReadOnly)
+        return false;
+    TMutex& mutex = TDxTextureData::GetRendererMutex();
+    mutex.Lock(TMutex::kInfinite);
+    const bool locked = mData->Lock(pixels, pitch, mode);
+    if (locked)
+        mData->stateFlags |= TDxTextureData::kLocked;
+    else
+        mutex.Unlock();
+    return locked;
+}
+
+void TSurfaceTexture::Unlock()
+{
+    if (!IsLocked())
+        return;
+    mData->stateFlags &= uint8_t(~TDxTextureData::kLocked);
+    mData->Unlock();
+    TDxTextureData::GetRendererMutex().Unlock();
+}
+
+bool TSurfaceTexture::IsLocked() const
+{
+    return (mData->stateFlags & TDxTextureData::kLocked) != 0;
+}
+
+bool TSurfaceTexture::CopyPixels(int32_t x, int32_t y, const TRect* source,
+                                 const std::shared_ptr<TTexture>& target)
+{
+    EnsureLoaded();
+    TMutexLock lock(&TDxTextureData::GetRendererMutex());
+    std::shared_ptr<TSurfaceTexture> to = AsSurfaceTexture(target);
+    if (!to)
+        return false;
+    if (GetThreadIndex() == 0 && RendererIsDrawing())
+        return false;
+    TRect r = source ? *source : TRect(0, 0, mData->width, mData->height);
+    r.left = std::max(r.left, 0);
+    r.top = std::max(r.top, 0);
+    r.right = std::min(r.right, mData->width);
+    r.bottom = std::min(r.bottom, mData->height);
+    if (x < 0)
+    {
+        r.left -= x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        r.top -= y;
+        y = 0;
+    }
+    const int32_t targetWidth = to->GetWidth();
+    const int32_t targetHeight = to->GetHeight();
+    r.right = std::min(r.right, r.left + targetWidth - x);
+    r.bottom = std::min(r.bottom, r.top + targetHeight - y);
+    // Nothing left to copy: the rectangle fell outside one of the images.
+    if (r.right <= r.left || r.bottom <= r.top)
+        return true;
+    mData->CopyRect(x, y, &r, target);
+    return true;
+}
+
+void TSurfaceTexture::Clear()
+{
+    EnsureLoaded();
+    if (mData->HasFlag(TDxTextureData::kRenderTarget))
+    {
+        FillWithTransparent(TRect(0, 0, mData->surfaceWidth, mData->surfaceHeight));
+        return;
+    }
+    mData->Clear();
+}
+
+bool TSurfaceTexture::Save(const TString& fileName, float quality)
+{
+    TMutexLock lock(&TDxTextureData::GetRendererMutex());
+    EnsureLoaded();
+    const char* text = fileName.CStr();
+    const bool jpeg = std::strstr(text, ".jpg") != nullptr;
+    if (!jpeg && !std::strstr(text, ".png"))
+    {
+        DebugLog("TSurfaceTexture::Save only supports .jpg and .png files");
+        return false;
+    }
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    if (!Lock(&pixels, &pitch, kLockReadOnly))
+        return false;
+    const bool saved =
+        jpeg ? SaveJpegImage(fileName, quality, mData->width, mData->height, pitch * 4, pixels)
+             : SavePngImage(fileName, pixels, mData->width, mData->height, pitch * 4);
+    Unlock();
+    return saved;
+}
+
+// ---- queries ----
+
+int32_t TSurfaceTexture::GetWidth()
+{
+    if (mData->width == 0)
+        EnsureLoaded();
+    return mData->width;
+}
+
+int32_t TSurfaceTexture::GetHeight()
+{
+    if (mData->height == 0)
+        EnsureLoaded();
+    return mData->height;
+}
+
+TString TSurfaceTexture::GetName() const
+{
+    return mData->name;
+}
+
+bool TSurfaceTexture::IsSlow()
+{
+    EnsureLoaded();
+    return mData->HasFlag(TDxTextureData::kSlow);
+}
+
+bool TSurfaceTexture::IsRenderTarget() const
+{
+    return mData->HasFlag(TDxTextureData::kRenderTarget);
+}
+
+bool TSurfaceTexture::HasAlpha()
+{
+    EnsureLoaded();
+    return mData->HasFlag(TDxTextureData::kAlpha);
+}
+
+bool TSurfaceTexture::IsNoRotate() const
+{
+    return (mData->stateFlags & TDxTextureData::kNoRotate) != 0;
+}
+
+bool TSurfaceTexture::GetUVRect(float uv[4], bool* rotated) const
+{
+    if (!mData->HasFlag(TDxTextureData::kUVScaled))
+        return false;
+    uv[0] = mData->u;
+    uv[1] = mData->v;
+    uv[2] = mData->du;
+    uv[3] = mData->dv;
+    if (rotated)
+        *rotated = false;
+    return true;
+}
+
+void TSurfaceTexture::GetSurfaceSize(int32_t* width, int32_t* height)
+{
+    EnsureLoaded();
+    *width = mData->surfaceWidth;
+    *height = mData->surfaceHeight;
+}
+
+std::shared_ptr<TSurfaceTexture> AsSurfaceTexture(const std::shared_ptr<TAsset>& asset)
+{
+    if (!asset || !asset->IsKindOf(TSurfaceTexture::ClassId()))
+        return {};
+    return std::static_pointer_cast<TSurfaceTexture>(asset);
+}
+
+} // namespace TS50

@@ -1,0 +1,105 @@
+// The renderer on the OpenGL device: what reaches the pixels.
+
+#include "RendererTestSupport.h"
+
+#include "core/render/TEffect.h"
+
+namespace TS50::rendertest
+{
+namespace
+{
+
+constexpr uint32_t kBlue = 0xFF0000FF;
+constexpr uint32_t kRed = 0xFFFF0000;
+
+class RendererPixels : public RendererTest
+{
+protected:
+    void SetUp() override { Start(false); }
+
+    // Opens a frame cleared to the colour.
+    void BeginCleared(uint32_t argb)
+    {
+        ASSERT_TRUE(renderer->BeginDraw());
+        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, argb, 1.0f, 0);
+    }
+
+    // The back buffer as shown, 0xAARRGGBB with the alpha forced opaque.
+    std::vector<uint32_t> ReadBackBuffer()
+    {
+        GfxDevice* device = DxGetDevice();
+        std::shared_ptr<GfxSurface> backBuffer, copy;
+        EXPECT_EQ(device->GetBackBuffer(0, 0, backBuffer), GFX_OK);
+        GfxSurfaceDesc desc;
+        backBuffer->GetDesc(desc);
+        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.width, desc.height, desc.format,
+                                                      GfxPool::SystemMem, copy),
+                  GFX_OK);
+        EXPECT_EQ(device->GetRenderTargetData(backBuffer.get(), copy.get()), GFX_OK);
+        GfxLockedRect locked;
+        EXPECT_EQ(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY), GFX_OK);
+        std::vector<uint32_t> pixels(size_t(desc.width) * desc.height);
+        for (uint32_t y = 0; y < desc.height; ++y)
+            for (uint32_t x = 0; x < desc.width; ++x)
+                pixels[size_t(y) * desc.width + x] =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
+                                                      size_t(y) * locked.pitch)[x] |
+                    0xFF000000u;
+        copy->UnlockRect();
+        return pixels;
+    }
+    static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
+    {
+        return pixels[size_t(y) * kWidth + x];
+    }
+};
+
+TEST_F(RendererPixels, ScreenFillCoversExactlyItsRectangleAndReplacesThePixels)
+{
+    BeginCleared(kBlue);
+    ASSERT_TRUE(renderer->Begin2d());
+    // Half transparent, yet copied: the blue underneath does not show through.
+    renderer->FillRect(TRect(10, 20, 50, 60), TColor(1, 0, 0, 0.5f));
+    renderer->End2d();
+    renderer->EndDraw(true);
+    std::vector<uint32_t> pixels = ReadBackBuffer();
+    const struct
+    {
+        int x, y;
+        uint32_t expected;
+    } probes[] = {{10, 20, kRed}, {49, 59, kRed}, {30, 40, kRed}, {9, 20, kBlue},
+                  {10, 19, kBlue}, {50, 59, kBlue}, {49, 60, kBlue}, {300, 300, kBlue}};
+    for (const auto& p : probes)
+        EXPECT_EQ(At(pixels, p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST_F(RendererPixels, BatchedQuadsAndIndexedSetsLandWhereTheyWereSent)
+{
+    BeginCleared(kBlue);
+    ASSERT_TRUE(renderer->Begin2d());
+    renderer->GetDefault2dEffect()->SetBlendMode(kBlendOpaque);
+    T2dVertex first[4], second[4];
+    MakeQuad(first, 100, 100, 20, kRed);
+    MakeQuad(second, 200, 100, 20, 0xFF00FF00);
+    renderer->DrawVertices(kPrimTriangleFan, TVertexSet(first, 4));
+    renderer->DrawVertices(kPrimTriangleFan, TVertexSet(second, 4));
+    // Two indexed sets in one batch: the second set's indices are moved past the first's
+    // vertices.
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+    T2dVertex third[4], fourth[4];
+    MakeQuad(third, 100, 200, 20, 0xFFFFFF00);
+    MakeQuad(fourth, 200, 200, 20, 0xFF00FFFF);
+    renderer->DrawIndexedVertices(kPrimTriangleList, TVertexSet(third, 4), indices, 6);
+    renderer->DrawIndexedVertices(kPrimTriangleList, TVertexSet(fourth, 4), indices, 6);
+    renderer->End2d();
+    renderer->EndDraw(true);
+    std::vector<uint32_t> pixels = ReadBackBuffer();
+    EXPECT_EQ(At(pixels, 110, 110), kRed);
+    EXPECT_EQ(At(pixels, 210, 110), 0xFF00FF00u);
+    EXPECT_EQ(At(pixels, 110, 210), 0xFFFFFF00u);
+    EXPECT_EQ(At(pixels, 210, 210), 0xFF00FFFFu);
+    EXPECT_EQ(At(pixels, 150, 150), kBlue);
+}
+
+} // namespace
+} // namespace TS50::rendertest
