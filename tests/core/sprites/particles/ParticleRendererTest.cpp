@@ -106,7 +106,7 @@ TEST(ParticleRenderer, QuadsAreCentredScaledAndTurned)
         EXPECT_FLOAT_EQ(quad[k].x, upright[k][0]) << k;
         EXPECT_FLOAT_EQ(quad[k].y, upright[k][1]) << k;
     }
-    EXPECT_EQ(quad[0].color, 0xFFFF7F3Fu);
+    EXPECT_EQ(quad[0].color.value, 0xFFFF7F3Fu);
 
     // Up (1, 0): a quarter turn clockwise on screen, the texture's top now facing right.
     std::vector<float> turned = kUpright;
@@ -120,7 +120,7 @@ TEST(ParticleRenderer, QuadsAreCentredScaledAndTurned)
         EXPECT_FLOAT_EQ(quad[k].y, quarter[k][1]) << k;
     }
     // Half the alpha byte (truncated); red, green and blue stay.
-    EXPECT_EQ(quad[0].color, 0x7FFF7F3Fu);
+    EXPECT_EQ(quad[0].color.value, 0x7FFF7F3Fu);
 }
 
 TEST(ParticleRenderer, OneIndexedDrawPerSystemWithTheBlendModeRestoredAfter)
@@ -250,7 +250,7 @@ TEST(ParticleRenderer, SystemsDrawTheirLiveParticlesOnly)
     ASSERT_EQ(target.draws.size(), 1u);
     EXPECT_EQ(target.draws[0].vertexCount, 12);
     EXPECT_EQ(target.draws[0].blendMode, 2);
-    EXPECT_EQ(T2dParticleRenderer::GetVertices()[0].color >> 24, 127u);
+    EXPECT_EQ(T2dParticleRenderer::GetVertices()[0].color.GetA(), 127u);
 }
 
 } // namespace

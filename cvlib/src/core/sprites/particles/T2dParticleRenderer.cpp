@@ -145,7 +145,7 @@ void T2dParticleRenderer::BuildQuad(TParticleVertex* out, const float* particle,
         out[k].x = corner.x;
         out[k].y = corner.y;
         out[k].z = offset.z;
-        out[k].color = color;
+        out[k].color = TColor32(color);
     }
 }
 

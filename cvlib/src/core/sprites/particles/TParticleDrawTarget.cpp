@@ -1,5 +1,7 @@
 #include "core/sprites/particles/TParticleDrawTarget.h"
 
+#include "core/sprites/particles/ParticleRendererBridge.h"
+
 namespace TS50
 {
 
@@ -11,7 +13,7 @@ TParticleTextureOfAsset gTextureOfAsset = nullptr;
 
 TParticleDrawTarget* GetParticleDrawTarget()
 {
-    return gDrawTarget;
+    return gDrawTarget ? gDrawTarget : RendererParticleDrawTarget();
 }
 
 void SetParticleDrawTarget(TParticleDrawTarget* target)
@@ -21,7 +23,7 @@ void SetParticleDrawTarget(TParticleDrawTarget* target)
 
 TParticleTextureOfAsset GetParticleTextureOfAsset()
 {
-    return gTextureOfAsset;
+    return gTextureOfAsset ? gTextureOfAsset : ParticleTextureOfRendererAsset;
 }
 
 void SetParticleTextureOfAsset(TParticleTextureOfAsset function)

@@ -1,12 +1,13 @@
 #pragma once
 
-// What particle drawing needs of the renderer and its textures, kept to a narrow seam until
-// the renderer's front end (default 2D effect, vertex drawing, textures) is in the engine:
-// the renderer installs a draw target and a texture lookup, and the particle renderer builds
-// its quads the same way either side of the seam.
+// What particle drawing needs of the renderer and its textures: a narrow seam, so that
+// tests and benchmarks can take the draws, and animated textures (which the renderer does not
+// offer yet) can come in through it. By default particles draw through the renderer's
+// default 2D effect and take plain textures (ParticleRendererBridge).
 
 #include "core/platform/TRect.h"
 #include "core/platform/TString.h"
+#include "core/render/TVertexSet.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,19 +16,10 @@ namespace TS50
 {
 
 class TAsset;
+class TTexture;
 
-// The renderer's 2D vertex: 24 bytes, pre-transformed to target pixels.
-struct TParticleVertex
-{
-    float x = 0.0f;
-    float y = 0.0f;
-    float z = 0.0f;
-    // Alpha in the top byte, then red, green, blue.
-    uint32_t color = 0;
-    float u = 0.0f;
-    float v = 0.0f;
-};
-static_assert(sizeof(TParticleVertex) == 24, "the 2D vertex is 24 bytes");
+// Particles are drawn as the renderer's 2D vertices.
+using TParticleVertex = T2dVertex;
 
 // A texture the particles are drawn with; an animated one has frames of their own sizes.
 class TParticleTexture
@@ -41,6 +33,8 @@ public:
     virtual void SetCurrentFrame(int) {}
     virtual void GetFrameRegistration(int, int* x, int* y) const { *x = *y = 0; }
     virtual TRect GetFrameRect(int) const { return TRect(0, 0, 0, 0); }
+    // The renderer's texture to draw with, when there is one.
+    virtual std::shared_ptr<TTexture> GetTexture() const { return nullptr; }
 };
 
 // The renderer's default 2D effect and its vertex drawing (triangle lists).
@@ -55,11 +49,13 @@ public:
     virtual void DrawTriangles(const TParticleVertex* vertices, int vertexCount) = 0;
 };
 
-// Null until the renderer installs one; particles then draw nothing.
+// The installed target, else the renderer's when it exists, else null (nothing is drawn).
 TParticleDrawTarget* GetParticleDrawTarget();
+// Null goes back to the renderer.
 void SetParticleDrawTarget(TParticleDrawTarget* target);
 
-// The texture of a loaded asset, or null when the asset is not a texture.
+// The texture of a loaded asset, or null when the asset is not a texture. By default the
+// renderer's textures.
 using TParticleTextureOfAsset =
     std::shared_ptr<TParticleTexture> (*)(const std::shared_ptr<TAsset>&);
 TParticleTextureOfAsset GetParticleTextureOfAsset();
