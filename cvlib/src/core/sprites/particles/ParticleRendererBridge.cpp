@@ -70,8 +70,8 @@ int TRendererParticleTexture::GetHeight() const
     return mTexture->GetHeight();
 }
 
-std::shared_ptr<TParticleTexture> ParticleTextureOfRendererAsset(
-    const std::shared_ptr<TAsset>& asset)
+std::shared_ptr<TParticleTexture>
+ParticleTextureOfRendererAsset(const std::shared_ptr<TAsset>& asset)
 {
     std::shared_ptr<TTexture> texture = AsTexture(asset);
     if (!texture)

@@ -25,7 +25,7 @@ private:
 };
 
 // The asset as a particle texture when it is one of the renderer's textures, else null.
-std::shared_ptr<TParticleTexture> ParticleTextureOfRendererAsset(
-    const std::shared_ptr<TAsset>& asset);
+std::shared_ptr<TParticleTexture>
+ParticleTextureOfRendererAsset(const std::shared_ptr<TAsset>& asset);
 
 } // namespace TS50
