@@ -222,6 +222,16 @@ TEST(ParticleExpression, StatementsCompileInPostOrderAndRunInOrder)
     EXPECT_FLOAT_EQ(p[12], 0.0f);
 }
 
+TEST(ParticleExpression, DebugWritesItsArgumentsAndPushesNothing)
+{
+    CollectingReporter reporter;
+    auto system = MakeSystem("pA = Allocate(1)\nInit(fDebug(Vec2(1, 2), 3))\npA:Init(4)\n"
+                             "SetNumParticles(1)\nCreateParticles(1)\n");
+    EXPECT_EQ(reporter.messages,
+              (std::vector<std::string>{"Particle Values: (1.000000,2.000000) (3.000000) "}));
+    EXPECT_EQ(LiveParticles(*system).at(0).at(10), 4.0f);
+}
+
 TEST(ParticleExpression, StepFunctionsUseTheStepTime)
 {
     auto system = MakeSystem("pAge = Allocate(1)\npVel = Allocate(2)\n"
