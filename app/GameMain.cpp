@@ -4,10 +4,13 @@
 #include "core/files/FileServices.h"
 #include "core/pending/PendingServices.h"
 #include "core/platform/EngineMain.h"
+#include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
 #include "core/render/RenderServices.h"
 #include "core/render/TRenderer.h"
+#include "core/render/TTexture.h"
+#include "core/render/TextureServices.h"
 #include "core/script/ScriptServices.h"
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
@@ -42,8 +45,32 @@ bool GameEvent(const TPlatformEvent* event)
     return true;
 }
 
-// Until the game draws its own screens: a frame drawn through the renderer, a cleared
-// background with a filled panel in the middle.
+// Until the game draws its own screens: the splash picture from the asset folder, full
+// screen, over a cleared background (all that shows when the picture is missing).
+constexpr const char* kSplashImage = "gui/graphics/splash/splash1.jpg";
+std::shared_ptr<TTexture> gSplash;
+bool gSplashLooked = false;
+
+void DrawSplash()
+{
+    if (!gSplashLooked)
+    {
+        gSplashLooked = true;
+        gSplash = TTexture::Get(kSplashImage);
+        if (!gSplash || gSplash->GetWidth() <= 0)
+        {
+            DebugLog(TString::Format("The splash picture %s could not be loaded", kSplashImage));
+            gSplash.reset();
+        }
+    }
+    if (!gSplash)
+        return;
+    TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, kDrawUseOrigin);
+    spec.transform.Scale(float(kGameWidth) / float(gSplash->GetWidth()),
+                         float(kGameHeight) / float(gSplash->GetHeight()));
+    gSplash->Draw(spec);
+}
+
 void GameRender()
 {
     TRenderer* renderer = TRenderer::Instance();
@@ -52,7 +79,7 @@ void GameRender()
     if (renderer->Begin2d())
     {
         renderer->FillRect(TRect(0, 0, kGameWidth, kGameHeight), TColor(0.08f, 0.10f, 0.16f, 1));
-        renderer->FillRect(TRect(312, 284, 712, 484), TColor(0.85f, 0.62f, 0.22f, 1));
+        DrawSplash();
         renderer->End2d();
     }
     renderer->EndDraw(true);
@@ -60,7 +87,10 @@ void GameRender()
 
 void GameUpdate(float /*elapsedSeconds*/) {}
 
-void GameShutdown() {}
+void GameShutdown()
+{
+    gSplash.reset();
+}
 
 void WriteGameSettings()
 {
@@ -96,6 +126,7 @@ int main(int argc, char** argv)
     RegisterScriptServices();
     RegisterPendingServices();
     RegisterRenderServices();
+    RegisterTextureServices();
     RegisterMetricsServices();
     RegisterSoundServices();
     LoadSettingsFile();

@@ -2,8 +2,17 @@
 // bare OpenGL program drawing the same geometry with the same state changes: a full-screen
 // 1024x768 background, 150 alpha-blended 128-pixel sprites from five textures, 4,000 additive
 // particle quads in one indexed batch, and one line of text as pre-transformed line lists.
-// Prints ms per frame and the ratio at the end. Run it on a display (or under Xvfb).
+// The same frame drawn as the game draws it (textures, the renderer and its draw cache) is
+// measured against the device frame. Prints ms per frame and the ratios at the end. Run it on
+// a display (or under Xvfb).
 
+#include "core/platform/DxDevice.h"
+#include "core/platform/TDxState.h"
+#include "core/render/TDxTextureData.h"
+#include "core/render/TEffect.h"
+#include "core/render/TRenderer.h"
+#include "core/render/TRendererImpl.h"
+#include "core/render/TSurfaceTexture.h"
 #include "os/gfx/GfxSystem.h"
 #include "os/gfx/gl/GlSystem.h"
 #include "os/window/PlatWindow.h"
@@ -217,6 +226,106 @@ void DeviceFrame(benchmark::State& state)
     PlatDestroyWindow(window);
 }
 
+// --- through textures, the renderer and its draw cache ---
+
+std::shared_ptr<TTexture> MakeTexture(uint32_t w, uint32_t h, bool alpha,
+                                      const std::vector<uint32_t>& pixels)
+{
+    std::shared_ptr<TTexture> t = TTexture::Create(int32_t(w), int32_t(h), alpha);
+    uint32_t* bits = nullptr;
+    int32_t pitch = 0;
+    if (!t || !t->Lock(&bits, &pitch, kLockWriteDiscard))
+        return nullptr;
+    for (uint32_t y = 0; y < h; ++y)
+        std::memcpy(bits + size_t(y) * pitch, &pixels[size_t(y) * w], w * 4);
+    t->Unlock();
+    return t;
+}
+
+bool StartRenderer()
+{
+    TRenderer* renderer = TRenderer::Instance();
+    TDxDeviceSettings s;
+    s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING;
+    s.deviceType = GfxDeviceType::Hal;
+    s.adapterFormat = GfxFormat::X8R8G8B8;
+    s.pp.backBufferWidth = kWidth;
+    s.pp.backBufferHeight = kHeight;
+    s.pp.backBufferFormat = GfxFormat::X8R8G8B8;
+    s.pp.backBufferCount = 1;
+    s.pp.swapEffect = GfxSwapEffect::Discard;
+    s.pp.windowed = true;
+    s.pp.enableAutoDepthStencil = true;
+    s.pp.autoDepthStencilFormat = GfxFormat::D24S8;
+    s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
+    if (GfxFailed(DxCreateDeviceFromSettings(&s, false, false)) ||
+        !TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8))
+        return false;
+    renderer->GetImpl()->OnDeviceEvent(kPhaseCreated);
+    renderer->GetImpl()->ResetViewport(kWidth, kHeight);
+    renderer->SetValue("initcache", "1");
+    renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
+    return true;
+}
+
+void RendererFrame(benchmark::State& state)
+{
+    const Scene& scene = TheScene();
+    if (!StartRenderer())
+    {
+        TRenderer::DestroyInstance();
+        state.SkipWithError("no graphics device");
+        return;
+    }
+    TRenderer* renderer = TRenderer::Instance();
+    auto background = MakeTexture(kWidth, kHeight, false, scene.backgroundPixels);
+    std::shared_ptr<TTexture> sprites[kSpriteTextures];
+    for (int t = 0; t < kSpriteTextures; ++t)
+        sprites[t] = MakeTexture(128, 128, true, scene.spritePixels[t]);
+    auto particle = MakeTexture(16, 16, true, scene.particlePixels);
+    // The particle system's and the text's vertices, in the renderer's own layouts.
+    std::vector<T2dVertex> particles(scene.particles.size());
+    std::memcpy(static_cast<void*>(particles.data()), scene.particles.data(), particles.size() * sizeof(T2dVertex));
+    std::vector<TScreenVertex> text(scene.text.size());
+    std::memcpy(static_cast<void*>(text.data()), scene.text.data(), text.size() * sizeof(TScreenVertex));
+    std::shared_ptr<T2dEffect> effect = renderer->GetDefault2dEffect();
+    TDrawSpec backgroundSpec({0, 0}, 1.0f, 1.0f, kDrawUseOrigin);
+    backgroundSpec.blendMode = 1;
+    for (auto _ : state)
+    {
+        if (!renderer->BeginDraw())
+            break;
+        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET, 0xFF000000, 1, 0);
+        renderer->Begin2d();
+        background->Draw(backgroundSpec);
+        for (int i = 0; i < kSprites; ++i)
+        {
+            const Vertex2d& corner = scene.sprites[i * 4];
+            TDrawSpec spec({corner.x, corner.y}, float(0xE0) / 255.0f, 1.0f, kDrawUseOrigin);
+            sprites[i % kSpriteTextures]->Draw(spec);
+        }
+        effect->SetTexture(particle);
+        effect->SetBlendMode(2);
+        renderer->DrawIndexedVertices(kPrimTriangleList,
+                                      TVertexSet(particles.data(), int(particles.size())),
+                                      scene.particleIndices.data(),
+                                      int(scene.particleIndices.size()));
+        effect->SetTexture(nullptr);
+        effect->SetBlendMode(0);
+        renderer->DrawVertices(kPrimLineList, TVertexSet(text.data(), int(text.size())));
+        renderer->End2d();
+        renderer->EndDraw(true);
+        DxGetDevice()->Present();
+    }
+    glFinish();
+    state.SetItemsProcessed(state.iterations());
+    background.reset();
+    particle.reset();
+    for (auto& t : sprites)
+        t.reset();
+    TRenderer::DestroyInstance();
+}
+
 // --- the floor: the same frame in bare OpenGL ---
 
 GLuint GlUpload(uint32_t w, uint32_t h, const std::vector<uint32_t>& pixels)
@@ -314,6 +423,7 @@ void BareGlFrame(benchmark::State& state)
 // Wall-clock time: the software rasteriser draws on its own threads.
 BENCHMARK(BareGlFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(DeviceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(RendererFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -326,6 +436,12 @@ int main(int argc, char** argv)
     double device = 0, floor = 0;
     if (reporter.Times("DeviceFrame", "BareGlFrame", device, floor))
         std::printf("  %.2f ms per frame vs %.2f ms\n", device / 1e6, floor / 1e6);
+    const char* enginePairs[][2] = {{"RendererFrame", "DeviceFrame"}};
+    bench::PrintRatios(reporter, enginePairs, std::size(enginePairs),
+                       "hidden-object frame, textures and renderer / device", 13, 11);
+    double engine = 0;
+    if (reporter.Times("RendererFrame", "DeviceFrame", engine, device))
+        std::printf("  %.2f ms per frame vs %.2f ms\n", engine / 1e6, device / 1e6);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "RendererTestSupport.h"
 
 #include "core/render/TEffect.h"
+#include "core/render/TTexture.h"
 
 namespace TS50::rendertest
 {
@@ -99,6 +100,52 @@ TEST_F(RendererPixels, BatchedQuadsAndIndexedSetsLandWhereTheyWereSent)
     EXPECT_EQ(At(pixels, 110, 210), 0xFFFFFF00u);
     EXPECT_EQ(At(pixels, 210, 210), 0xFF00FFFFu);
     EXPECT_EQ(At(pixels, 150, 150), kBlue);
+}
+
+TEST_F(RendererPixels, FillIntoARenderTargetTextureColoursOnlyItsRectangle)
+{
+    std::shared_ptr<TTexture> target = TTexture::Create(64, 32, true, kTextureRenderTarget);
+    ASSERT_TRUE(target);
+    renderer->FillRect(TRect(8, 4, 24, 20), TColor(1, 0, 0, 1), target);
+    EXPECT_FALSE(renderer->IsDrawing());
+    EXPECT_EQ(renderer->GetViewport(), TRect(0, 0, kWidth, kHeight));
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(target->Lock(&pixels, &pitch, kLockReadOnly));
+    // Colour only: alpha follows the alpha writes of the draws before.
+    auto at = [&](int x, int y) { return pixels[y * pitch + x] & 0x00FFFFFFu; };
+    EXPECT_EQ(at(8, 4), kRed & 0x00FFFFFFu);
+    EXPECT_EQ(at(23, 19), kRed & 0x00FFFFFFu);
+    EXPECT_EQ(at(7, 4), 0u);
+    EXPECT_EQ(at(24, 19), 0u);
+    EXPECT_EQ(at(8, 20), 0u);
+    target->Unlock();
+}
+
+TEST_F(RendererPixels, CapturedBackBufferEqualsWhatWasDrawn)
+{
+    std::shared_ptr<TTexture> capture = TTexture::Create(kWidth, kHeight, false);
+    ASSERT_TRUE(capture);
+    renderer->SetCaptureTexture(TTexture::Create(32, 32, false));
+    EXPECT_FALSE(renderer->GetCaptureTexture());
+    renderer->SetCaptureTexture(capture);
+    BeginCleared(kBlue);
+    ASSERT_TRUE(renderer->Begin2d());
+    renderer->FillRect(TRect(100, 50, 300, 250), TColor(0, 1, 0, 1));
+    renderer->End2d();
+    renderer->EndDraw(true);
+    EXPECT_FALSE(renderer->GetCaptureTexture());
+    std::vector<uint32_t> drawn = ReadBackBuffer();
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(capture->Lock(&pixels, &pitch, kLockReadOnly));
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            differing += (pixels[y * pitch + x] | 0xFF000000u) != At(drawn, x, y);
+    capture->Unlock();
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(At(drawn, 150, 100), 0xFF00FF00u);
 }
 
 } // namespace

@@ -49,8 +49,6 @@ void RegisterRenderStandIns(TRenderServices& render)
     // Replaced by the glyph rasteriser of text drawing.
     render.createGlyphRasteriser = [] { Note("glyphs create"); };
     render.destroyGlyphRasteriser = [] { Note("glyphs destroy"); };
-    // Replaced by the texture options of the renderer.
-    render.setNoFlipCenter = [] { Note("texture noflipcenter"); };
     // Replaced by the 3D outline drawing of the model subsystem.
     render.freeOutlineBuffers = [] { Note("outline buffers free"); };
 }

@@ -1,12 +1,9 @@
 #include "core/render/RenderTextures.h"
 
+#include "core/render/TDxTextureData.h"
 #include "core/render/TNullTexture.h"
 #include "core/render/TProxyTexture.h"
 #include "core/render/TSurfaceTexture.h"
-#if __has_include("core/render/TDxTextureData.h")
-#include "core/render/TDxTextureData.h"
-#define CV_HAVE_TEXTURE_DATA 1
-#endif
 
 namespace TS50
 {
@@ -44,13 +41,8 @@ TDxTextureData* DataOf(const std::shared_ptr<TTexture>& texture)
 
 GfxTexture* DeviceTexture(const std::shared_ptr<TTexture>& texture)
 {
-#ifdef CV_HAVE_TEXTURE_DATA
     TDxTextureData* data = DataOf(texture);
     return data ? data->texture.get() : nullptr;
-#else
-    (void)DataOf(texture);
-    return nullptr;
-#endif
 }
 
 bool IsSurfaceTexture(const std::shared_ptr<TTexture>& texture)
@@ -60,12 +52,8 @@ bool IsSurfaceTexture(const std::shared_ptr<TTexture>& texture)
 
 bool IsRenderTargetTexture(const std::shared_ptr<TTexture>& texture)
 {
-#ifdef CV_HAVE_TEXTURE_DATA
     TDxTextureData* data = DataOf(texture);
     return data && data->HasFlag(TDxTextureData::kRenderTarget);
-#else
-    return DataOf(texture) != nullptr && texture->IsRenderTarget();
-#endif
 }
 
 int32_t TextureWidth(const std::shared_ptr<TTexture>& texture)

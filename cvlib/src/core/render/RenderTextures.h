@@ -40,6 +40,8 @@ struct TTextureTrackerHooks
     void (*textureUsed)(const std::shared_ptr<TTexture>&) = [](const std::shared_ptr<TTexture>&) {};
     // The renderer goes: forget every texture.
     void (*reset)() = [] {};
+    // Texture bytes that entered the simulated video memory this frame (the statistics).
+    int (*thrashBytes)() = [] { return 0; };
 };
 TTextureTrackerHooks& TextureTrackerHooks();
 

@@ -4,13 +4,13 @@
 #include "core/files/FileSystem.h"
 #include "core/files/TLoader.h"
 #include "core/platform/DxErrorText.h"
-#include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TMutex.h"
 #include "core/platform/TPlatform.h"
 #include "core/render/PixelConversion.h"
+#include "core/render/TRendererImpl.h"
 #include "core/render/TTexture.h"
 
 #include <algorithm>
@@ -106,24 +106,30 @@ bool TDxTextureData::IsDeviceReady()
 {
     if (gDeviceOverride.load())
         return true;
-    const TDxState* state = DxGetState();
-    return DxGetDevice() && !(state && state->deviceLost);
+    TRendererImpl* impl = TRendererImpl::Instance();
+    return DxGetDevice() && impl && impl->IsDeviceReady();
 }
 
 bool TDxTextureData::RequiresPow2Textures()
 {
-    const GfxCaps* caps = gDeviceOverride.load() ? &gCapsOverride : DxGetDeviceCaps();
-    return caps && (caps->textureCaps & GFX_PTEXTURECAPS_POW2);
+    if (gDeviceOverride.load())
+        return gCapsOverride.textureCaps & GFX_PTEXTURECAPS_POW2;
+    TRendererImpl* impl = TRendererImpl::Instance();
+    return impl && impl->RequiresPow2Textures();
 }
 
 bool TDxTextureData::RequiresSquareTextures()
 {
-    const GfxCaps* caps = gDeviceOverride.load() ? &gCapsOverride : DxGetDeviceCaps();
-    return caps && (caps->textureCaps & GFX_PTEXTURECAPS_SQUAREONLY);
+    if (gDeviceOverride.load())
+        return gCapsOverride.textureCaps & GFX_PTEXTURECAPS_SQUAREONLY;
+    TRendererImpl* impl = TRendererImpl::Instance();
+    return impl && impl->RequiresSquareTextures();
 }
 
 TMutex& TDxTextureData::GetRendererMutex()
 {
+    // One per process: the renderer holds it for its frames and texture work takes it too,
+    // with or without a renderer.
     static TMutex mutex;
     return mutex;
 }
@@ -548,7 +554,8 @@ void TDxTextureData::Restore()
         {
             DebugLog(TString::Format("TDxTextureData::Restore: Failed to restore %dx%d texture (%d,%d)",
                                      width, height, surfaceWidth, surfaceHeight));
-            EngineServices().render.setValue("failure", "texture:create");
+            if (TRendererImpl* impl = TRendererImpl::Instance())
+                impl->SetValue("failure", "texture:create");
             return;
         }
     }

@@ -1,6 +1,7 @@
 #include "core/render/TRendererData.h"
 
 #include "core/render/TDrawCache.h"
+#include "core/render/TDxTextureData.h"
 #include "core/render/TEffect.h"
 #include "core/render/TProxyTexture.h"
 #include "core/render/TTexture.h"
@@ -9,7 +10,8 @@ namespace TS50
 {
 
 TRendererData::TRendererData(TRendererImpl* impl)
-    : drawCache(std::make_unique<TDrawCache>(this, impl)), default2dEffect(T2dEffect::Create())
+    : drawCache(std::make_unique<TDrawCache>(this, impl)),
+      mutex(TDxTextureData::GetRendererMutex()), default2dEffect(T2dEffect::Create())
 {
 }
 

@@ -51,7 +51,8 @@ public:
     // Made unknown and never changed: its ambient colour is what GetAmbientColor answers.
     TRenderState globalState;
     std::unique_ptr<TDrawCache> drawCache;
-    TMutex mutex;
+    // The renderer mutex: the one texture operations take as well.
+    TMutex& mutex;
     std::shared_ptr<TEffect> currentEffect;
     std::shared_ptr<T2dEffect> default2dEffect;
 };

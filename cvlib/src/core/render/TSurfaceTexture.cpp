@@ -5,7 +5,11 @@
 #include "core/platform/Log.h"
 #include "core/platform/TMutex.h"
 #include "core/platform/ThreadIndex.h"
+#include "core/platform/Settings.h"
+#include "core/render/QuadBuilders.h"
 #include "core/render/TDxTextureData.h"
+#include "core/render/TEffect.h"
+#include "core/render/TRenderer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,14 +30,71 @@ bool HasOption(const TString& name, const char* option)
 
 bool TSurfaceTexture::RendererIsDrawing()
 {
-    return false;
+    TRenderer* renderer = TRenderer::Existing();
+    return renderer && renderer->IsDrawing();
 }
 
-void TSurfaceTexture::FillWithTransparent(const TRect&) {}
+void TSurfaceTexture::FillWithTransparent(const TRect& rect)
+{
+    if (TRenderer* renderer = TRenderer::Existing())
+        renderer->FillRect(rect, TColor(0, 0, 0, 0), std::static_pointer_cast<TTexture>(GetSelf()));
+}
 
-void TSurfaceTexture::Draw(const TDrawSpec&)
+namespace
+{
+
+// Skips quads wholly outside the clip rectangle, when the setting asks for it.
+bool IsCulled(TRenderer& renderer, const T2dVertex vertices[4])
+{
+    static const bool culling = GetSettingBool("softwaretextureculling");
+    if (!culling)
+        return false;
+    TRect clip;
+    renderer.GetClipRect(&clip);
+    if (clip.right <= clip.left)
+        return false;
+    const TRect viewport = renderer.GetViewport();
+    clip = TRect(clip.left - viewport.left, clip.top - viewport.top, clip.right - viewport.left,
+                 clip.bottom - viewport.top);
+    float minX = vertices[0].x, maxX = vertices[0].x, minY = vertices[0].y, maxY = vertices[0].y;
+    for (int i = 1; i < 4; ++i)
+    {
+        minX = std::min(minX, vertices[i].x);
+        maxX = std::max(maxX, vertices[i].x);
+        minY = std::min(minY, vertices[i].y);
+        maxY = std::max(maxY, vertices[i].y);
+    }
+    return minX > float(clip.right) || maxX < float(clip.left) || minY > float(clip.bottom) ||
+           maxY < float(clip.top);
+}
+
+} // namespace
+
+void TSurfaceTexture::Draw(const TDrawSpec& spec)
 {
     EnsureLoaded();
+    TRenderer* renderer = TRenderer::Existing();
+    if (!renderer || !renderer->In2d() || mData->HasFlag(TDxTextureData::kSlow))
+        return;
+    TVec2 corners[4];
+    TVec2 uv[2];
+    GetVertices(spec, corners, uv);
+    // Tints outside 0..1 saturate instead of wrapping round to another colour.
+    const TVec3 tint(std::clamp(spec.color.r, 0.0f, 1.0f), std::clamp(spec.color.g, 0.0f, 1.0f),
+                     std::clamp(spec.color.b, 0.0f, 1.0f));
+    T2dVertex vertices[4];
+    BuildQuad(vertices, corners, uv, spec.alpha, tint);
+    if (IsCulled(*renderer, vertices))
+        return;
+
+    std::shared_ptr<T2dEffect> effect = renderer->GetDefault2dEffect();
+    effect->SetTexture(std::static_pointer_cast<TTexture>(GetSelf()));
+    const int previousBlend = effect->GetBlendMode();
+    if (spec.blendMode != -1)
+        effect->SetBlendMode(spec.blendMode);
+    renderer->DrawVertices(kPrimTriangleFan, TVertexSet(vertices, 4));
+    if (spec.blendMode != -1)
+        effect->SetBlendMode(previousBlend);
 }
 
 TClassId TSurfaceTexture::ClassId()

@@ -4,6 +4,8 @@
 
 #include "core/files/FileSystem.h"
 #include "core/files/TAssetManager.h"
+#include "core/platform/Settings.h"
+#include "core/render/TRenderer.h"
 
 #include <atomic>
 #include <string>
@@ -28,7 +30,18 @@ bool TTexture::IsKindOf(TClassId id) const
     return id == ClassId() || TAsset::IsKindOf(id);
 }
 
-void TTexture::DrawAt(float, float, float, float, float, int32_t) {}
+void TTexture::DrawAt(float x, float y, float alpha, float scale, float rotation, int32_t flags)
+{
+    TRenderer* renderer = TRenderer::Existing();
+    if (!renderer || !renderer->In2d())
+        return;
+    TDrawSpec spec(TVec2(x, y), alpha, scale, flags);
+    if (GetSettingBool("fixdrawsprite"))
+        spec.blendMode = 0;
+    if (rotation != 0.0f)
+        spec.transform.Rotate(rotation);
+    Draw(spec);
+}
 
 void TTexture::GetVertices(const TDrawSpec& spec, TVec2 corners[4], TVec2 uv[2])
 {

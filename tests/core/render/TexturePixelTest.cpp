@@ -1,0 +1,287 @@
+// Textures drawn by the renderer on the OpenGL device, read back from a render target: PNG
+// alpha at whole and half pixel positions, a JPEG with its mask, turned and mirrored draws,
+// pixels edited through a lock, and named textures brought back from their files after the
+// device was lost and reset.
+#include "TextureTestSupport.h"
+
+#include "FixturePixels.h"
+#include "core/files/TAssetManager.h"
+#include "core/platform/DxDevice.h"
+#include "core/platform/Log.h"
+#include "core/platform/TDxState.h"
+#include "core/render/TRenderer.h"
+#include "core/render/TRendererImpl.h"
+#include "core/render/TSurfaceTexture.h"
+#include "os/window/PlatMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace TS50
+{
+namespace
+{
+
+using namespace imagefixtures;
+
+constexpr int kTarget = 64;
+
+class TexturePixels : public FakeTextureTest
+{
+protected:
+    void SetUp() override
+    {
+        TDxTextureData::UseDevice(nullptr, nullptr);
+        Place("rgba.png", "unused.png");
+        SetLogDirectory(root.c_str());
+        DxDestroyState();
+        DxSetErrorBoxFunction([](PlatWindow, const std::string&, const std::string&) {});
+        renderer = TRenderer::Instance();
+        TDxDeviceSettings s;
+        // Multithreaded, as the engine makes it: the loader thread uploads in a context of its own.
+        s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING | GFX_CREATE_MULTITHREADED;
+        s.deviceType = GfxDeviceType::Hal;
+        s.adapterFormat = GfxFormat::X8R8G8B8;
+        s.pp.backBufferWidth = 128;
+        s.pp.backBufferHeight = 128;
+        s.pp.backBufferFormat = GfxFormat::X8R8G8B8;
+        s.pp.backBufferCount = 1;
+        s.pp.swapEffect = GfxSwapEffect::Discard;
+        s.pp.windowed = true;
+        s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
+        // What the platform object does around a reset, for the textures.
+        DxSetDeviceLostCallback(
+            [](void*)
+            {
+                if (TAssetManager* manager = TAssetManager::Instance())
+                    manager->OnDeviceLost();
+            },
+            nullptr);
+        DxSetDeviceResetCallback(
+            [](GfxDevice*, const GfxSurfaceDesc*, void*)
+            {
+                TRendererImpl::Instance()->OnDeviceEvent(kPhaseReset);
+                if (TAssetManager* manager = TAssetManager::Instance())
+                    manager->OnDeviceReset();
+                return GFX_OK;
+            },
+            nullptr);
+        ASSERT_EQ(DxCreateDeviceFromSettings(&s, false, false), GFX_OK);
+        ASSERT_TRUE(TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal,
+                                                  GfxFormat::X8R8G8B8));
+        renderer->GetImpl()->OnDeviceEvent(kPhaseCreated);
+        renderer->GetImpl()->ResetViewport(128, 128);
+        renderer->SetValue("initcache", "1");
+        renderer->PushClipRect(TRect(0, 0, 128, 128));
+        target = TSurfaceTexture::Create(kTarget, kTarget, true, kTextureRenderTarget, true, true);
+        ASSERT_TRUE(target);
+    }
+
+    void TearDown() override
+    {
+        target.reset();
+        TRenderer::DestroyInstance();
+        PlatMsg msg;
+        while (PlatPeekMessage(&msg, nullptr, PM_REMOVE))
+            if (msg.message != WM_QUIT)
+                PlatDispatchMessage(&msg);
+        DxDestroyState();
+        DxSetErrorBoxFunction(nullptr);
+        SetLogDirectory(nullptr);
+        FakeTextureTest::TearDown();
+    }
+
+    // Clears the target to opaque black, draws, and reads the target back.
+    template <class F> std::vector<uint32_t> Render(F draw)
+    {
+        renderer->FillRect(TRect(0, 0, kTarget, kTarget), TColor(0, 0, 0, 1), target);
+        EXPECT_TRUE(renderer->BeginRenderTarget(target));
+        EXPECT_TRUE(renderer->Begin2d());
+        draw();
+        renderer->End2d();
+        renderer->EndRenderTarget();
+        return Read(target);
+    }
+
+    static std::vector<uint32_t> Read(const std::shared_ptr<TSurfaceTexture>& t)
+    {
+        std::vector<uint32_t> out;
+        uint32_t* pixels = nullptr;
+        int32_t pitch = 0;
+        EXPECT_TRUE(t->Lock(&pixels, &pitch, kLockReadOnly));
+        if (!pixels)
+            return out;
+        for (int32_t y = 0; y < t->GetHeight(); ++y)
+            out.insert(out.end(), pixels + y * pitch, pixels + y * pitch + t->GetWidth());
+        t->Unlock();
+        return out;
+    }
+
+    static void Draw(const std::shared_ptr<TTexture>& t, float x, float y, int32_t flags = 0)
+    {
+        TDrawSpec spec({x, y}, 1.0f, 1.0f, flags | kDrawUseOrigin);
+        t->Draw(spec);
+    }
+
+    // Colour channels of two pixels agree within the tolerance.
+    static void ExpectRgbNear(uint32_t got, uint32_t expected, int tolerance, const char* what,
+                              int x, int y)
+    {
+        for (int shift : {0, 8, 16})
+            EXPECT_NEAR(int((got >> shift) & 0xFF), int((expected >> shift) & 0xFF), tolerance)
+                << what << " at " << x << "," << y << std::hex << ": got " << got
+                << ", expected " << expected;
+    }
+
+    static uint32_t Over(uint32_t rgb, uint32_t alpha)
+    {
+        auto c = [&](int shift) { return (((rgb >> shift) & 0xFF) * alpha + 127) / 255 << shift; };
+        return c(16) | c(8) | c(0);
+    }
+
+    TRenderer* renderer = nullptr;
+    std::shared_ptr<TSurfaceTexture> target;
+};
+
+TEST_F(TexturePixels, PngAlphaBlendsAtWholeAndHalfPixelPositions)
+{
+    const std::string file = Place("rgba.png", "item.png");
+    auto item = TSurfaceTexture::Load(TString(file.c_str()), true);
+    ASSERT_TRUE(item);
+    std::vector<uint32_t> got = Render([&] { Draw(item, 10, 20); });
+    for (int y = 0; y < kRgbaH; ++y)
+        for (int x = 0; x < kRgbaW; ++x)
+        {
+            const TRgba p = Rgba(x, y);
+            const uint32_t rgb = uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+            ExpectRgbNear(got[(20 + y) * kTarget + 10 + x], Over(rgb, p.a), 2, "whole", x, y);
+        }
+    EXPECT_EQ(got[19 * kTarget + 10] & 0xFFFFFF, 0u) << "nothing above the image";
+
+    // Half a pixel to the right, an opaque image: each pixel mixes two neighbouring texels.
+    const std::string photoFile = Place("photo.jpg", "photo.jpg");
+    auto photo = TSurfaceTexture::Load(TString(photoFile.c_str()), true);
+    const std::vector<uint32_t> texels = Read(photo);
+    got = Render([&] { Draw(photo, 0.5f, 0); });
+    for (int y : {3, 20})
+        for (int x : {5, 30})
+        {
+            uint32_t mixed = 0;
+            for (int shift : {0, 8, 16})
+            {
+                const uint32_t a = (texels[y * kPhotoW + x - 1] >> shift) & 0xFF;
+                const uint32_t b = (texels[y * kPhotoW + x] >> shift) & 0xFF;
+                mixed |= ((a + b + 1) / 2) << shift;
+            }
+            ExpectRgbNear(got[y * kTarget + x], mixed, 3, "half", x, y);
+        }
+}
+
+TEST_F(TexturePixels, JpegTakesItsMaskAsAlpha)
+{
+    const std::string file = Place("photo.jpg", "hall.jpg");
+    Place("photo.mask.png", "hall.mask.png");
+    auto hall = TSurfaceTexture::Load(TString(file.c_str()), true);
+    ASSERT_TRUE(hall && hall->HasAlpha());
+    const std::vector<uint32_t> texels = Read(hall);
+    std::vector<uint32_t> got = Render([&] { Draw(hall, 0, 0); });
+    for (int y : {1, 17, 40})
+        for (int x : {2, 33, 60})
+        {
+            const uint32_t texel = texels[y * kPhotoW + x];
+            EXPECT_EQ(texel >> 24, PhotoMask(x, y));
+            ExpectRgbNear(got[y * kTarget + x], Over(texel & 0xFFFFFF, PhotoMask(x, y)), 2,
+                          "masked", x, y);
+        }
+}
+
+TEST_F(TexturePixels, LockedEditsDrawTurnedAndMirrored)
+{
+    // A 4 x 2 picture of eight colours, written through a lock.
+    auto t = TSurfaceTexture::Create(4, 2, false, kTexturePlain, true, true);
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(t->Lock(&pixels, &pitch, kLockReadWrite));
+    auto colour = [](int x, int y) { return 0xFF000000u | uint32_t(40 + 50 * x) << 16 | uint32_t(60 + 150 * y) << 8 | 0x20; };
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels[y * pitch + x] = colour(x, y);
+    t->Unlock();
+
+    std::vector<uint32_t> got = Render([&] { Draw(t, 8, 8); });
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            ExpectRgbNear(got[(8 + y) * kTarget + 8 + x], colour(x, y), 2, "plain", x, y);
+
+    // Mirrored about the position (20, 20): texel x lands at 20 - 1 - x.
+    got = Render([&] { t->DrawAt(20, 20, 1.0f, 1.0f, 0.0f, kDrawFlipX); });
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            ExpectRgbNear(got[(19 + y) * kTarget + 21 - x], colour(x, y), 2, "mirrored", x, y);
+
+    // Turned a quarter round the position: each texel centre goes where the rotation sends it.
+    const float turn = float(M_PI / 2);
+    got = Render([&] { t->DrawAt(20, 20, 1.0f, 1.0f, turn, 0); });
+    const TMat3 rotation = TMat3::Rotation(turn);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const TVec2 p = TVec2(x + 0.5f - 2.0f, y + 0.5f - 1.0f) * rotation + TVec2(20, 20);
+            const int px = int(std::floor(p.x));
+            const int py = int(std::floor(p.y));
+            ExpectRgbNear(got[py * kTarget + px], colour(x, y), 2, "turned", x, y);
+        }
+}
+
+TEST_F(TexturePixels, TintsOutsideTheRangeSaturate)
+{
+    auto white = TSurfaceTexture::Create(4, 4, false, kTexturePlain, true, true);
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(white->Lock(&pixels, &pitch, kLockWriteDiscard));
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            pixels[y * pitch + x] = 0xFFFFFFFF;
+    white->Unlock();
+    std::vector<uint32_t> got = Render([&] {
+        TDrawSpec spec({4, 4}, 1.0f, 1.0f, kDrawUseOrigin);
+        spec.color = TColor(1.5f, -0.25f, 0.5f, 1.0f); // would wrap to 127, 192, 127
+        white->Draw(spec);
+    });
+    ExpectRgbNear(got[5 * kTarget + 5], 0xFF007F, 1, "tinted", 5, 5);
+}
+
+TEST_F(TexturePixels, NamedTexturesComeBackFromTheirFilesAfterAReset)
+{
+    TAssetManager manager;
+    // Registered, so that the manager's device events reach the render target too.
+    target = TSurfaceTexture::Create(kTarget, kTarget, true, kTextureRenderTarget, false, true);
+    const std::string file = Place("rgba.png", "again.png");
+    auto item = TSurfaceTexture::Load(TString(file.c_str()), true);
+    ASSERT_TRUE(item);
+    auto kept = TSurfaceTexture::Create(2, 2, true, kTextureKeepPixels, false, true);
+    uint32_t* pixels = nullptr;
+    int32_t pitch = 0;
+    ASSERT_TRUE(kept->Lock(&pixels, &pitch, kLockReadWrite));
+    pixels[0] = pixels[1] = pixels[pitch] = pixels[pitch + 1] = 0xFF30C060;
+    kept->Unlock();
+    const std::vector<uint32_t> before = Render([&] {
+        Draw(item, 0, 0);
+        Draw(kept, 30, 30);
+    });
+
+    ASSERT_EQ(DxResetD3DDevice(), GFX_OK);
+    const std::vector<uint32_t> after = Render([&] {
+        Draw(item, 0, 0);
+        Draw(kept, 30, 30);
+    });
+    EXPECT_TRUE(item->GetTextureData()->texture) << "reloaded from its file";
+    EXPECT_EQ(after[3 * kTarget + 5], before[3 * kTarget + 5]);
+    EXPECT_EQ(after[31 * kTarget + 31] & 0xFFFFFF, 0x30C060u);
+    EXPECT_EQ(after, before);
+}
+
+} // namespace
+} // namespace TS50
