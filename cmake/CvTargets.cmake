@@ -139,3 +139,17 @@ function(cv_add_fuzz_target name)
             ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     endif()
 endfunction()
+
+# Embeds a text file (a built-in script) into a target as the character array <symbol>, with
+# <symbol>Size its byte count (cmake/EmbedText.cmake writes the source).
+#   cv_embed_text(<target> <input file> <symbol> <comment>)
+function(cv_embed_text target input symbol comment)
+    set(output "${CMAKE_CURRENT_BINARY_DIR}/${symbol}.cpp")
+    add_custom_command(
+        OUTPUT "${output}"
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DSYMBOL=${symbol}
+                -P "${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake"
+        DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake"
+        COMMENT "${comment}")
+    target_sources(${target} PRIVATE "${output}")
+endfunction()
