@@ -222,6 +222,37 @@ TEST_F(RendererFake, BlendModesSetTheirDeviceStates)
     Close2d();
 }
 
+class RendererOnOldAdapter : public RendererFake
+{
+protected:
+    void SetUp() override { Start(true, "ATI Radeon 9600 XT (Microsoft Corporation)"); }
+};
+
+TEST_F(RendererOnOldAdapter, AlphaAccumulationFallsBackToPlainAdditive)
+{
+    EXPECT_TRUE(impl->IsRadeon9600XtAdapter());
+    EXPECT_FALSE(impl->IsMirage3Adapter());
+    Open2d();
+    renderer->GetDefault2dEffect()->SetBlendMode(kBlendAlphaAccumulate);
+    DrawStrip();
+    Close2d();
+    EXPECT_EQ(RenderState(GfxRenderState::SeparateAlphaBlendEnable), 0u);
+    EXPECT_EQ(RenderState(GfxRenderState::SrcBlend), GFX_BLEND_ONE);
+    EXPECT_EQ(RenderState(GfxRenderState::DestBlend), GFX_BLEND_ONE);
+}
+
+TEST_F(RendererFake, MouseMovesOnlyForARealPosition)
+{
+    EXPECT_FALSE(impl->IsRadeon9600XtAdapter());
+    int x = 0, y = 0;
+    impl->SetMousePosition(40, 30, &x, &y);
+    EXPECT_EQ(Fake()->CursorX(), 40);
+    EXPECT_EQ(Fake()->CursorY(), 30);
+    impl->SetMousePosition(-1, 5, &x, &y);
+    EXPECT_EQ(Fake()->CursorX(), 40);
+    EXPECT_EQ(Fake()->CursorY(), 30);
+}
+
 TEST_F(RendererFake, UnknownBlendModeIsLoggedOnceAndKeptAsApplied)
 {
     Open2d();

@@ -32,8 +32,9 @@ protected:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
-    // fake: the fake graphics system with its call log; otherwise the OpenGL one.
-    void Start(bool fake)
+    // fake: the fake graphics system with its call log (its adapter described as given);
+    // otherwise the OpenGL one.
+    void Start(bool fake, const char* adapterDescription = nullptr)
     {
         std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/rendererXXXXXX";
         folder = mkdtemp(pattern.data()) ? pattern : std::string();
@@ -45,6 +46,8 @@ protected:
         {
             world = std::make_shared<GfxFakeWorld>();
             world->description = GfxFakeDescription::Standard();
+            if (adapterDescription)
+                world->description.adapters[0].identifier.description = adapterDescription;
             GfxFakeWorld::Install(world);
         }
         DxDestroyState();
