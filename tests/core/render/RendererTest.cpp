@@ -4,8 +4,12 @@
 #include "RendererTestSupport.h"
 
 #include "core/files/TLoader.h"
+#include "core/platform/Settings.h"
+#include "core/platform/TPlatform.h"
+#include "core/platform/TPlatformData.h"
 #include "core/render/TDrawCache.h"
 #include "core/render/TEffect.h"
+#include "core/render/TProxyTexture.h"
 #include "core/render/TTexture.h"
 
 #include <atomic>
@@ -218,6 +222,37 @@ TEST_F(RendererFake, BlendModesSetTheirDeviceStates)
     Close2d();
 }
 
+class RendererOnOldAdapter : public RendererFake
+{
+protected:
+    void SetUp() override { Start(true, "ATI Radeon 9600 XT (Microsoft Corporation)"); }
+};
+
+TEST_F(RendererOnOldAdapter, AlphaAccumulationFallsBackToPlainAdditive)
+{
+    EXPECT_TRUE(impl->IsRadeon9600XtAdapter());
+    EXPECT_FALSE(impl->IsMirage3Adapter());
+    Open2d();
+    renderer->GetDefault2dEffect()->SetBlendMode(kBlendAlphaAccumulate);
+    DrawStrip();
+    Close2d();
+    EXPECT_EQ(RenderState(GfxRenderState::SeparateAlphaBlendEnable), 0u);
+    EXPECT_EQ(RenderState(GfxRenderState::SrcBlend), GFX_BLEND_ONE);
+    EXPECT_EQ(RenderState(GfxRenderState::DestBlend), GFX_BLEND_ONE);
+}
+
+TEST_F(RendererFake, MouseMovesOnlyForARealPosition)
+{
+    EXPECT_FALSE(impl->IsRadeon9600XtAdapter());
+    int x = 0, y = 0;
+    impl->SetMousePosition(40, 30, &x, &y);
+    EXPECT_EQ(Fake()->CursorX(), 40);
+    EXPECT_EQ(Fake()->CursorY(), 30);
+    impl->SetMousePosition(-1, 5, &x, &y);
+    EXPECT_EQ(Fake()->CursorX(), 40);
+    EXPECT_EQ(Fake()->CursorY(), 30);
+}
+
 TEST_F(RendererFake, UnknownBlendModeIsLoggedOnceAndKeptAsApplied)
 {
     Open2d();
@@ -252,7 +287,38 @@ TEST_F(RendererFake, QuadsOfOneTextureBatchAndATextureChangeFlushes)
     b->slow = true;
     DrawQuad();
     Close2d();
-    EXPECT_EQ(CallsStarting("SetTexture").back(), "SetTexture 0 0");
+    EXPECT_EQ(CallsStarting("SetTexture ").back(), "SetTexture 0 0");
+}
+
+TEST_F(RendererFake, ProxiesOfOneParentShareABatchAndABinding)
+{
+    std::shared_ptr<TTexture> page = TTexture::Create(128, 128, true);
+    std::shared_ptr<TTexture> other = TTexture::Create(128, 128, true);
+    ASSERT_TRUE(page && other);
+    auto left = TProxyTexture::Create("left", TRect(0, 0, 64, 64), page, false);
+    auto right = TProxyTexture::Create("right", TRect(64, 0, 128, 64), page, false);
+    auto elsewhere = TProxyTexture::Create("elsewhere", TRect(0, 0, 64, 64), other, false);
+    ASSERT_TRUE(left && right && elsewhere);
+    Open2d();
+    std::shared_ptr<T2dEffect> effect = renderer->GetDefault2dEffect();
+    effect->SetTexture(page);
+    DrawQuad();
+    world->ClearCalls();
+    for (const std::shared_ptr<TTexture>& proxy :
+         {std::shared_ptr<TTexture>(left), std::shared_ptr<TTexture>(right)})
+    {
+        effect->SetTexture(proxy);
+        DrawQuad();
+    }
+    // Still one batch with the page's quad.
+    EXPECT_EQ(CallsStarting("DrawPrimitiveUP").size(), 0u);
+    effect->SetTexture(elsewhere);
+    DrawQuad();
+    EXPECT_EQ(CallsStarting("DrawPrimitiveUP"), std::vector<std::string>{"DrawPrimitiveUP 4 6"});
+    Close2d();
+    // The page is bound once for its three quads, the other page once.
+    EXPECT_EQ(CallsStarting("SetTexture "),
+              (std::vector<std::string>{"SetTexture 0 1", "SetTexture 0 1"}));
 }
 
 TEST_F(RendererFake, CacheDrawsNothingBeforeItsBuffersExistOrAboveItsLimit)
@@ -386,6 +452,28 @@ TEST_F(RendererFake, RenderTargetBlockRestoresTargetViewportAndDepthSurface)
     std::shared_ptr<GfxSurface> depthAfter;
     DxGetDevice()->GetDepthStencilSurface(depthAfter);
     EXPECT_EQ(depthAfter, depthBefore);
+}
+
+// Hosted in another program's window the game draws scaled, but a render target never is: the
+// fill into one draws at scale 1 and gives the scale in force back afterwards.
+TEST_F(RendererFake, RenderTargetFillKeepsTheHostedViewportScale)
+{
+    const std::string home = folder + "/home";
+    std::filesystem::create_directories(home);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    TPlatformData* platform = TPlatformData::Create("--multiple", 1, true);
+    platform->SetupFolders(platform->GetGameName());
+    new TPlatform(platform);
+    platform->SetHosted(true);
+    platform->SetViewportScale(0.5f);
+    std::shared_ptr<TTexture> target = TTexture::Create(64, 32, true, kTextureRenderTarget);
+    ASSERT_TRUE(target);
+    renderer->FillRect(TRect(0, 0, 16, 16), TColor(1, 0, 0, 1), target);
+    float scale = 0;
+    EXPECT_TRUE(platform->GetViewportScale(&scale));
+    EXPECT_EQ(scale, 0.5f);
+    TPlatform::DeleteInstance();
+    gSettings.clear();
 }
 
 TEST_F(RendererFake, ValuesAnswerAndInitCacheStaysWithTheFrontEnd)

@@ -4,6 +4,7 @@
 
 #include "core/platform/DxDevice.h"
 #include "core/platform/Log.h"
+#include "core/platform/Settings.h"
 #include "core/platform/TDxState.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TRenderer.h"
@@ -31,17 +32,22 @@ protected:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
 
-    // fake: the fake graphics system with its call log; otherwise the OpenGL one.
-    void Start(bool fake)
+    // fake: the fake graphics system with its call log (its adapter described as given);
+    // otherwise the OpenGL one.
+    void Start(bool fake, const char* adapterDescription = nullptr)
     {
         std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/rendererXXXXXX";
         folder = mkdtemp(pattern.data()) ? pattern : std::string();
         ASSERT_FALSE(folder.empty());
         SetLogDirectory(folder.c_str());
+        // A device layer shut down before marks the settings ("shutdown").
+        gSettings.clear();
         if (fake)
         {
             world = std::make_shared<GfxFakeWorld>();
             world->description = GfxFakeDescription::Standard();
+            if (adapterDescription)
+                world->description.adapters[0].identifier.description = adapterDescription;
             GfxFakeWorld::Install(world);
         }
         DxDestroyState();

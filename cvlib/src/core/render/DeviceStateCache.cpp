@@ -1,7 +1,7 @@
 #include "core/render/DeviceStateCache.h"
 
 #include "core/platform/TDxState.h"
-#include "core/platform/TPlatformData.h"
+#include "core/render/RendererCheck.h"
 
 #include <cstring>
 
@@ -30,13 +30,6 @@ bool Unchanged(uint32_t* table, uint32_t index, uint32_t value)
     return false;
 }
 
-GfxResult Report(GfxResult result, int line)
-{
-    if (GfxFailed(result))
-        DxErrorReport(result, "rendererimpl", line);
-    return result;
-}
-
 } // namespace
 
 void ResetDeviceStateCaches()
@@ -51,7 +44,7 @@ GfxResult SetRenderStateCached(GfxRenderState state, uint32_t value)
     if (Unchanged(gRenderStates, static_cast<uint32_t>(state), value))
         return GFX_OK;
     GfxDevice* device = DxGetDevice();
-    return device ? Report(device->SetRenderState(state, value), __LINE__) : GFX_OK;
+    return device ? CHECK(device->SetRenderState(state, value)) : GFX_OK;
 }
 
 GfxResult SetTextureStageStateCached(uint32_t stage, GfxTextureStageState state, uint32_t value)
@@ -59,7 +52,7 @@ GfxResult SetTextureStageStateCached(uint32_t stage, GfxTextureStageState state,
     if (Unchanged(gStageStates, stage * kPerStage + static_cast<uint32_t>(state), value))
         return GFX_OK;
     GfxDevice* device = DxGetDevice();
-    return device ? Report(device->SetTextureStageState(stage, state, value), __LINE__) : GFX_OK;
+    return device ? CHECK(device->SetTextureStageState(stage, state, value)) : GFX_OK;
 }
 
 GfxResult SetSamplerStateCached(uint32_t sampler, GfxSamplerState state, uint32_t value)
@@ -67,7 +60,7 @@ GfxResult SetSamplerStateCached(uint32_t sampler, GfxSamplerState state, uint32_
     if (Unchanged(gSamplerStates, sampler * kPerStage + static_cast<uint32_t>(state), value))
         return GFX_OK;
     GfxDevice* device = DxGetDevice();
-    return device ? Report(device->SetSamplerState(sampler, state, value), __LINE__) : GFX_OK;
+    return device ? CHECK(device->SetSamplerState(sampler, state, value)) : GFX_OK;
 }
 
 } // namespace TS50

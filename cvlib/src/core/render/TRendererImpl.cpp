@@ -4,6 +4,7 @@
 #include "core/platform/TDxState.h"
 #include "core/platform/TPlatformData.h"
 #include "core/render/DeviceStateCache.h"
+#include "core/render/RendererCheck.h"
 #include "core/render/RenderTextures.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ namespace
 
 TRendererImpl* gInstance = nullptr;
 
-// Failed device calls are reported under the implementation's own source name.
-GfxResult Check(GfxResult result, int line)
-{
-    if (GfxFailed(result))
-        DxErrorReport(result, "rendererimpl", line);
-    return result;
-}
-#define CHECK(call) Check((call), __LINE__)
 
 uint32_t PackColor(const TColor& c)
 {

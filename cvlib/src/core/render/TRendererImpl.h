@@ -76,7 +76,6 @@ public:
     void ResetViewport(int width, int height);
     const TRect& GetViewportRect() const { return mViewportRect; }
     const TRect& GetTargetRect() const { return mTargetRect; }
-    const TRect& GetClipRectApplied() const { return mClipRect; }
     void FillRect(int left, int top, int right, int bottom, const TColor& colour,
                   const std::shared_ptr<TTexture>& texture);
     void SetValue(const TString& key, const TString& value);

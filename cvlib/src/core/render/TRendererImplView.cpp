@@ -8,6 +8,7 @@
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
 #include "core/render/DeviceStateCache.h"
+#include "core/render/RendererCheck.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TTexture.h"
 
@@ -18,14 +19,6 @@ namespace TS50
 
 namespace
 {
-
-GfxResult Check(GfxResult result, int line)
-{
-    if (GfxFailed(result))
-        DxErrorReport(result, "rendererimpl", line);
-    return result;
-}
-#define CHECK(call) Check((call), __LINE__)
 
 TPlatformData* Platform()
 {
