@@ -9,6 +9,7 @@
 #include "core/platform/TPlatform.h"
 #include "core/render/RenderServices.h"
 #include "core/render/TRenderer.h"
+#include "core/render/TTextGraphic.h"
 #include "core/render/TTexture.h"
 #include "core/render/TextureServices.h"
 #include "core/script/ScriptServices.h"
@@ -20,6 +21,7 @@
 #include <cv_build_secrets.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 using namespace TS50;
@@ -71,6 +73,19 @@ void DrawSplash()
     gSplash->Draw(spec);
 }
 
+// A line of rich text over it, until the game draws its own.
+std::unique_ptr<TTextGraphic> gTextLine;
+
+void DrawTextLine()
+{
+    if (!gTextLine)
+        gTextLine = TTextGraphic::Create(
+            "<outline color='3a2408' size='2'><b>Tessaline</b></outline> <font size='20'>"
+            "<i>press Alt+F1 for the statistics</i></font>",
+            600, 80, TTextGraphic::kCenter, "", 32, TColor(1, 1, 1, 1));
+    gTextLine->Draw(TVec2(212, 660), 80, 1.0f, 1.0f);
+}
+
 void GameRender()
 {
     TRenderer* renderer = TRenderer::Instance();
@@ -80,6 +95,7 @@ void GameRender()
     {
         renderer->FillRect(TRect(0, 0, kGameWidth, kGameHeight), TColor(0.08f, 0.10f, 0.16f, 1));
         DrawSplash();
+        DrawTextLine();
         renderer->End2d();
     }
     renderer->EndDraw(true);
@@ -90,6 +106,7 @@ void GameUpdate(float /*elapsedSeconds*/) {}
 void GameShutdown()
 {
     gSplash.reset();
+    gTextLine.reset();
 }
 
 void WriteGameSettings()

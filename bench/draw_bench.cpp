@@ -2,17 +2,20 @@
 // bare OpenGL program drawing the same geometry with the same state changes: a full-screen
 // 1024x768 background, 150 alpha-blended 128-pixel sprites from five textures, 4,000 additive
 // particle quads in one indexed batch, and one line of text as pre-transformed line lists.
-// The same frame drawn as the game draws it (textures, the renderer and its draw cache) is
+// The same frame drawn as the game draws it (textures, the renderer and its draw cache, the
+// line of text laid out and drawn through the glyph rasteriser with a warm span cache) is
 // measured against the device frame. Prints ms per frame and the ratios at the end. Run it on
 // a display (or under Xvfb).
 
 #include "core/platform/DxDevice.h"
 #include "core/platform/TDxState.h"
 #include "core/render/TDxTextureData.h"
+#include "core/render/TCvMiniVecDraw.h"
 #include "core/render/TEffect.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"
 #include "core/render/TSurfaceTexture.h"
+#include "core/render/TTextGraphic.h"
 #include "os/gfx/GfxSystem.h"
 #include "os/gfx/gl/GlSystem.h"
 #include "os/window/PlatWindow.h"
@@ -286,8 +289,11 @@ void RendererFrame(benchmark::State& state)
     // The particle system's and the text's vertices, in the renderer's own layouts.
     std::vector<T2dVertex> particles(scene.particles.size());
     std::memcpy(static_cast<void*>(particles.data()), scene.particles.data(), particles.size() * sizeof(T2dVertex));
-    std::vector<TScreenVertex> text(scene.text.size());
-    std::memcpy(static_cast<void*>(text.data()), scene.text.data(), text.size() * sizeof(TScreenVertex));
+    // The line of text as the game draws it: laid out once, its glyphs' spans cached after the
+    // first frame. The rasteriser calibrates on the device before the first frame begins.
+    TCvMiniVecDraw::Instance();
+    auto text = TTextGraphic::Create("Find the <b>brass key</b> hidden in the <i>library</i>.", 900,
+                                     40, 0, "", 22, TColor(1, 1, 1, 1));
     std::shared_ptr<T2dEffect> effect = renderer->GetDefault2dEffect();
     TDrawSpec backgroundSpec({0, 0}, 1.0f, 1.0f, kDrawUseOrigin);
     backgroundSpec.blendMode = 1;
@@ -312,13 +318,15 @@ void RendererFrame(benchmark::State& state)
                                       int(scene.particleIndices.size()));
         effect->SetTexture(nullptr);
         effect->SetBlendMode(0);
-        renderer->DrawVertices(kPrimLineList, TVertexSet(text.data(), int(text.size())));
+        text->Draw(TVec2(40, 700), 40, 1.0f, 1.0f);
         renderer->End2d();
         renderer->EndDraw(true);
         DxGetDevice()->Present();
     }
     glFinish();
     state.SetItemsProcessed(state.iterations());
+    text.reset();
+    TCvMiniVecDraw::DestroyInstance();
     background.reset();
     particle.reset();
     for (auto& t : sprites)

@@ -114,6 +114,13 @@ private:
                 Note("renderer destroy");
             destroy();
         };
+        static void (*destroyGlyphs)() = render.destroyGlyphRasteriser;
+        destroyGlyphs = render.destroyGlyphRasteriser;
+        render.destroyGlyphRasteriser = []
+        {
+            Note("glyphs destroy");
+            destroyGlyphs();
+        };
     }
     // The engine's order around the sound manager, without opening a sound device.
     static void RegisterRecordingSound(TS50::TSoundServices& sound)

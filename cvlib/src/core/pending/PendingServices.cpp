@@ -46,9 +46,6 @@ void RegisterWindowStandIns(TWindowServices& window)
 
 void RegisterRenderStandIns(TRenderServices& render)
 {
-    // Replaced by the glyph rasteriser of text drawing.
-    render.createGlyphRasteriser = [] { Note("glyphs create"); };
-    render.destroyGlyphRasteriser = [] { Note("glyphs destroy"); };
     // Replaced by the 3D outline drawing of the model subsystem.
     render.freeOutlineBuffers = [] { Note("outline buffers free"); };
 }

@@ -38,6 +38,8 @@ struct TWindowServices
     void (*installScreen)(TWindowManager*, int, int) = [](TWindowManager*, int, int) {};
     // Closes the script's open movie host, if any.
     void (*closeMovie)(TWindowManager*) = [](TWindowManager*) {};
+    // Something drawn outside the window tree (text into a texture) changed: redraw.
+    void (*markDirty)(TWindowManager*) = [](TWindowManager*) {};
     // Registers the game state's script functions ("GetState", "_SetState", ...).
     void (*registerGameStateFunctions)(TGameState*) = [](TGameState*) {};
 };
@@ -112,6 +114,8 @@ struct TRenderServices
     void (*createGlyphRasteriser)() = [] {};
     void (*destroyGlyphRasteriser)() = [] {};
     void (*calibrateTextOffset)() = [] {};
+    // Deletes every font of the font cache (the platform object's end).
+    void (*clearFontCache)() = [] {};
     // Frees the two line buffers of the 3D outline drawing.
     void (*freeOutlineBuffers)() = [] {};
 };

@@ -137,6 +137,7 @@ TPlatform::~TPlatform()
     mPlatformData->DestroyStringTableAndAssets();
     delete mPlatformData;
     mPlatformData = nullptr;
+    services.render.clearFontCache();
     mCursor.reset();
     if (services.integration.shouldPostMetrics(true))
         services.integration.postMetrics();

@@ -5,6 +5,7 @@
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererData.h"
 #include "core/render/TRendererImpl.h"
+#include "core/render/TextServices.h"
 
 namespace TS50
 {
@@ -87,6 +88,7 @@ void RegisterRenderServices()
         if (TRenderer* r = Renderer())
             r->GetImpl()->SetMouseCursor(image, hotX, hotY);
     };
+    RegisterTextServices();
 }
 
 } // namespace TS50

@@ -111,6 +111,9 @@ TColor32 TCvMiniVecDraw::GetRampColour(int ramp, int level) const
 
 void TCvMiniVecDraw::Begin(float x, float y)
 {
+    FlushBatch();
+    ReleaseTarget();
+    mOutput = TOutput::kCapture;
     mOriginX = int(x);
     mOriginY = int(y);
     mRemainderX = int(x * 4) - mOriginX * 4;
@@ -122,6 +125,120 @@ std::vector<TVecSpan> TCvMiniVecDraw::TakeSpans()
     std::vector<TVecSpan> out;
     out.swap(mSpans);
     return out;
+}
+
+void TCvMiniVecDraw::AddSpan(const TVecSpan& span)
+{
+    mSpans.push_back(span);
+    // Two vertices a span.
+    if (mOutput != TOutput::kCapture && int(mSpans.size()) * 2 >= mBatchLimit)
+        FlushBatch();
+}
+
+void TCvMiniVecDraw::FlushBatch()
+{
+    if (mSpans.empty())
+        return;
+    switch (mOutput)
+    {
+    case TOutput::kCapture:
+        return;
+    case TOutput::kRenderer:
+        SubmitLines();
+        break;
+    case TOutput::kTexture:
+        if (mPixels)
+            BlendSpans(mSpans.data(), mSpans.size(), mPixels, mTargetWidth, mTargetHeight,
+                       mTargetPitch, mCopyMode, mAccumulateMode);
+        break;
+    }
+    mSpans.clear();
+}
+
+void TCvMiniVecDraw::BlendSpans(const TVecSpan* spans, size_t count, uint32_t* pixels, int width,
+                                int height, int pitch, bool copy, bool accumulate)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        const TVecSpan& span = spans[i];
+        if (span.y < 0 || span.y >= height)
+            continue;
+        const int x0 = std::max(span.x0, 0), x1 = std::min(span.x1, width);
+        const uint32_t c = span.colour.value;
+        const uint32_t a = c >> 24;
+        uint32_t* row = pixels + size_t(span.y) * size_t(pitch);
+        for (int x = x0; x < x1; ++x)
+        {
+            const uint32_t old = row[x];
+            if (accumulate)
+            {
+                if (a == 0)
+                    continue;
+                const uint32_t oldA = old >> 24, sum = a + oldA;
+                uint32_t out = std::min<uint32_t>(sum, 255) << 24;
+                for (int shift = 0; shift < 24; shift += 8)
+                {
+                    const uint32_t channel =
+                        (((c >> shift) & 0xFF) * a + ((old >> shift) & 0xFF) * oldA) / sum;
+                    out |= channel << shift;
+                }
+                row[x] = out;
+            }
+            else if (copy)
+                row[x] = c;
+            else
+            {
+                uint32_t out = old & 0xFF000000u;
+                for (int shift = 0; shift < 24; shift += 8)
+                {
+                    const uint32_t channel =
+                        (((c >> shift) & 0xFF) * a + ((old >> shift) & 0xFF) * (255 - a)) / 255;
+                    out |= channel << shift;
+                }
+                row[x] = out;
+            }
+        }
+    }
+}
+
+void TCvMiniVecDraw::SetSpanOffsets(int a, int b, int c)
+{
+    mSpanOffset[0] = float(a) / 4 - 1;
+    mSpanOffset[1] = float(b) / 4 - 1;
+    mSpanOffset[2] = float(c) / 4;
+}
+
+void TCvMiniVecDraw::DrawTestSpan(int x0, int x1, int y)
+{
+    if (!mEnabled || x1 < x0)
+        return;
+    // Quarters x0..x1 inclusive: partial end pixels in slot 0's partial colours, whole pixels
+    // in between at full coverage.
+    const int first = x0 >> 2, last = x1 >> 2;
+    auto emit = [this, y](int from, int to, TColor32 colour)
+    { AddSpan({mOriginX + from, mOriginX + to, mOriginY + y, colour}); };
+    auto part = [this](int quarters)
+    { return quarters >= 4 ? GetRampColour(mSlotRamp[0], 16) : mPartial[0][quarters - 1]; };
+    if (first == last)
+    {
+        emit(first, first + 1, part((x1 & 3) - (x0 & 3) + 1));
+        return;
+    }
+    int from = first;
+    if (x0 & 3)
+        emit(from++, first + 1, part(4 - (x0 & 3)));
+    const int to = (x1 & 3) == 3 ? last + 1 : last;
+    if (to > from)
+        emit(from, to, part(4));
+    if ((x1 & 3) != 3)
+        emit(last, last + 1, part((x1 & 3) + 1));
+}
+
+uint32_t TCvMiniVecDraw::ReadPixel(int x, int y) const
+{
+    if (!mPixels || x < 0 || y < 0 || x >= mTargetWidth || y >= mTargetHeight)
+        return 0;
+    return mPixels[size_t(y) * size_t(mTargetPitch) + size_t(x)];
 }
 
 void TCvMiniVecDraw::DrawPath(const uint8_t* outline, size_t length, int x, int y)
@@ -166,8 +283,8 @@ void TCvMiniVecDraw::Replay(const TCacheEntry& entry, int pixelX, int pixelY)
     if (!entry.colours.empty())
         ApplyColours(entry.colours);
     for (const TSpanRecord& record : entry.spans)
-        mSpans.push_back({mOriginX + pixelX + record.x0, mOriginX + pixelX + record.x1,
-                          mOriginY + pixelY + record.y, GetRampColour(record.band, record.level)});
+        AddSpan({mOriginX + pixelX + record.x0, mOriginX + pixelX + record.x1,
+                 mOriginY + pixelY + record.y, GetRampColour(record.band, record.level)});
 }
 
 void TCvMiniVecDraw::ApplyColours(const std::vector<TColourDefinition>& colours)

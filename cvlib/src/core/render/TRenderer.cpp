@@ -82,6 +82,7 @@ bool TRenderer::BeginDraw()
 void TRenderer::EndDraw(bool flag)
 {
     Flush();
+    UpdateFrameStatistics();
     mImpl->EndDraw(flag);
     mData->inDraw = false;
     mData->mutex.Unlock();

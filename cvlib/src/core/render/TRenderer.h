@@ -44,6 +44,8 @@ public:
     void EndRenderTarget();
     bool IsDrawing() const;
     bool IsDrawingToScreen() const;
+    // Flips the statistics overlay; true when it is now off.
+    bool ToggleDebugInfo();
 
     // ---- modes ----
     bool Begin2d();
@@ -111,6 +113,8 @@ private:
     TRenderer& operator=(const TRenderer&) = delete;
 
     void Flush();
+    // Records the frame's time and thrash and draws the overlay when it is on.
+    void UpdateFrameStatistics();
     // Draws a set once per effect of the chain; indices null for a plain draw.
     void DrawThroughEffects(int primitiveType, const TVertexSet& set, const uint16_t* indices,
                             int indexCount);

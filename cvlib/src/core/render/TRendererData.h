@@ -6,6 +6,7 @@
 
 #include "core/platform/TMutex.h"
 #include "core/platform/TRect.h"
+#include "core/render/FrameStatistics.h"
 #include "core/render/TRenderState.h"
 
 #include <cstdint>
@@ -55,6 +56,7 @@ public:
     TMutex& mutex;
     std::shared_ptr<TEffect> currentEffect;
     std::shared_ptr<T2dEffect> default2dEffect;
+    TFrameStatistics statistics;
 };
 
 } // namespace TS50

@@ -115,6 +115,9 @@ public:
     void End3dStates() {}
     // Hook at the end of a frame; nothing to do on this device.
     void EndOfFrame(bool) {}
+    // Direct3D's resource-manager statistics in the log (FrameStatistics.cpp).
+    void EnableResourceQuery(bool on);
+    void ReportResourceUsage();
 
     // ---- drawing ----
     void ApplyRenderState();
