@@ -60,6 +60,14 @@ TSprite::~TSprite()
     PublishLiveSpriteCount();
 }
 
+int AdjustHitThreshold(int alphaThreshold, bool sixteenBit)
+{
+    // A 16-bit back buffer keeps four bits of alpha: a near-opaque threshold could never hit.
+    if (sixteenBit && alphaThreshold > 240)
+        return alphaThreshold & ~0xF;
+    return alphaThreshold;
+}
+
 int GetLiveSpriteCount()
 {
     return gLiveSpriteCount;
@@ -226,10 +234,8 @@ bool TSprite::HitTest(int x, int y, const TDrawSpec& parent, int alphaThreshold,
         return false;
     const int alpha = int(pixels[kHitPixel * pitch + kHitPixel] >> 24);
     gHitTestTarget->Unlock();
-    // A 16-bit back buffer keeps four bits of alpha: a near-opaque threshold could never hit.
-    if (renderer->GetValue("16bitmode").ToInt() != 0 && alphaThreshold > 240)
-        alphaThreshold &= ~0xF;
-    return alpha >= alphaThreshold;
+    return alpha >=
+           AdjustHitThreshold(alphaThreshold, renderer->GetValue("16bitmode").ToInt() != 0);
 }
 
 } // namespace TS50

@@ -79,5 +79,7 @@ protected:
 
 // The number of live sprites of every kind (also in the setting "current_sprite_count").
 int GetLiveSpriteCount();
+// The alpha a hit needs on a display with (sixteenBit) or without four-bit alpha.
+int AdjustHitThreshold(int alphaThreshold, bool sixteenBit);
 
 } // namespace TS50

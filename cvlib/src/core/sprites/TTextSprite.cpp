@@ -15,9 +15,8 @@ TClassId TTextSprite::ClassId()
     return reinterpret_cast<TClassId>(&TTextSprite::ClassId);
 }
 
-TTextSpritePtr TTextSprite::Create(int width, int height, int alignment,
-                                   const TString& fontName, int fontSize, const TColor& color,
-                                   int layer)
+TTextSpritePtr TTextSprite::Create(int width, int height, int alignment, const TString& fontName,
+                                   int fontSize, const TColor& color, int layer)
 {
     auto sprite = std::make_shared<TTextSprite>(width, height, layer);
     sprite->SetColor(color);
@@ -31,8 +30,7 @@ TTextSpritePtr TTextSprite::Create(int width, int height, int alignment,
 
 TTextSprite::TTextSprite(int width, int height, int layer)
     : TSprite(layer), mWidth(width), mHeight(height),
-      mGraphic(TTextGraphic::Create(TString(), width, height, 0, TString(), 10,
-                                    TColor(0, 0, 0, 1)))
+      mGraphic(TTextGraphic::Create(TString(), width, height, 0, TString(), 10, TColor(0, 0, 0, 1)))
 {
 }
 
@@ -68,12 +66,12 @@ void TTextSprite::SetAlignment(int flags)
     mAlignment = flags;
     mGraphic->SetAlignment(flags);
     const float w = float(mWidth), h = float(mHeight);
-    mDrawOffset.x = (flags & TTextGraphic::kCenter) ? w * 0.5f
+    mDrawOffset.x = (flags & TTextGraphic::kCenter)  ? w * 0.5f
                     : (flags & TTextGraphic::kRight) ? w
-                                                      : 0.0f;
-    mDrawOffset.y = (flags & TTextGraphic::kMiddle) ? h * 0.5f
+                                                     : 0.0f;
+    mDrawOffset.y = (flags & TTextGraphic::kMiddle)   ? h * 0.5f
                     : (flags & TTextGraphic::kBottom) ? h
-                                                       : 0.0f;
+                                                      : 0.0f;
 }
 
 void TTextSprite::Draw(const TDrawSpec& parent, int depth)
@@ -89,7 +87,7 @@ void TTextSprite::Draw(const TDrawSpec& parent, int depth)
     const TVec3& row2 = world.transform.m[2];
     const TVec2 position(row2.x - mDrawOffset.x, row2.y - mDrawOffset.y);
     const float scale = std::sqrt(row0.x * row0.x + row0.y * row0.y);
-    const float degrees = std::atan2(row0.y, row0.x) / (2.0f * std::numbers::pi_v<float>) * 360.0f;
+    const float degrees = std::atan2(row0.y, row0.x) / (2.0f * std::numbers::pi_v<float>)*360.0f;
     // The text turns about its anchor point.
     mGraphic->SetRotation(degrees, int(mDrawOffset.x), int(mDrawOffset.y));
     mGraphic->Draw(position, unsigned(std::max(mHeight, 0)), scale, world.alpha);

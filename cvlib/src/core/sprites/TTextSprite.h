@@ -31,10 +31,7 @@ public:
     ~TTextSprite() override;
 
     const char* GetClassName() const override { return "TTextSprite"; }
-    bool IsKindOf(TClassId id) const override
-    {
-        return id == ClassId() || TSprite::IsKindOf(id);
-    }
+    bool IsKindOf(TClassId id) const override { return id == ClassId() || TSprite::IsKindOf(id); }
     bool IsA(TClassId id) const override { return IsKindOf(id); }
     void Draw(const TDrawSpec& parent, int depth) override;
     // The bounds alone decide; the threshold and the visible flag play no part.
