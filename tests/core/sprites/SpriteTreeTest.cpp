@@ -60,9 +60,8 @@ protected:
     std::vector<int> Layers(const TSpritePtr& parent) const
     {
         std::vector<int> layers;
-        const TSpriteList& children = parent->Children();
-        for (auto it = const_cast<TSpriteList&>(children).Begin();
-             it != const_cast<TSpriteList&>(children).End(); ++it)
+        TSpriteList& children = parent->Children();
+        for (auto it = children.Begin(), end = children.End(); it != end; ++it)
             layers.push_back((*it)->mLayer);
         return layers;
     }

@@ -52,7 +52,7 @@ TSprite::TSprite(int layer)
 
 TSprite::~TSprite()
 {
-    for (auto it = mChildren->Begin(); it != mChildren->End(); ++it)
+    for (auto it = mChildren->Begin(), end = mChildren->End(); it != end; ++it)
         (*it)->mParent = nullptr;
     mChildren->Clear();
     if (--gLiveSpriteCount == 0)
@@ -107,7 +107,7 @@ void TSprite::AddChild(const TSpritePtr& child, bool noSort)
 
 bool TSprite::RemoveChild(const TSpritePtr& child)
 {
-    for (auto it = mChildren->Begin(); it != mChildren->End(); ++it)
+    for (auto it = mChildren->Begin(), end = mChildren->End(); it != end; ++it)
     {
         if (it->get() != child.get())
             continue;
@@ -157,7 +157,7 @@ void TSprite::UnionChildBounds(TRect& out, const TDrawSpec& world, int depth)
 {
     if (depth == 0)
         return;
-    for (auto it = mChildren->Begin(); it != mChildren->End(); ++it)
+    for (auto it = mChildren->Begin(), end = mChildren->End(); it != end; ++it)
     {
         TRect child;
         (*it)->GetBounds(child, world, depth - 1);

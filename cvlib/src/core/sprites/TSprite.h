@@ -65,7 +65,8 @@ public:
     int mLayer = 0;
     TDrawSpec mLocal;
 
-    const TSpriteList& Children() const { return *mChildren; }
+    // In layer order (unless a relayering asked for no resort).
+    TSpriteList& Children() { return *mChildren; }
 
 protected:
     // The children with negative layers (before == true) or the others, each with depth - 1.
