@@ -1,8 +1,10 @@
 // Loading a level's pictures as textures (twenty 1024x768 JPEG backgrounds and fifty PNG
 // items with alpha, decoded and uploaded to the OpenGL device) against the bare decode of the
-// same files, the floor that loading can never go below. Prints the ratio. Run it on a
-// display (or under Xvfb).
+// same files, the floor that loading can never go below, and against the decode plus the
+// device's own texture making and upload. Prints the ratios. Run it on a display (or under
+// Xvfb).
 
+#include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"
 #include "core/platform/DxDevice.h"
 #include "core/platform/TDxState.h"
@@ -17,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -43,6 +46,8 @@ struct Level
     {
         char pattern[] = "/tmp/cvtexbench.XXXXXX";
         folder = mkdtemp(pattern);
+        // Written and read as the game's user files.
+        SetDataFolders(folder.c_str(), TString(), TString());
         std::vector<uint32_t> picture(1024 * 768);
         std::vector<uint32_t> item(kItemSize * kItemSize);
         for (int i = 0; i < kBackgrounds; ++i)
@@ -53,7 +58,7 @@ struct Level
                 picture[p] = 0xFF000000u | ((x + uint32_t(i) * 9) & 0xFF) << 16 |
                              ((y * 2) & 0xFF) << 8 | ((x ^ y) & 0xFF);
             }
-            jpegs.push_back("::" + (folder / ("scene" + std::to_string(i) + ".jpg")).string());
+            jpegs.push_back("user:scene" + std::to_string(i) + ".jpg");
             SaveJpegImage(jpegs.back().c_str(), 0.85f, 1024, 768, 1024 * 4, picture.data());
         }
         for (int i = 0; i < kItems; ++i)
@@ -65,7 +70,7 @@ struct Level
                 item[p] = (inside ? 0xFF000000u : 0u) | uint32_t(i * 5) << 16 | (x & 0xFF) << 8 |
                           (y & 0xFF);
             }
-            pngs.push_back("::" + (folder / ("item" + std::to_string(i) + ".png")).string());
+            pngs.push_back("user:item" + std::to_string(i) + ".png");
             SavePngImage(pngs.back().c_str(), item.data(), kItemSize, kItemSize, kItemSize * 4);
         }
     }
@@ -107,18 +112,74 @@ bool StartDevice()
 void BareDecode(benchmark::State& state)
 {
     const Level& level = TheLevel();
+    int decoded = 0;
     for (auto _ : state)
     {
         uint32_t* pixels = nullptr;
         int w = 0, h = 0;
         for (const std::string& name : level.jpegs)
             if (LoadJpegImage(name.c_str(), &pixels, &w, &h))
+            {
                 FreeJpegImage(pixels);
+                ++decoded;
+            }
         uint32_t background = 0;
         bool alpha = false;
         for (const std::string& name : level.pngs)
             if (LoadPngImage(name.c_str(), &pixels, &w, &h, &background, &alpha))
+            {
                 FreePngImage(pixels);
+                ++decoded;
+            }
+    }
+    if (decoded != int(state.iterations()) * (kBackgrounds + kItems))
+        state.SkipWithError("a file did not decode");
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The device's share: the same decodes, each picture put into a device texture of its own
+// with one lock, without the texture layer.
+void DecodeAndDeviceUpload(benchmark::State& state)
+{
+    const Level& level = TheLevel();
+    if (!StartDevice())
+    {
+        state.SkipWithError("no graphics device");
+        return;
+    }
+    GfxDevice* device = DxGetDevice();
+    auto upload = [&](uint32_t* pixels, int w, int h, GfxFormat format)
+    {
+        std::shared_ptr<GfxTexture> t;
+        GfxLockedRect locked;
+        if (GfxSucceeded(device->CreateTexture(uint32_t(w), uint32_t(h), 1, 0, format,
+                                               GfxPool::Managed, t)) &&
+            GfxSucceeded(t->LockRect(0, locked, nullptr, 0)))
+        {
+            for (int y = 0; y < h; ++y)
+                std::memcpy(static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
+                            pixels + size_t(y) * w, size_t(w) * 4);
+            t->UnlockRect(0);
+        }
+    };
+    for (auto _ : state)
+    {
+        uint32_t* pixels = nullptr;
+        int w = 0, h = 0;
+        for (const std::string& name : level.jpegs)
+            if (LoadJpegImage(name.c_str(), &pixels, &w, &h))
+            {
+                upload(pixels, w, h, GfxFormat::X8R8G8B8);
+                FreeJpegImage(pixels);
+            }
+        uint32_t background = 0;
+        bool alpha = false;
+        for (const std::string& name : level.pngs)
+            if (LoadPngImage(name.c_str(), &pixels, &w, &h, &background, &alpha))
+            {
+                upload(pixels, w, h, GfxFormat::A8R8G8B8);
+                FreePngImage(pixels);
+            }
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -132,6 +193,7 @@ void TextureLoad(benchmark::State& state)
         return;
     }
     std::vector<std::shared_ptr<TSurfaceTexture>> textures;
+    bool allLoaded = true;
     for (auto _ : state)
     {
         // No asset manager: each load decodes and uploads anew, in this thread.
@@ -139,19 +201,19 @@ void TextureLoad(benchmark::State& state)
             textures.push_back(TSurfaceTexture::Load(name.c_str(), true));
         for (const std::string& name : level.pngs)
             textures.push_back(TSurfaceTexture::Load(name.c_str(), true));
-        state.PauseTiming();
         for (const auto& t : textures)
-            if (!t || !t->GetTextureData()->texture)
-                state.SkipWithError("a texture did not load");
+            allLoaded = allLoaded && t && t->GetTextureData()->texture;
         textures.clear();
-        state.ResumeTiming();
     }
+    if (!allLoaded)
+        state.SkipWithError("a texture did not load");
     state.SetItemsProcessed(state.iterations());
 }
 
 } // namespace
 
 BENCHMARK(BareDecode)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(DecodeAndDeviceUpload)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(TextureLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv)
@@ -159,10 +221,11 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* pairs[][2] = {{"TextureLoad", "BareDecode"}};
+    // The floor is the decode; the second line shows how much of the rest is the device's.
+    const char* pairs[][2] = {{"TextureLoad", "BareDecode"},
+                              {"TextureLoad", "DecodeAndDeviceUpload"}};
     bench::PrintRatios(reporter, pairs, std::size(pairs),
-                       "level load (20 JPEG scenes, 50 PNG items), textures / bare decode", 11,
-                       10);
+                       "level load (20 JPEG scenes, 50 PNG items), textures / floor", 11, 21);
     TRenderer::DestroyInstance();
     benchmark::Shutdown();
     return 0;

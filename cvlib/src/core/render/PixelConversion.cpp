@@ -127,6 +127,9 @@ bool ConvertPixels(const GfxLockedRect& locked, const GfxSurfaceDesc& level, int
     const int32_t levelHeight = int32_t(level.height);
     const int32_t rows = std::min(height, levelHeight);
     const int32_t columns = std::min(width, levelWidth);
+    // Formats laid out as the source pixels themselves: no conversion per channel.
+    const bool sameLayout = masks.bits == 32 && masks.red == 0xFF0000 && masks.green == 0xFF00 &&
+                            masks.blue == 0xFF && (masks.alpha == 0 || masks.alpha == 0xFF000000u);
     // The replicated edge column, when the level has room for it.
     const int32_t written = columns < levelWidth ? columns + 1 : columns;
 
@@ -135,9 +138,16 @@ bool ConvertPixels(const GfxLockedRect& locked, const GfxSurfaceDesc& level, int
     {
         uint8_t* row = base + ptrdiff_t(y) * locked.pitch;
         const uint32_t* source = pixels + ptrdiff_t(y) * width;
-        if (bytes == 4 && level.format == GfxFormat::A8R8G8B8 && hasAlpha)
+        if (sameLayout && hasAlpha)
         {
             std::memcpy(row, source, size_t(columns) * 4);
+        }
+        else if (sameLayout)
+        {
+            // The common opaque case, one pass without per-channel work.
+            uint32_t* out = reinterpret_cast<uint32_t*>(row);
+            for (int32_t x = 0; x < columns; ++x)
+                out[x] = (source[x] & 0x00FFFFFFu) | masks.alpha;
         }
         else
         {
