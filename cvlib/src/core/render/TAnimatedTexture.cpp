@@ -99,9 +99,11 @@ std::shared_ptr<TAnimatedTexture> AsAnimatedTexture(const std::shared_ptr<TAsset
 
 std::shared_ptr<TAnimatedTexture> TAnimatedTexture::Get(const TString& name, bool loadNow)
 {
+    // Only the extension test ignores case: the file system itself may not.
     TString file = StripAssetParameters(name);
-    file.ToLower();
-    if (!EndsWith(file, ".xml") && !EndsWith(file, ".anm"))
+    TString lower = file;
+    lower.ToLower();
+    if (!EndsWith(lower, ".xml") && !EndsWith(lower, ".anm"))
         file += ".xml";
     if (!FileExists(file))
         return nullptr;
