@@ -244,6 +244,7 @@ std::shared_ptr<TTexture> MakeTexture(uint32_t w, uint32_t h, bool alpha,
 
 bool StartRenderer()
 {
+    DxDestroyState();
     TRenderer* renderer = TRenderer::Instance();
     TDxDeviceSettings s;
     s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING;
@@ -255,8 +256,6 @@ bool StartRenderer()
     s.pp.backBufferCount = 1;
     s.pp.swapEffect = GfxSwapEffect::Discard;
     s.pp.windowed = true;
-    s.pp.enableAutoDepthStencil = true;
-    s.pp.autoDepthStencilFormat = GfxFormat::D24S8;
     s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
     if (GfxFailed(DxCreateDeviceFromSettings(&s, false, false)) ||
         !TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8))
