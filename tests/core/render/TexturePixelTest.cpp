@@ -11,13 +11,16 @@
 #include "core/platform/TDxState.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"
+#include "core/render/TAnimatedTexture.h"
 #include "core/render/TSurfaceTexture.h"
+#include "core/render/TTextureAtlas.h"
 #include "os/window/PlatMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 
 namespace TS50
 {
@@ -281,6 +284,80 @@ TEST_F(TexturePixels, NamedTexturesComeBackFromTheirFilesAfterAReset)
     EXPECT_EQ(after[3 * kTarget + 5], before[3 * kTarget + 5]);
     EXPECT_EQ(after[31 * kTarget + 31] & 0xFFFFFF, 0x30C060u);
     EXPECT_EQ(after, before);
+}
+
+} // namespace
+} // namespace TS50
+
+namespace TS50
+{
+namespace
+{
+
+TEST_F(TexturePixels, AnimatedTextureDrawsItsCurrentFrameAtItsRegistrationPoint)
+{
+    TAssetManager manager;
+    Place("rgba.png", "sheet.png");
+    std::ofstream(root / "sheet.xml") << R"(<anim name="sheet"><img w="6" h="4" name="sheet.png"/>
+  <framelist>
+    <frame x="0" y="0" w="2" h="4" regx="1" regy="2"/>
+    <frame x="2" y="0" w="2" h="4" regx="0" regy="0" alpha="0.5"/>
+    <frame x="4" y="1" w="2" h="3" regx="3" regy="1"/>
+  </framelist></anim>)";
+    auto anim = TAnimatedTexture::Get(TString(Name("sheet.xml").c_str()), true);
+    ASSERT_TRUE(anim);
+    struct Case
+    {
+        int32_t frame;
+        float x, y;        // the draw position; the registration point is the offset from it
+        int left, top;     // where the frame's top-left lands
+        int sx, sy, w, h;  // the frame in the image
+        uint32_t alpha255; // the frame's opacity
+    };
+    const Case cases[] = {{0, 9, 18, 10, 20, 0, 0, 2, 4, 255},
+                          {1, 30, 20, 30, 20, 2, 0, 2, 4, 128},
+                          {2, 37, 19, 40, 20, 4, 1, 2, 3, 255}};
+    std::vector<uint32_t> got = Render([&] {
+        for (const Case& c : cases)
+        {
+            anim->SetCurrentFrame(c.frame);
+            anim->Draw(TDrawSpec({c.x, c.y}, 1.0f, 1.0f, 0));
+        }
+    });
+    for (const Case& c : cases)
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+            {
+                const TRgba p = Rgba(c.sx + x, c.sy + y);
+                const uint32_t rgb = uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b;
+                ExpectRgbNear(got[(c.top + y) * kTarget + c.left + x],
+                              Over(rgb, (p.a * c.alpha255 + 127) / 255), 3, "frame", x, y);
+            }
+    EXPECT_EQ(got[19 * kTarget + 10] & 0xFFFFFF, 0u) << "nothing above the first frame";
+}
+
+TEST_F(TexturePixels, TurnedAtlasImageDrawsAsTheImageAlone)
+{
+    TAssetManager manager;
+    const std::string tall = Place("onewide.png", "tall.png");
+    const std::string small = Place("rgba.png", "small.png");
+    std::shared_ptr<TTextureAtlas> atlas = TTextureAtlas::Create("");
+    atlas->AddImage(TString(tall.c_str()));
+    atlas->AddImage(TString(small.c_str()));
+    atlas->Load(true);
+    ASSERT_EQ(atlas->GetLoadState(), TAsset::kLoaded);
+    std::shared_ptr<TTexture> packed = TTexture::Get(TString(tall.c_str()));
+    ASSERT_TRUE(packed && packed->IsRotated());
+    auto alone = TSurfaceTexture::Load(TString((tall + "?alpha").c_str()), true);
+    ASSERT_TRUE(alone);
+
+    const std::vector<uint32_t> fromPage = Render([&] { Draw(packed, 7, 5); });
+    const std::vector<uint32_t> fromFile = Render([&] { Draw(alone, 7, 5); });
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 12; ++x)
+            ExpectRgbNear(fromPage[y * kTarget + x], fromFile[y * kTarget + x], 1, "packed", x, y);
+    ExpectRgbNear(fromPage[(5 + 4) * kTarget + 7], uint32_t(OneWide(0, 4).r) << 16 | uint32_t(OneWide(0, 4).g) << 8 | OneWide(0, 4).b, 2,
+                  "pixel", 0, 4);
 }
 
 } // namespace

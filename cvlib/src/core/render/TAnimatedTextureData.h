@@ -22,6 +22,8 @@ namespace TS50
 {
 
 class TAsset;
+class TSurfaceTexture;
+class TTexture;
 
 struct TFrameAnchor
 {
@@ -65,6 +67,12 @@ public:
     // An empty rectangle for an index outside the frames.
     TRect GetFrameRect(int32_t index) const;
     int32_t GetFrameCount() const { return int32_t(frames.size()); }
+    // The asset name without options, then "[index]": the name frame i is registered under.
+    TString FrameTextureName(int32_t index) const;
+    // Frame proxies over the source image, one per frame.
+    void MakeFrameTextures();
+    // The frame proxies an atlas registered under the frame names (empty where none).
+    void AdoptFrameTextures();
 
     TString name;
     TString source;
@@ -79,6 +87,11 @@ public:
     int32_t imageWidth = 0, imageHeight = 0;
     std::vector<TAnimationFrame> frames;
     std::map<TString, std::shared_ptr<TKeyFramedAnimation>> timelines;
+    std::vector<std::shared_ptr<TTexture>> frameTextures; // frame i at index i
+    bool hasAlpha = false; // the source image's, kept for when it is gone
+    bool noRotate = false;
+    bool keepSurface = false;
+    std::shared_ptr<TSurfaceTexture> sourceTexture; // empty when the frames are on an atlas
 
 private:
     void NoteFrameSize(const TAnimationFrame& frame);

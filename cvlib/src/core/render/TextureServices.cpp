@@ -4,6 +4,7 @@
 #include "core/platform/EngineServices.h"
 #include "core/platform/TDxState.h"
 #include "core/render/RenderTextures.h"
+#include "core/render/TAnimatedTexture.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TSurfaceTexture.h"
 #include "core/render/TTextureTracker.h"
@@ -45,6 +46,7 @@ void RegisterTextureServices()
 {
     for (const char* extension : {"jpg", "png", "jp2", "pvr"})
         TAssetManager::RegisterAssetKind(extension, MakeTextureAsset);
+    RegisterAnimatedTextureAssets();
 
     TRenderServices& render = EngineServices().render;
     render.chooseTextureFormats = ChooseTextureFormatsForCurrentDevice;

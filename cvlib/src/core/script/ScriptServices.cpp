@@ -1,5 +1,7 @@
 #include "core/script/ScriptServices.h"
 
+#include "core/render/TTextureAtlas.h"
+#include "core/script/TAssetLoader.h"
 #include "core/script/TScriptCode.h"
 
 namespace TS50
@@ -8,6 +10,7 @@ namespace TS50
 void RegisterScriptServices()
 {
     RegisterScriptCodeAssets();
+    TAssetLoader::SetAtlasMaker(MakeTextureAtlas);
 }
 
 } // namespace TS50
