@@ -10,8 +10,10 @@
 #include "core/files/TLoader.h"
 #include "core/render/TAnimatedTexture.h"
 #include "core/render/TProxyTexture.h"
+#include "core/render/TRendererData.h"
 #include "core/render/TSurfaceTexture.h"
 #include "core/render/TTextureAtlas.h"
+#include "core/render/TTextureTracker.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,27 @@ TEST_F(AnimatedTexture, FramesAreProxiesUnderIndexedNames)
     anim->SetCurrentFrame(-1);
     EXPECT_EQ(anim->GetWidth(), 0);
     EXPECT_FALSE(anim->GetCurrentFrameTexture());
+}
+
+// The renderer and the texture tracker see an animated texture as its current frame: a proxy
+// on the sheet, so frames of one sheet share a batch; a frame out of range draws untextured.
+TEST_F(AnimatedTexture, RendererAndTrackerResolveTheCurrentFrame)
+{
+    std::shared_ptr<TAnimatedTexture> anim = TAnimatedTexture::Get(Sheet(), true);
+    ASSERT_TRUE(anim);
+    TRendererData data(nullptr);
+    anim->SetCurrentFrame(1);
+    const std::shared_ptr<TTexture> frame1 = data.SetTexture(anim);
+    EXPECT_EQ(frame1, manager.FindAsset(Frame(1)));
+    const std::shared_ptr<TProxyTexture> proxy = AsProxyTexture(frame1);
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(data.lastSource, proxy->GetParent());
+    EXPECT_EQ(TTextureTracker::Resolve(anim), proxy->GetParent());
+
+    anim->SetCurrentFrame(-1);
+    EXPECT_FALSE(data.SetTexture(anim));
+    EXPECT_FALSE(data.lastSource);
+    EXPECT_FALSE(TTextureTracker::Resolve(anim));
 }
 
 TEST_F(AnimatedTexture, NameOptions)

@@ -1,5 +1,6 @@
 #include "core/render/TRendererData.h"
 
+#include "core/render/TAnimatedTexture.h"
 #include "core/render/TDrawCache.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TEffect.h"
@@ -30,6 +31,16 @@ std::shared_ptr<TTexture> TRendererData::SetTexture(std::shared_ptr<TTexture> te
     if (texture == lastTexture)
         return texture;
     std::shared_ptr<TProxyTexture> proxy = AsProxyTexture(texture);
+    // An animated texture draws its current frame, a proxy on the animation's sheet or atlas
+    // page, so that the frames of one sheet share a batch like any other proxies.
+    if (!proxy)
+    {
+        if (std::shared_ptr<TAnimatedTexture> animated = AsAnimatedTexture(texture))
+        {
+            proxy = AsProxyTexture(animated->GetCurrentFrameTexture());
+            texture = proxy;
+        }
+    }
     if (proxy)
     {
         if (proxy->GetParent() != lastSource)

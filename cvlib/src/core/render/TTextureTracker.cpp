@@ -1,6 +1,7 @@
 #include "core/render/TTextureTracker.h"
 
 #include "core/platform/Settings.h"
+#include "core/render/TAnimatedTexture.h"
 #include "core/render/TProxyTexture.h"
 #include "core/render/TSurfaceTexture.h"
 
@@ -35,7 +36,10 @@ std::shared_ptr<TTexture> TTextureTracker::Resolve(const std::shared_ptr<TTextur
 {
     if (AsSurfaceTexture(texture))
         return texture;
-    if (std::shared_ptr<TProxyTexture> proxy = AsProxyTexture(texture))
+    std::shared_ptr<TTexture> frame = texture;
+    if (std::shared_ptr<TAnimatedTexture> animated = AsAnimatedTexture(texture))
+        frame = animated->GetCurrentFrameTexture();
+    if (std::shared_ptr<TProxyTexture> proxy = AsProxyTexture(frame))
         return proxy->GetParent();
     return nullptr;
 }
