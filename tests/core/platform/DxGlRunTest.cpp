@@ -243,6 +243,9 @@ TEST(DxGlRunTest, WindowFramesFullScreenLossAndClose)
     EXPECT_EQ(client.Height(), 768);
     EXPECT_TRUE(PlatIsWindowVisible(DxGetHwnd()));
 
+    // The first step's time starts with the loop: making the window and device can take
+    // longer than a step's patience on a loaded machine.
+    run.Enter(Step::Windowed);
     EXPECT_EQ(DxMainLoop(), GFX_OK);
     EXPECT_EQ(run.step, Step::Closing) << "stopped after " << run.passes << " passes";
     EXPECT_EQ(run.toggles, 2);
