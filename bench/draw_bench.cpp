@@ -190,6 +190,13 @@ void DeviceFrame(benchmark::State& state)
     d.SetRenderState(GfxRenderState::CullMode, GFX_CULL_NONE);
     d.SetRenderState(GfxRenderState::ZEnable, 0);
     d.SetTextureStageState(0, GfxTextureStageState::AlphaOp, GFX_TOP_MODULATE);
+    // The renderer's 2D defaults: bilinear filtering, and an alpha test that drops the fully
+    // transparent pixels of every blended draw (the opaque background draws without it).
+    for (GfxSamplerState filter :
+         {GfxSamplerState::MinFilter, GfxSamplerState::MagFilter, GfxSamplerState::MipFilter})
+        d.SetSamplerState(0, filter, GFX_TEXF_LINEAR);
+    d.SetRenderState(GfxRenderState::AlphaRef, 1);
+    d.SetRenderState(GfxRenderState::AlphaFunc, GFX_CMP_GREATEREQUAL);
     for (auto _ : state)
     {
         d.BeginScene();
@@ -197,8 +204,10 @@ void DeviceFrame(benchmark::State& state)
         d.SetFVF(0x142);
         d.SetTexture(0, background.get());
         Blend(d, false, GFX_BLEND_ONE, GFX_BLEND_ZERO);
+        d.SetRenderState(GfxRenderState::AlphaTestEnable, 0);
         d.DrawPrimitiveUP(GfxPrimitiveType::TriangleFan, 2, scene.background, sizeof(Vertex2d));
         Blend(d, true, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+        d.SetRenderState(GfxRenderState::AlphaTestEnable, 1);
         for (int i = 0; i < kSprites; ++i)
         {
             d.SetTexture(0, sprites[i % kSpriteTextures].get());
@@ -340,8 +349,10 @@ GLuint GlUpload(uint32_t w, uint32_t h, const std::vector<uint32_t>& pixels)
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled as the device samples a one-level texture under the renderer's linear filters.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, pixels.data());
     return t;
@@ -386,6 +397,7 @@ void BareGlFrame(benchmark::State& state)
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glAlphaFunc(GL_GEQUAL, 1.0f / 255.0f);
     for (auto _ : state)
     {
         glClearColor(0, 0, 0, 1);
@@ -393,9 +405,11 @@ void BareGlFrame(benchmark::State& state)
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, background);
         glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
         ArraysFor(scene.background, sizeof(Vertex2d), true);
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
         glEnable(GL_BLEND);
+        glEnable(GL_ALPHA_TEST);
         blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA,
                           GL_ONE_MINUS_SRC_ALPHA);
         for (int i = 0; i < kSprites; ++i)
