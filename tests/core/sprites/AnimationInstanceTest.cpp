@@ -2,6 +2,8 @@
 // window manager's script running the Lua keyframes.
 
 #include "core/platform/TClock.h"
+#include "core/render/TAnimatedTexture.h"
+#include "core/render/TNullTexture.h"
 #include "core/script/TLuaTable.h"
 #include "core/sprites/TAnimatedSprite.h"
 #include "core/sprites/TAnimationInstance.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace TS50
 {
@@ -239,6 +242,64 @@ TEST_F(AnimationInstanceTest, AnimatedSpriteWithoutTexture)
     EXPECT_TRUE(sprite->IsAnimating(1));
     EXPECT_EQ(AsAnimatedSprite(child), child);
     EXPECT_FALSE(AsAnimatedSprite(TSprite::Create(0)));
+}
+
+// A frame picture that notes its index when drawn.
+class NotingFrame : public TNullTexture
+{
+public:
+    NotingFrame(int index, std::vector<int>* drawn) : mIndex(index), mDrawn(drawn) {}
+    void Draw(const TDrawSpec&) override { mDrawn->push_back(mIndex); }
+    int32_t GetWidth() override { return 4; }
+    int32_t GetHeight() override { return 4; }
+
+private:
+    int mIndex;
+    std::vector<int>* mDrawn;
+};
+
+TEST_F(AnimationInstanceTest, AnimatedSpriteDrawsTheFramesOfItsTimeline)
+{
+    std::vector<int> drawn;
+    auto texture = std::make_shared<TAnimatedTexture>("sheet");
+    TAnimatedTextureData& data = texture->GetData();
+    for (int i = 0; i < 3; ++i)
+    {
+        data.frames.emplace_back();
+        data.frameTextures.push_back(std::make_shared<NotingFrame>(i, &drawn));
+    }
+    // main shows frames 0 and 1, then switches to "tail", which shows frame 2.
+    auto main = Timeline({Key(T2dKeyFrame::kFrame, 100, 0), Key(T2dKeyFrame::kFrame, 100, 1),
+                          Key(T2dKeyFrame::kSwitch, 0, 0, "tail")});
+    auto tail = Timeline({Key(T2dKeyFrame::kFrame, 100, 2)});
+    main->SetOwner(texture);
+    tail->SetOwner(texture);
+    data.timelines["main"] = main;
+    data.timelines["tail"] = tail;
+    texture->SetLoadState(TAsset::kLoaded);
+
+    auto sprite = TAnimatedSprite::Create(0);
+    sprite->SetDrawable(texture);
+    sprite->SetClock(mClock);
+    EXPECT_EQ(sprite->GetFrameCount(), 3);
+    sprite->PlayAnimation("main");
+    std::vector<int> expected;
+    for (int step = 0; step < 30; ++step)
+    {
+        sprite->Draw(TDrawSpec(), -1);
+        gNow += 10;
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        expected.insert(expected.end(), 10, frame);
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(sprite->GetFrame(), 2);
+    gNow += 100;
+    sprite->Draw(TDrawSpec(), -1);
+    EXPECT_FALSE(sprite->IsAnimating(0));
+
+    // A name the texture lacks stops playback.
+    sprite->PlayAnimation("nothing");
+    EXPECT_FALSE(sprite->GetInstance());
 }
 
 } // namespace
