@@ -51,6 +51,10 @@ void ThroughTask(benchmark::State& state)
 {
     TClock::SetTimeSource(BenchTime);
     TFxSpriteAnimTask task;
+    const auto clock = TClock::Create();
+    clock->Resume();
+    task.SetClock(clock);
+    task.Animate();
     const auto effects = MakeEffects(&task);
     for (auto _ : state)
     {

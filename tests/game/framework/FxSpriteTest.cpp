@@ -37,7 +37,7 @@ double Global(TFxSprite& sprite, const char* name)
     return value;
 }
 
-void Run(TFxSprite& sprite, const char* code)
+void RunLua(TFxSprite& sprite, const char* code)
 {
     lua_State* L = sprite.GetSystem().GetScript()->GetLuaState();
     ASSERT_EQ(luaL_dostring(L, code), 0) << lua_tostring(L, -1);
@@ -52,6 +52,11 @@ protected:
         TClock::SetTimeSource(HandTime);
         gNow = 1000;
         mTask = std::make_unique<TFxSpriteAnimTask>();
+        // The task reads a clock on the hand-set time; an empty first run takes its start.
+        mClock = TClock::Create();
+        mClock->Resume();
+        mTask->SetClock(mClock);
+        mTask->Animate();
     }
     void TearDown() override
     {
@@ -65,6 +70,7 @@ protected:
         mKeepRunning = mTask->Animate();
     }
 
+    std::shared_ptr<TClock> mClock;
     std::unique_ptr<TFxSpriteAnimTask> mTask;
     bool mKeepRunning = true;
 };
@@ -136,7 +142,7 @@ TEST_F(FxSprites, CreateFxStaysBoundToItsOwnLiveSprite)
     // A restart gives the effect a new Lua state; CreateFx is defined again there.
     const TFxSpritePtr fx = CreateFxSprite(0, kCounting, mTask.get(), {});
     ASSERT_TRUE(TFxSprite::AttachAnimTask(mTask.get(), fx.get(), kCounting, true));
-    Run(*fx, "CreateFx{spec = 'steps = 0'}");
+    RunLua(*fx, "CreateFx{spec = 'steps = 0'}");
     EXPECT_EQ(fx->Children().Size(), 1u);
 
     // With one shared state the function belongs to the effect made last; once that effect
@@ -145,7 +151,7 @@ TEST_F(FxSprites, CreateFxStaysBoundToItsOwnLiveSprite)
     const TFxSpritePtr first = CreateFxSprite(0, kCounting, mTask.get(), {});
     TFxSpritePtr last = CreateFxSprite(0, kCounting, mTask.get(), {});
     last.reset();
-    Run(*first, "CreateFx{spec = 'steps = 0'}");
+    RunLua(*first, "CreateFx{spec = 'steps = 0'}");
     EXPECT_EQ(first->Children().Size(), 0u);
     SetSetting("lpsonescript", "0");
 }
@@ -166,7 +172,7 @@ TEST_F(FxSprites, EmittersFollowWhereTheSpriteWasLastDrawn)
     EXPECT_NEAR(fx->GetUp().value.y, 0.0f, 1e-5f);
 
     // Effect expressions read both values: a particle starts at the locus, facing up.
-    Run(*fx, "pA = Allocate(2)\npB = Allocate(2)\npA:Init(dLocus)\npB:Init(dUp)\n"
+    RunLua(*fx, "pA = Allocate(2)\npB = Allocate(2)\npA:Init(dLocus)\npB:Init(dUp)\n"
              "SetNumParticles(1)\nCreateParticles(1)");
     const TParticleCollection& particles = fx->GetSystem().GetCollection();
     ASSERT_EQ(particles.GetCount(), 1);
