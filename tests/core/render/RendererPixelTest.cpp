@@ -1,5 +1,6 @@
 // The renderer on the OpenGL device: what reaches the pixels.
 
+#include "BackBuffer.h"
 #include "RendererTestSupport.h"
 
 #include "core/render/TEffect.h"
@@ -25,30 +26,7 @@ protected:
         DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, argb, 1.0f, 0);
     }
 
-    // The back buffer as shown, 0xAARRGGBB with the alpha forced opaque.
-    std::vector<uint32_t> ReadBackBuffer()
-    {
-        GfxDevice* device = DxGetDevice();
-        std::shared_ptr<GfxSurface> backBuffer, copy;
-        EXPECT_EQ(device->GetBackBuffer(0, 0, backBuffer), GFX_OK);
-        GfxSurfaceDesc desc;
-        backBuffer->GetDesc(desc);
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.width, desc.height, desc.format,
-                                                      GfxPool::SystemMem, copy),
-                  GFX_OK);
-        EXPECT_EQ(device->GetRenderTargetData(backBuffer.get(), copy.get()), GFX_OK);
-        GfxLockedRect locked;
-        EXPECT_EQ(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY), GFX_OK);
-        std::vector<uint32_t> pixels(size_t(desc.width) * desc.height);
-        for (uint32_t y = 0; y < desc.height; ++y)
-            for (uint32_t x = 0; x < desc.width; ++x)
-                pixels[size_t(y) * desc.width + x] =
-                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
-                                                      size_t(y) * locked.pitch)[x] |
-                    0xFF000000u;
-        copy->UnlockRect();
-        return pixels;
-    }
+    std::vector<uint32_t> ReadBackBuffer() { return test::ReadBackBuffer(*DxGetDevice()); }
     static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
     {
         return pixels[size_t(y) * kWidth + x];

@@ -1,6 +1,7 @@
 // Text on the OpenGL device: the span calibration, text drawn as line lists against the same
 // text blended by CPU into a texture, and the statistics overlay.
 
+#include "BackBuffer.h"
 #include "RendererTestSupport.h"
 
 #include "core/platform/Settings.h"
@@ -35,29 +36,7 @@ protected:
         RendererTest::TearDown();
     }
 
-    std::vector<uint32_t> ReadBackBuffer()
-    {
-        GfxDevice* device = DxGetDevice();
-        std::shared_ptr<GfxSurface> backBuffer, copy;
-        EXPECT_EQ(device->GetBackBuffer(0, 0, backBuffer), GFX_OK);
-        GfxSurfaceDesc desc;
-        backBuffer->GetDesc(desc);
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.width, desc.height, desc.format,
-                                                      GfxPool::SystemMem, copy),
-                  GFX_OK);
-        EXPECT_EQ(device->GetRenderTargetData(backBuffer.get(), copy.get()), GFX_OK);
-        GfxLockedRect locked;
-        EXPECT_EQ(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY), GFX_OK);
-        std::vector<uint32_t> pixels(size_t(desc.width) * desc.height);
-        for (uint32_t y = 0; y < desc.height; ++y)
-            for (uint32_t x = 0; x < desc.width; ++x)
-                pixels[size_t(y) * desc.width + x] =
-                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
-                                                      size_t(y) * locked.pitch)[x] |
-                    0xFF000000u;
-        copy->UnlockRect();
-        return pixels;
-    }
+    std::vector<uint32_t> ReadBackBuffer() { return test::ReadBackBuffer(*DxGetDevice()); }
 
     // Draws the text on a cleared back buffer and reads it back.
     std::vector<uint32_t> DrawOnScreen(TTextGraphic& text, const TVec2& at)

@@ -1,6 +1,7 @@
 // The movie window in a dialog of the window system: geometry, timer and end over a recording
 // output, and whole movies played into a real OpenGL device on an Xvfb window and read back
 // from the back buffer.
+#include "BackBuffer.h"
 #include "MovieTestSupport.h"
 #include "RendererTestSupport.h"
 
@@ -392,28 +393,6 @@ private:
     bool mPad;
 };
 
-// The back buffer's pixels as shown.
-std::vector<uint32_t> ReadBackBuffer(GfxDevice& device)
-{
-    std::shared_ptr<GfxSurface> backBuffer, copy;
-    EXPECT_EQ(device.GetBackBuffer(0, 0, backBuffer), GFX_OK);
-    GfxSurfaceDesc desc;
-    backBuffer->GetDesc(desc);
-    EXPECT_EQ(device.CreateOffscreenPlainSurface(desc.width, desc.height, GfxFormat::X8R8G8B8,
-                                                 GfxPool::SystemMem, copy),
-              GFX_OK);
-    EXPECT_EQ(device.GetRenderTargetData(backBuffer.get(), copy.get()), GFX_OK);
-    std::vector<uint32_t> pixels(size_t(desc.width) * desc.height);
-    GfxLockedRect locked;
-    if (GfxFailed(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY)))
-        return pixels;
-    for (uint32_t y = 0; y < desc.height; ++y)
-        std::memcpy(&pixels[size_t(y) * desc.width],
-                    static_cast<uint8_t*>(locked.bits) + size_t(y) * locked.pitch,
-                    desc.width * 4);
-    copy->UnlockRect();
-    return pixels;
-}
 
 class VideoWindowScreenTest : public testing::Test, public TDialogFixture
 {
@@ -475,7 +454,7 @@ protected:
         mDevice->Clear(0, nullptr, GFX_CLEAR_TARGET, kClearColour, 1, 0);
         window.Draw();
         mDevice->EndScene();
-        return ReadBackBuffer(*mDevice);
+        return test::ReadBackBuffer(*mDevice);
     }
 
     std::unique_ptr<GfxSystem> mSystem;
@@ -576,7 +555,7 @@ TEST_F(VideoWindowRendererTest, PlaysTheClipInADialogAtItsFrameRate)
     {
         mDialogs->Advance(interval);
         mDialogs->mManager->Draw();
-        const std::vector<uint32_t> screen = ReadBackBuffer(*DxGetDevice());
+        const std::vector<uint32_t> screen = test::ReadBackBuffer(*DxGetDevice());
         EXPECT_TRUE(ShowsFixtureFrame(screen.data() + top * kWidth + left, kWidth, 64, 48, k));
     }
     mDialogs->Advance(interval);

@@ -1,6 +1,7 @@
 // The sprite tree on the OpenGL device: alpha hit tests read back from the device, and a text
 // sprite drawn on the screen.
 
+#include "BackBuffer.h"
 #include "RendererTestSupport.h"
 
 #include "core/render/TCvMiniVecDraw.h"
@@ -100,21 +101,13 @@ TEST_F(SpritePixels, TextSpriteDrawsItsTextAtItsAnchor)
     renderer->End2d();
     renderer->EndDraw(true);
 
-    GfxDevice* device = DxGetDevice();
-    std::shared_ptr<GfxSurface> backBuffer, copy;
-    ASSERT_EQ(device->GetBackBuffer(0, 0, backBuffer), GFX_OK);
-    ASSERT_EQ(device->CreateOffscreenPlainSurface(kWidth, kHeight, GfxFormat::X8R8G8B8,
-                                                  GfxPool::SystemMem, copy),
-              GFX_OK);
-    ASSERT_EQ(device->GetRenderTargetData(backBuffer.get(), copy.get()), GFX_OK);
-    GfxLockedRect locked;
-    ASSERT_EQ(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY), GFX_OK);
+    const std::vector<uint32_t> pixels = test::ReadBackBuffer(*DxGetDevice());
+    ASSERT_EQ(pixels.size(), size_t(kWidth) * kHeight);
     int inside = 0, outside = 0;
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x)
         {
-            const uint32_t pixel = reinterpret_cast<const uint32_t*>(
-                static_cast<const uint8_t*>(locked.bits) + size_t(y) * locked.pitch)[x];
+            const uint32_t pixel = pixels[size_t(y) * kWidth + x];
             if ((pixel & 0x00FFFFFFu) == 0)
                 continue;
             // The box is centred on the anchor: 220..420 by 220..260.
@@ -123,7 +116,6 @@ TEST_F(SpritePixels, TextSpriteDrawsItsTextAtItsAnchor)
             else
                 ++outside;
         }
-    copy->UnlockRect();
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
 }

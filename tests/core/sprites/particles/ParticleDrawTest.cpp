@@ -1,6 +1,7 @@
 // Particles drawn by the renderer on the OpenGL device: what reaches the pixels.
 
 #include "../../render/RendererTestSupport.h"
+#include "BackBuffer.h"
 #include "ParticleTestSupport.h"
 
 #include "core/render/TEffect.h"
@@ -18,23 +19,7 @@ protected:
     // The back buffer's pixel, 0xRRGGBB.
     uint32_t PixelAt(int x, int y)
     {
-        GfxDevice* device = DxGetDevice();
-        std::shared_ptr<GfxSurface> backBuffer, copy;
-        EXPECT_EQ(device->GetBackBuffer(0, 0, backBuffer), GFX_OK);
-        GfxSurfaceDesc desc;
-        backBuffer->GetDesc(desc);
-        EXPECT_EQ(device->CreateOffscreenPlainSurface(desc.width, desc.height, desc.format,
-                                                      GfxPool::SystemMem, copy),
-                  GFX_OK);
-        EXPECT_EQ(device->GetRenderTargetData(backBuffer.get(), copy.get()), GFX_OK);
-        GfxLockedRect locked;
-        EXPECT_EQ(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY), GFX_OK);
-        const uint32_t pixel =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
-                                              size_t(y) * locked.pitch)[x] &
-            0xFFFFFFu;
-        copy->UnlockRect();
-        return pixel;
+        return test::ReadBackBuffer(*DxGetDevice())[size_t(y) * kWidth + x] & 0xFFFFFFu;
     }
 };
 
