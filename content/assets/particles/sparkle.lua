@@ -1,21 +1,22 @@
--- Sparkle: a few bright specks that glint around an item still to be found.
+-- Sparkle: a few bright specks that glint around an item still to be found. Particles are
+-- drawn where they were computed, so they start around the emitter (dLocus: where the effect
+-- sprite was last drawn), drift upwards and fade out.
 SetTexture("particles/spark.png")
 SetBlendMode(kBlendAdditiveAlpha)
-SetNumParticles(24)
 
-pos = Allocate(2)
 vel = Allocate(2)
 life = Allocate(1)
-size = Allocate(1)
+SetNumParticles(24)
 
-pos:Init(Vec2(fRandom(-30, 30), fRandom(-30, 30)))
-vel:Init(Vec2(fRandom(-10, 10), fRandom(-20, -5)))
-life:Init(fRandom(0.6, 1.2))
-size:Init(fRandom(6, 14))
+pPosition:Init(dLocus + fRange(Vec2(-30, -30), Vec2(30, 30)))
+pScale:Init(fRange(Value(0.4), Value(0.9)))
+vel:Init(fRange(Vec2(-10, -20), Vec2(10, -5)))
+life:Init(fRange(Value(0.6), Value(1.2)))
 
-pos:Anim(pos + vel * fTimeStep())
-life:Anim(life - fTimeStep())
-Anim(fExpire(life < 0))
+pPosition:Anim(pPosition + fTimeScale(vel))
+life:Anim(life - fTimeScale(Value(1)))
+pColor:Anim(fAlpha(Color(1, 1, 0.85, 1), life))
+Anim(fExpire(fLess(life, Value(0))))
 
 elapsed = 0
 function Create() end

@@ -1,10 +1,13 @@
 #pragma once
 
 // A scratch working folder for the framework tests: an "assets" tree, a user folder behind
-// "user:" and a log folder, with the process-wide file index rebuilt over them.
+// "user:" and a log folder, with the process-wide file index rebuilt over them. And the effect
+// task on a hand-set clock.
 
 #include "core/files/FileSystem.h"
 #include "core/platform/Log.h"
+#include "core/platform/TClock.h"
+#include "game/framework/TFxSpriteAnimTask.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,42 @@ protected:
 
     std::filesystem::path mRoot;
     std::filesystem::path mOldFolder;
+};
+
+// The effect task on a clock that reads a hand-set time: a test moves the time and runs the
+// task itself, so that steps never depend on the machine's speed.
+class HandClockedFxTask
+{
+public:
+    HandClockedFxTask()
+    {
+        sNow = 1000;
+        TS50::TClock::SetTimeSource(HandTime);
+        task = std::make_unique<TS50::TFxSpriteAnimTask>();
+        clock = TS50::TClock::Create();
+        clock->Resume();
+        task->SetClock(clock);
+        // An empty first run takes its start.
+        task->Animate();
+    }
+    ~HandClockedFxTask()
+    {
+        task.reset();
+        TS50::TClock::SetTimeSource(nullptr);
+    }
+    // Moves the time on and runs the task once; false when the task has ended.
+    bool Advance(uint32_t ms)
+    {
+        sNow += ms;
+        return task->Animate();
+    }
+
+    std::shared_ptr<TS50::TClock> clock;
+    std::unique_ptr<TS50::TFxSpriteAnimTask> task;
+
+private:
+    static uint32_t HandTime() { return sNow; }
+    static inline uint32_t sNow = 1000;
 };
 
 } // namespace frameworktest

@@ -4,7 +4,6 @@
 #include "FrameworkTestSupport.h"
 
 #include "core/platform/Settings.h"
-#include "core/platform/TClock.h"
 #include "core/script/TScript.h"
 #include "core/sprites/particles/TParticleCollection.h"
 #include "game/framework/TFxSprite.h"
@@ -18,12 +17,6 @@ namespace TS50
 {
 namespace
 {
-
-uint32_t gNow = 1000;
-uint32_t HandTime()
-{
-    return gNow;
-}
 
 // Counts the effect's steps in the Lua global "steps".
 const char* const kCounting = "steps = 0\nfunction Update() steps = steps + 1 end";
@@ -49,36 +42,25 @@ protected:
     void SetUp() override
     {
         FolderTest::SetUp();
-        TClock::SetTimeSource(HandTime);
-        gNow = 1000;
-        mTask = std::make_unique<TFxSpriteAnimTask>();
-        // The task reads a clock on the hand-set time; an empty first run takes its start.
-        mClock = TClock::Create();
-        mClock->Resume();
-        mTask->SetClock(mClock);
-        mTask->Animate();
+        mHand = std::make_unique<frameworktest::HandClockedFxTask>();
+        mTask = mHand->task.get();
     }
     void TearDown() override
     {
-        mTask.reset();
-        TClock::SetTimeSource(nullptr);
+        mHand.reset();
         FolderTest::TearDown();
     }
-    void Advance(uint32_t ms)
-    {
-        gNow += ms;
-        mKeepRunning = mTask->Animate();
-    }
+    void Advance(uint32_t ms) { mKeepRunning = mHand->Advance(ms); }
 
-    std::shared_ptr<TClock> mClock;
-    std::unique_ptr<TFxSpriteAnimTask> mTask;
+    std::unique_ptr<frameworktest::HandClockedFxTask> mHand;
+    TFxSpriteAnimTask* mTask = nullptr;
     bool mKeepRunning = true;
 };
 
 TEST_F(FxSprites, EffectsStepInWholeTwelveMillisecondStepsOnlyOnceDrawn)
 {
-    EXPECT_EQ(gFxSpriteAnimTask, mTask.get());
-    const TFxSpritePtr fx = CreateFxSprite(0, kCounting, mTask.get(), {0, 0});
+    EXPECT_EQ(gFxSpriteAnimTask, mTask);
+    const TFxSpritePtr fx = CreateFxSprite(0, kCounting, mTask, {0, 0});
     Advance(60);
     EXPECT_EQ(Global(*fx, "steps"), 0) << "an undrawn effect waits";
     fx->Draw(TDrawSpec(), -1);
@@ -88,7 +70,7 @@ TEST_F(FxSprites, EffectsStepInWholeTwelveMillisecondStepsOnlyOnceDrawn)
         EXPECT_EQ(Global(*fx, "steps"), total) << ms << " ms";
     }
     // A restart empties the effect and waits for the next draw again.
-    ASSERT_TRUE(TFxSprite::AttachAnimTask(mTask.get(), fx.get(), kCounting, true));
+    ASSERT_TRUE(TFxSprite::AttachAnimTask(mTask, fx.get(), kCounting, true));
     EXPECT_FALSE(fx->IsDrawn());
     Advance(24);
     EXPECT_EQ(Global(*fx, "steps"), 0);
@@ -98,8 +80,8 @@ TEST_F(FxSprites, EffectsStepInWholeTwelveMillisecondStepsOnlyOnceDrawn)
 TEST_F(FxSprites, FinishedEffectsLeaveTheirParentAndGoneOnesTheTask)
 {
     const TSpritePtr scene = TSprite::Create(0);
-    const TFxSpritePtr done = CreateFxSprite(0, "function Update() Done() end", mTask.get(), {});
-    TFxSpritePtr endless = CreateFxSprite(0, kCounting, mTask.get(), {});
+    const TFxSpritePtr done = CreateFxSprite(0, "function Update() Done() end", mTask, {});
+    TFxSpritePtr endless = CreateFxSprite(0, kCounting, mTask, {});
     scene->AddChild(done);
     scene->AddChild(endless);
     scene->Draw(TDrawSpec(), -1);
@@ -124,7 +106,7 @@ TEST_F(FxSprites, CreateFxAddsAChildEffectFromTheParentsFolder)
     Write("assets/fx/score/plus100.lua", "CreateFx{x = 10, y = 20, layer = 2.7, spec = 'trail.lua'}");
     Write("assets/fx/trail.lua", "trail = 1");
     Index();
-    const TFxSpritePtr fx = CreateFxSprite(0, "fx/score/plus100.lua", mTask.get(), {});
+    const TFxSpritePtr fx = CreateFxSprite(0, "fx/score/plus100.lua", mTask, {});
     EXPECT_EQ(fx->GetFolder(), TString("fx"));
     ASSERT_EQ(fx->Children().Size(), 1u) << LogText();
     auto* child = static_cast<TFxSprite*>(fx->Children().Begin()->get());
@@ -140,16 +122,16 @@ TEST_F(FxSprites, CreateFxAddsAChildEffectFromTheParentsFolder)
 TEST_F(FxSprites, CreateFxStaysBoundToItsOwnLiveSprite)
 {
     // A restart gives the effect a new Lua state; CreateFx is defined again there.
-    const TFxSpritePtr fx = CreateFxSprite(0, kCounting, mTask.get(), {});
-    ASSERT_TRUE(TFxSprite::AttachAnimTask(mTask.get(), fx.get(), kCounting, true));
+    const TFxSpritePtr fx = CreateFxSprite(0, kCounting, mTask, {});
+    ASSERT_TRUE(TFxSprite::AttachAnimTask(mTask, fx.get(), kCounting, true));
     RunLua(*fx, "CreateFx{spec = 'steps = 0'}");
     EXPECT_EQ(fx->Children().Size(), 1u);
 
     // With one shared state the function belongs to the effect made last; once that effect
     // is gone, calls do nothing instead of reaching a freed sprite.
     SetSetting("lpsonescript", "1");
-    const TFxSpritePtr first = CreateFxSprite(0, kCounting, mTask.get(), {});
-    TFxSpritePtr last = CreateFxSprite(0, kCounting, mTask.get(), {});
+    const TFxSpritePtr first = CreateFxSprite(0, kCounting, mTask, {});
+    TFxSpritePtr last = CreateFxSprite(0, kCounting, mTask, {});
     last.reset();
     RunLua(*first, "CreateFx{spec = 'steps = 0'}");
     EXPECT_EQ(first->Children().Size(), 0u);
@@ -158,7 +140,7 @@ TEST_F(FxSprites, CreateFxStaysBoundToItsOwnLiveSprite)
 
 TEST_F(FxSprites, EmittersFollowWhereTheSpriteWasLastDrawn)
 {
-    const TFxSpritePtr fx = CreateFxSprite(0, kCounting, mTask.get(), {5, 6});
+    const TFxSpritePtr fx = CreateFxSprite(0, kCounting, mTask, {5, 6});
     EXPECT_EQ(fx->GetLocus().value.x, 5.0f);
     fx->mLocal.transform.m[2] = {30.0f, 40.0f, 1.0f};
     fx->Draw(TDrawSpec({100.0f, 200.0f}, 1.0f, 1.0f, 0), 0);
