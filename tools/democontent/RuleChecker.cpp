@@ -34,6 +34,34 @@ const char* const kFilesTheGameOpens[] = {
     "gui/layouts/misc/splashSequence.txt",
     "gui/layouts/menus/mainMenu.txt",
     "audio/sfx/fit.ogg",
+    "audio/sfx/hint.ogg",
+    "audio/sfx/find_tot.ogg",
+    "audio/sfx/trick1.ogg",
+    "audio/sfx/treat1.ogg",
+    "audio/sfx/treat2.ogg",
+    "audio/sfx/congratulations1.ogg",
+    "audio/sfx/congratulations2.ogg",
+    "audio/sfx/congratulations3.ogg",
+    "gui/layouts/journal/journal0.txt",
+    "particles/sparkle.lua",
+    "particles/hint_ring.lua",
+    // The secondary HUD's score effects and counter trails.
+    "fx/score/minus100.lua",
+    "fx/score/minus25.lua",
+    "fx/score/plus25.lua",
+    "fx/score/plus75.lua",
+    "fx/score/plus100.lua",
+    "gui2/item1.lua",
+    "gui2/item2.lua",
+    "gui2/item3.lua",
+    // The well-done screen shows one of these when it exists; the congratulation screen
+    // takes them in turn as its background.
+    "fx/wellDone/congrats1.png",
+    "fx/wellDone/congrats2.png",
+    "fx/wellDone/congrats3.png",
+    "particles/wellDone/congrats1.png",
+    "particles/wellDone/congrats2.png",
+    "particles/wellDone/congrats3.png",
 };
 
 struct MenuLayout
@@ -42,6 +70,7 @@ struct MenuLayout
     const char* type; // empty: any window
     const char* name; // empty: the layout chooses
     std::vector<const char*> controls; // windows the menu looks up and needs
+    bool namedByContent = false; // a level setting names the layout; the game opens no fixed path
 };
 
 const std::vector<MenuLayout>& MenuLayouts()
@@ -72,7 +101,7 @@ const std::vector<MenuLayout>& MenuLayouts()
          {"QuitConfirmYesButton", "QuitConfirmNoButton"}},
         {"gui/layouts/game/story.txt", "kxCHOGStoryPanel", "StoryPanel", {"StoryPanelDoneButton"}},
         {"gui/layouts/game/hogHUD.txt", "kxCHOGGUI", "",
-         {"GUIHintButton", "HOGGUIOptionsButton", "item1", "singleItem"}},
+         {"GUIHintButton", "HOGGUIOptionsButton", "HOGGUIJournalButton", "item1", "singleItem"}},
         {"gui/layouts/game/pauseMenu.txt", "kxCHOGPauseMenu", "PauseMenuWindow",
          {"PauseContinueButton", "PauseOptionsButton", "PauseQuitButton"}},
         {"gui/layouts/misc/splashSequence.txt", "kxCHOGSplashScreens", "SplashScreensWindow",
@@ -81,14 +110,33 @@ const std::vector<MenuLayout>& MenuLayouts()
         {"gui/layouts/game/tutorialDialogue.txt", "kxCHOGTutorialDialogue", "TutorialDialogueWindow",
          {"TutorialDialogueTextBox"}},
         {"gui/layouts/game/collectInventory.txt", "kxCHOGCollectInventoryScreen", "CollectInventoryWindow",
-         {"CollectInventoryDoneButton"}},
+         {"CollectInventoryDoneButton", "CollectInventoryItemGraphic", "CollectInventoryTxt"}},
         {"gui/layouts/menus/languageMenu.txt", "kxCHOGLanguageMenu", "LanguageMenuWindow", {}},
         {"gui/layouts/game/screenCrack/screenCrack.txt", "kxCHOGScreenCrack", "ScreenCrackWindow", {}},
         {"gui/layouts/menus/advertMenu.txt", "kxCHOGAdvertMenu", "AdvertMenuWindow", {"AdvertDoneButton"}},
         {"gui/layouts/game/rollOverDialogue.txt", "", "", {"rollOverText"}},
+        {"gui/layouts/game/hintDialogue.txt", "", "hintDialoguePanel", {"hintDialogueText"}},
+        {"gui2/GUI2.txt", "CSecondryGUI", "",
+         {"HOGGUIBackground", "GUI2RunningTime", "score", "txt-item1", "txt-item2", "txt-item3",
+          "img-item1", "img-item2", "img-item3"}},
+        {"gui/layouts/game/miniGameHUD.txt", "kxCHOGMiniGameGUI", "miniGameGUI",
+         {"GUIMinigameSkipButton", "GUIMinigameOptionsButton", "GUIHintButton", "GUIMinigameHelpText"},
+         true},
+        {"gui/layouts/game/wellDone.txt", "kxCHOGWellDoneScreen", "", {}, true},
+        {"gui/layouts/game/congrats.txt", "CCongratsScreen", "CongratsWindow", {"BonusBackground"}, true},
+        {"gui/layouts/game/levelResult.txt", "CWellDoneScreen", "WellDoneWindow",
+         {"wellDoneWindowItem1Text", "wellDoneWindowItem1Val", "wellDoneWindowBonus1Text",
+          "wellDoneWindowBonus1Val", "wellDoneWindowHintText", "wellDoneWindowHintVal",
+          "wellDoneWindowTimeVal", "wellDoneWindowScoreVal", "score", "wellDonwWindowContinueButton"},
+         true},
+        {"gui/layouts/game/endScreen.txt", "CEndScreenGUI", "", {"GUIEndScreenPauseButton"}, true},
     };
     return kLayouts;
 }
+
+// The journal's pages, numbered from 0: the top window of page n is "JournalWindow<n>".
+const char* const kJournalControls[] = {"JournalPrevPageButton", "JournalNextPageButton",
+                                        "JournalExitButton"};
 
 // Not a layout: the adverts menu's list of addresses, one a line.
 const char kAdvertsFile[] = "gui/layouts/menus/adverts.txt";
@@ -134,13 +182,22 @@ std::string StemOf(const std::string& fileName)
 class Checker
 {
 public:
-    explicit Checker(const fs::path& root) : mRoot(root), mFiles(ListFiles(root)) {}
+    explicit Checker(const fs::path& root) : mRoot(root), mFiles(ListFiles(root))
+    {
+        static const std::regex kLabel("<Row><Cell><Data Type=\"String\">([^<]*)</Data>");
+        const std::string strings = Read("strings.xml");
+        for (std::sregex_iterator row(strings.begin(), strings.end(), kLabel), end; row != end; ++row)
+            mLabels.insert((*row)[1].str());
+    }
 
     std::vector<std::string> Run()
     {
         for (const char* file : kFilesTheGameOpens)
             if (!Exists(file))
                 Report(file, "the game opens this file, but the tree lacks it");
+        for (const MenuLayout& menu : MenuLayouts())
+            if (!menu.namedByContent && !Exists(menu.path))
+                Report(menu.path, "the game opens this layout, but the tree lacks it");
         CheckLevelFolders();
         for (const std::string& file : mFiles)
         {
@@ -150,7 +207,8 @@ public:
                 Report(file, "a movie file name holds no \"-\" (it would read as an act list)");
             if (file == kAdvertsFile)
                 CheckAdverts(file);
-            else if (StartsWith(file, "gui/layouts/") && EndsWith(file, ".txt"))
+            else if ((StartsWith(file, "gui/layouts/") || StartsWith(file, "gui2/")) &&
+                     EndsWith(file, ".txt"))
                 CheckLayout(file);
             else if (StartsWith(file, "credits/") && EndsWith(file, ".txt"))
                 CheckCredits(file);
@@ -261,6 +319,10 @@ private:
                 names.insert(window.attributes.at("name"));
             for (const auto& [key, value] : window.attributes)
                 CheckReference(file, value);
+            // A label the string table lacks shows as "#####".
+            if (const auto text = window.attributes.find("text");
+                text != window.attributes.end() && !mLabels.count(text->second))
+                Report(file, "the string table has no label " + text->second);
             if (window.type == "DelayedTextButton")
             {
                 const auto delay = window.attributes.find("fillDelaySecs");
@@ -281,6 +343,10 @@ private:
                 if (!names.count(control))
                     Report(file, std::string("the menu looks up the window ") + control);
         }
+        static const std::regex kJournalPage("gui/layouts/journal/journal([0-9]{1,4})\\.txt");
+        std::smatch page;
+        if (std::regex_match(file, page, kJournalPage))
+            CheckJournalPage(file, std::stoi(page[1]), top, names);
         for (const char* fading : kFadingLayouts)
         {
             const auto alpha = top.attributes.find("fadeAlphaPercentage");
@@ -288,6 +354,26 @@ private:
                 (alpha == top.attributes.end() || std::atoi(alpha->second.c_str()) < 1))
                 Report(file, "the top window has \"fadeAlphaPercentage\" of at least 1");
         }
+    }
+
+    // Page n opens as "JournalWindow<n>" from the button of page n - 1.
+    void CheckJournalPage(const std::string& file, int number, const LayoutWindow& top,
+                          const std::set<std::string>& names)
+    {
+        const auto name = top.attributes.find("name");
+        if (top.type != "kxCHOGJournal" || name == top.attributes.end() ||
+            name->second != "JournalWindow" + std::to_string(number))
+            Report(file, "a journal page is a kxCHOGJournal named JournalWindow" + std::to_string(number));
+        for (const char* control : kJournalControls)
+            if (!names.count(control))
+                Report(file, std::string("the journal looks up the window ") + control);
+        if (number > 0 && !Exists(JournalPage(number - 1)))
+            Report(file, "journal pages are numbered from 0 without a gap");
+    }
+
+    static std::string JournalPage(int number)
+    {
+        return "gui/layouts/journal/journal" + std::to_string(number) + ".txt";
     }
 
     // Lines of "key = value": the reader drops blanks and quotes and ends a value at a comma,
@@ -319,6 +405,10 @@ private:
                 value = value.substr(0, value.find('-'));
             if (StartsWith(value, "levels/") && (value.find('-') != std::string::npos || !IsLevelSettings(value)))
                 Report(file, "a level is named levels/<name>/<name>.txt without \"-\" (" + value + ")");
+            if (key == "journalPageUnlock" && !Exists(JournalPage(std::atoi(value.c_str()))))
+                Report(file, "unlocks the missing journal page " + JournalPage(std::atoi(value.c_str())));
+            if (key == "helpText" && !value.empty() && !mLabels.count(value))
+                Report(file, "the string table has no label " + value);
             CheckReference(file, value);
         }
     }
@@ -494,20 +584,44 @@ private:
         }
     }
 
+    // The code of a Lua text: each line up to its "--".
+    static std::string WithoutComments(const std::string& text)
+    {
+        std::string code;
+        for (const std::string& line : SplitLines(text))
+            code += line.substr(0, line.find("--")) + "\n";
+        return code;
+    }
+
+    // Effects live under particles/, fx/ and gui2/; fx/lib/ holds what they dofile().
     void CheckScript(const std::string& file)
     {
         static const std::regex kQuoted("\"([^\"]+)\"");
+        static const std::regex kDoFile("dofile\\(\"([^\"]+)\"\\)");
         const std::string text = Read(file);
-        if (StartsWith(file, "particles/") && text.find("Done()") == std::string::npos)
-            Report(file, "a particle effect ends itself with Done()");
         for (std::sregex_iterator q(text.begin(), text.end(), kQuoted), end; q != end; ++q)
             if ((*q)[1].str().find('/') != std::string::npos)
                 CheckReference(file, (*q)[1].str());
+        const bool effect = (StartsWith(file, "particles/") || StartsWith(file, "fx/") ||
+                             StartsWith(file, "gui2/")) &&
+                            !StartsWith(file, "fx/lib/");
+        if (!effect)
+            return;
+        std::string whole = WithoutComments(text);
+        for (std::sregex_iterator d(text.begin(), text.end(), kDoFile), end; d != end; ++d)
+            whole += WithoutComments(Read((*d)[1].str()));
+        if (whole.find("Done()") == std::string::npos)
+            Report(file, "a particle effect ends itself with Done()");
+        // Particles are drawn where they were computed: an effect that does not start them at
+        // its emitter shows at the screen's corner instead of at its sprite.
+        if (whole.find("dLocus") == std::string::npos)
+            Report(file, "a particle effect places its particles from its emitter, dLocus");
     }
 
     fs::path mRoot;
     std::vector<std::string> mFiles;
     std::vector<std::string> mProblems;
+    std::set<std::string> mLabels; // of strings.xml
 };
 
 } // namespace

@@ -1,17 +1,17 @@
 -- Hint ring: one ring that closes in on the item the hint points at.
 SetTexture("particles/ring.png")
 SetBlendMode(kBlendAdditiveAlpha)
-SetNumParticles(4)
 
 life = Allocate(1)
-size = Allocate(1)
+SetNumParticles(4)
 
+pPosition:Init(dLocus)
+pScale:Init(Value(4))
 life:Init(Value(1.2))
-size:Init(Value(240))
 
-life:Anim(life - fTimeStep())
-size:Anim(size * 0.97)
-Anim(fExpire(life < 0))
+life:Anim(life - fTimeScale(Value(1)))
+pScale:Anim(pScale * Value(0.97))
+Anim(fExpire(fLess(life, Value(0))))
 
 started = false
 function Create() end

@@ -1,16 +1,16 @@
 -- Hint twinkle: short glints on the hinted item once the ring has closed.
 SetTexture("particles/spark.png")
 SetBlendMode(kBlendAdditiveAlpha)
+
+life = Allocate(1)
 SetNumParticles(16)
 
-pos = Allocate(2)
-life = Allocate(1)
+pPosition:Init(dLocus + fRange(Vec2(-20, -20), Vec2(20, 20)))
+life:Init(fRange(Value(0.3), Value(0.7)))
 
-pos:Init(Vec2(fRandom(-20, 20), fRandom(-20, 20)))
-life:Init(fRandom(0.3, 0.7))
-
-life:Anim(life - fTimeStep())
-Anim(fExpire(life < 0))
+life:Anim(life - fTimeScale(Value(1)))
+pColor:Anim(fAlpha(Color(1, 1, 1, 1), life * Value(2)))
+Anim(fExpire(fLess(life, Value(0))))
 
 elapsed = 0
 function Create() end

@@ -1,5 +1,5 @@
-// The tree of the build read back as the game reads it: settings, strings, pictures, fonts and
-// sounds through the engine's readers, the layered scene through the image library.
+// The tree of the build read back as the game reads it: settings, strings, pictures, fonts,
+// sounds and effects through the engine's readers, the layered scene through the image library.
 #include "DemoTreeSupport.h"
 
 #include "core/files/FileSystem.h"
@@ -9,9 +9,15 @@
 #include "core/platform/Settings.h"
 #include "core/render/TVecFont.h"
 #include "core/sound/TOggDataSource.h"
+#include "core/sprites/particles/T2dParticleRenderer.h"
+#include "core/sprites/particles/TFailure.h"
+#include "core/sprites/particles/TParticleCollection.h"
+#include "game/framework/TFxSprite.h"
+#include "game/framework/TFxSpriteAnimTask.h"
 #include "tools/democontent/TreeFiles.h"
 
 #include <Magick++.h>
+#include <cmath>
 
 namespace democontent
 {
@@ -122,6 +128,64 @@ TEST_F(BuiltTreeTest, FontsAndSoundsLoad)
         EXPECT_GT(sound.GetLength(), 0.04f) << file;
         EXPECT_LT(sound.GetLength(), 10.0f) << file;
     }
+}
+
+// Keeps what the particle compiler reports.
+class KeptReports : public TFailure
+{
+public:
+    KeptReports() { SetFailureReporter(this); }
+    ~KeptReports() override { SetFailureReporter(nullptr); }
+    void Report(const TString& message, int line, const TString& sourceFile) override
+    {
+        reports += std::string(sourceFile.CStr()) + "(" + std::to_string(line) + "): " +
+                   message.CStr() + "\n";
+    }
+    std::string reports;
+};
+
+TEST_F(BuiltTreeTest, EveryEffectShowsAtItsEmitterAndEnds)
+{
+    // The effects as the game runs them: effect sprites, stepped 12 ms at a time.
+    std::filesystem::current_path(BuiltTree().parent_path());
+    LoadFileExclusionList("-*", true);
+    InitFileSystem();
+    TFxSpriteAnimTask task;
+    const TVec2 emitter{300.0f, 200.0f};
+    int effects = 0;
+    for (const std::string& file : ListFiles(BuiltTree()))
+    {
+        const bool effect = (file.rfind("particles/", 0) == 0 || file.rfind("fx/", 0) == 0 ||
+                             file.rfind("gui2/", 0) == 0) &&
+                            file.rfind("fx/lib/", 0) != 0;
+        if (!effect || file.compare(file.size() - 4, 4, ".lua") != 0)
+            continue;
+        ++effects;
+        KeptReports kept;
+        const TFxSpritePtr fx = CreateFxSprite(0, TString(file.c_str()), &task, emitter);
+        ASSERT_EQ(fx->GetSpec(), TString(file.c_str())) << file << " loads";
+        TLuaParticleSystem& system = fx->GetSystem();
+        int most = 0;
+        float farthest = 0.0f;
+        // Ten seconds of steps at most: every demo effect is over well before.
+        for (int step = 0; step < 840 && !system.IsDone(); ++step)
+        {
+            system.Update(TFxSpriteAnimTask::kStepMs);
+            const TParticleCollection& live = system.GetCollection();
+            most = std::max(most, live.GetCount());
+            for (int i = live.First(); i != TParticleCollection::kEnd; i = live.Next(i))
+            {
+                const float* p = live.Block(i) + kParticlePosition;
+                farthest = std::max(farthest, std::hypot(p[0] - emitter.x, p[1] - emitter.y));
+            }
+        }
+        EXPECT_EQ(kept.reports, "") << file;
+        EXPECT_GT(most, 0) << file << " shows particles";
+        EXPECT_LT(farthest, 250.0f) << file << " stays around its emitter";
+        EXPECT_TRUE(system.IsDone()) << file << " ends itself";
+    }
+    EXPECT_GE(effects, 13);
+    ClearFileIndex();
 }
 
 TEST_F(BuiltTreeTest, LayeredSceneReadsBackWithLabelsAndOffsets)
