@@ -143,6 +143,19 @@ TEST_F(SpriteWrap, ImageSpritesRebuildTheirPlacementFromTheirOwnFields)
     EXPECT_EQ(sprite.GetScaleX(), 1.0f) << "nothing to measure before a load";
     EXPECT_FALSE(sprite.IsInScene());
     EXPECT_FALSE(sprite.HitTest({5, 5}, -1, true));
+    // Everything else on a sprite without an engine sprite does nothing either.
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    sprite.SetLayer(2);
+    sprite.SetColour(kxCPlatformCV::CreateColour(1, 1, 1, 1));
+    sprite.SetVisible(false);
+    sprite.RemoveFromScene();
+    sprite.SetSourceRect(0, 0, 1, 1);
+    sprite.SetPixels(pixel, sizeof pixel);
+    sprite.SwapTextures(std::make_shared<kxCSpriteCV>());
+    sprite.Rotate(1.0f);
+    sprite.SetRotation(0.0f);
+    EXPECT_EQ(sprite.GetLayer(), 0);
+    EXPECT_FALSE(sprite.IsVisible());
 
     sprite.Load("box.png", 3);
     const TSpritePtr& engine = sprite.GetEngineSprite();
