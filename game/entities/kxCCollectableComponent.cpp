@@ -4,7 +4,7 @@
 #include "game/entities/kxCCollectionListComponent.h"
 #include "game/entities/kxIEntity.h"
 
-#include "game/framework/kxCAudioManagerCV.h"
+#include "game/framework/kxIAudioManager.h"
 
 namespace TS50
 {

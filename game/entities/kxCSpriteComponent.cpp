@@ -61,13 +61,15 @@ void kxCSpriteComponent::Save(TString& text)
 
 bool kxCSpriteComponent::Load(TString& text)
 {
+    TString rest = text;
     int x = 0;
     int y = 0;
-    if (!TakeInt(",", text, x) || !TakeInt("\n", text, y))
+    if (!TakeInt(",", rest, x) || !TakeInt("\n", rest, y))
     {
         LogBadSaveLines("kxCSpriteComponent", "lacks its \"x,y\" line");
         return false;
     }
+    text = rest;
     loadedPosition = {x, y};
     return true;
 }

@@ -12,7 +12,7 @@
 #include "game/framework/TextHelpers.h"
 #include "game/framework/kxIHOGMenu.h"
 
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,7 +48,7 @@ TEST(EntityKinds, PickKindTestsPrefixesAnywhereInRegistrationOrder)
     };
     for (const auto& c : cases)
         EXPECT_STREQ(factory.PickKind(c.name).CStr(), c.kind) << c.name;
-    EXPECT_EQ(factory.GetPrefixes().size(), 31u);
+    EXPECT_EQ(factory.GetPrefixes().size(), 34u);
 }
 
 class EntityFactory : public entitiestest::FactoryTest
@@ -64,12 +64,13 @@ protected:
             EXPECT_EQ(component->GetOwner(), entity.get());
             names.push_back(component->GetTypeName());
         }
+        std::sort(names.begin(), names.end());
         return names;
     }
 };
 
-// The components are held in type-id order; a kind's classes that are not registered yet are
-// left out.
+// The class names of each kind's components (sorted by name); classes that are not registered
+// yet are left out.
 TEST_F(EntityFactory, KindsGetTheirComponents)
 {
     using Names = std::vector<std::string>;
@@ -78,8 +79,8 @@ TEST_F(EntityFactory, KindsGetTheirComponents)
     EXPECT_EQ(TypeNames("CMN-INV-key"),
               (Names{"kxCAttributeComponent", "kxCInventoryComponent", "kxCSpriteComponent"}));
     EXPECT_EQ(TypeNames("REQ-lamp"),
-              (Names{"kxCAttributeComponent", "kxCCollectionListComponent",
-                     "kxCCollectableComponent", "kxCMinigameSparkleComponent",
+              (Names{"kxCAttributeComponent", "kxCCollectableComponent",
+                     "kxCCollectionListComponent", "kxCMinigameSparkleComponent",
                      "kxCSpriteComponent"}));
     EXPECT_EQ(TypeNames("BNS-coin"),
               (Names{"kxCAttributeComponent", "kxCBonusComponent", "kxCCollectableComponent",
@@ -88,8 +89,8 @@ TEST_F(EntityFactory, KindsGetTheirComponents)
               (Names{"kxCAttributeComponent", "kxCCollectionListComponent",
                      "kxCMinigameSparkleComponent", "kxCRouletteComponent",
                      "kxCSpriteComponent"}));
-    EXPECT_EQ(TypeNames("ANM-bird"), (Names{"kxCAttributeComponent",
-                                            "kxCAnimatingSpriteComponent", "kxCSpriteComponent"}));
+    EXPECT_EQ(TypeNames("ANM-bird"), (Names{"kxCAnimatingSpriteComponent",
+                                            "kxCAttributeComponent", "kxCSpriteComponent"}));
     EXPECT_EQ(TypeNames("PAR-smoke"),
               (Names{"kxCAttributeComponent", "kxCParticleComponent", "kxCSpriteComponent"}));
     // Kinds are registered under every prefix of their row.

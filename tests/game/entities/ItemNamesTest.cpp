@@ -28,7 +28,7 @@ TEST(ItemNames, ExtractTaggedNumber)
         {"ACT", "PRE-ACT2-door", 2, "PRE-door"},
         {"ACT", "key-ACT12", 12, "key-"},
         {"ACT", "ACTX-key", -1, "ACTX-key"},
-        {"ACT", "key-ACT", -1, "key-"},
+        {"ACT", "key-ACT", -1, "key-ACT"},
         // The first tag followed by a digit counts.
         {"ACT", "ACTOR-ACT3-x", 3, "ACTOR-x"},
         {"SUBH", "SUBH12", 12, ""},

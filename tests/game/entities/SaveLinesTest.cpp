@@ -194,7 +194,9 @@ TEST(SaveLines, DamagedNumbersAreRefused)
         TString text = c.text;
         EXPECT_EQ(component.Load(text), c.loads) << c.text;
         if (!c.loads)
+        {
             EXPECT_STREQ(text.CStr(), c.text) << "a refused line stays in the text";
+        }
     }
     kxCHOGEntity owner;
     kxCSpriteComponent component(&owner);
