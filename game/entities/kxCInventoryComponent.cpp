@@ -73,7 +73,7 @@ TString kxCInventoryComponent::GetIconPath() const
     return TString("inventoryIcons/") + GetItemName() + ".png";
 }
 
-void kxCInventoryComponent::SetIconImage(bool alternate)
+TString kxCInventoryComponent::GetIconImagePath(bool alternate) const
 {
     TString path = GetIconPath();
     const int dot = FindLast(path, ".");
@@ -81,7 +81,12 @@ void kxCInventoryComponent::SetIconImage(bool alternate)
         path.Erase(dot, path.Length() - dot);
     if (alternate)
         path += "C";
-    path += ".png";
+    return path + ".png";
+}
+
+void kxCInventoryComponent::SetIconImage(bool alternate)
+{
+    const TString path = GetIconImagePath(alternate);
     kxCSpriteComponent* sprite = nullptr;
     if (kxCFileCV::Exists(path, false) && GetComponent(GetOwner(), sprite))
         sprite->SetImage(path);

@@ -35,6 +35,8 @@ public:
     TString GetItemName() const;
     // "inventoryIcons/" + item name + ".png"
     TString GetIconPath() const;
+    // The icon, or its "C" form when alternate.
+    TString GetIconImagePath(bool alternate) const;
     // The owner's sprite shows the icon (its "C" form when alternate) when the file exists.
     void SetIconImage(bool alternate);
     // After the item was used on a target: used up, unless it is a tool.

@@ -105,6 +105,8 @@ TEST_F(ItemAlgebra, PartsToolsAndIcons)
     EXPECT_EQ(Inventory(key.get())->partCount, -1);
     EXPECT_FALSE(Inventory(key.get())->isTool);
     EXPECT_STREQ(Inventory(key.get())->GetItemName().CStr(), "key");
+    EXPECT_STREQ(Inventory(key.get())->GetIconImagePath(true).CStr(), "inventoryIcons/keyC.png");
+    EXPECT_STREQ(Inventory(key.get())->GetIconImagePath(false).CStr(), "inventoryIcons/key.png");
 
     // A part count beyond int leaves a single item.
     auto huge = MakeEntity("INV-gem-99999999999");
