@@ -100,8 +100,7 @@ void kxCInventoryComponent::MarkUsed()
 
 void kxCInventoryComponent::Save(TString& text)
 {
-    text = TString::Format("%s%d\n", text.CStr(), partCount);
-    text = TString::Format("%s%d\n", text.CStr(), partsHeld);
+    text += TString::Format("%d\n%d\n", partCount, partsHeld);
     WriteBoolLine(reserved, text);
     WriteBoolLine(usedUp, text);
     WriteBoolLine(isTool, text);

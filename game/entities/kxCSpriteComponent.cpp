@@ -54,7 +54,7 @@ void kxCSpriteComponent::ChooseTurnDirection()
 void kxCSpriteComponent::Save(TString& text)
 {
     if (sprite)
-        text = TString::Format("%s%d,%d\n", text.CStr(), position.x, position.y);
+        text += TString::Format("%d,%d\n", position.x, position.y);
     else
         text += "0,0\n";
 }

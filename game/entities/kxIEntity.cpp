@@ -59,7 +59,7 @@ void kxIEntity::ForEachComponent(FncForEachComponent& fn) const
 
 void kxIEntity::FncComponentSave::operator()(const ComponentEntry& entry)
 {
-    mText = TString::Format("%s%u\n", mText.CStr(), entry.second->GetTypeId());
+    mText += TString::Format("%u\n", entry.second->GetTypeId());
     entry.second->Save(mText);
 }
 

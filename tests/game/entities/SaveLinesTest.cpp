@@ -13,6 +13,8 @@
 #include "game/entities/kxCParticleComponent.h"
 #include "game/entities/kxCRouletteComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
+#include "game/framework/kxCPlatformCV.h"
+#include "game/framework/kxISprite.h"
 
 #include <string>
 
@@ -174,6 +176,25 @@ TEST(SaveLines, AttributesReadBackAsSaved)
     TString cloned;
     clone->Save(cloned);
     EXPECT_NE(cloned.Find("lzdName", 0), -1);
+}
+
+TEST(SaveLines, SpritePositionComesBackAfterTheLoad)
+{
+    kxCHOGEntity owner;
+    kxCSpriteComponent saved(&owner);
+    saved.sprite = kxCPlatformCV::CreateSprite();
+    saved.MoveTo({512, -384});
+    TString text;
+    saved.Save(text);
+    EXPECT_STREQ(text.CStr(), "512,-384\n");
+
+    kxCSpriteComponent loaded(&owner);
+    loaded.sprite = kxCPlatformCV::CreateSprite();
+    ASSERT_TRUE(loaded.Load(text));
+    EXPECT_EQ(loaded.position, TVec2i(0, 0)) << "moved only once every entity is read";
+    loaded.PostLoad();
+    EXPECT_EQ(loaded.position, TVec2i(512, -384));
+    EXPECT_EQ(loaded.sprite->GetPosition(), TVec2i(512, -384));
 }
 
 TEST(SaveLines, DamagedNumbersAreRefused)
