@@ -70,7 +70,7 @@ kxCHOGEntityFactory::kxCHOGEntityFactory()
         for (const char* prefix : row.prefixes)
         {
             mPrefixes.emplace_back(prefix);
-            mKinds.emplace(TString(prefix), typeIds);
+            mKinds.emplace(prefix, typeIds);
         }
     }
 }
@@ -82,8 +82,8 @@ kxIEntity* kxCHOGEntityFactory::CreateEntity()
 
 kxIEntity* kxCHOGEntityFactory::CreateEntity(const TString& name)
 {
-    const std::vector<unsigned>* typeIds = FindKind(PickKind(name));
-    return typeIds ? CreateEntity(*typeIds) : nullptr;
+    const auto kind = mKinds.find(PickKindOf(name.CStr()));
+    return kind == mKinds.end() ? nullptr : CreateEntity(kind->second);
 }
 
 kxIEntity* kxCHOGEntityFactory::CreateEntity(const std::vector<unsigned>& typeIds)
@@ -102,17 +102,24 @@ kxIEntity* kxCHOGEntityFactory::CreateEntity(const std::vector<unsigned>& typeId
 
 TString kxCHOGEntityFactory::PickKind(const TString& name) const
 {
-    if (FindSubstring(name, kTutorialKind) >= 0)
-        return kTutorialKind;
-    for (const TString& prefix : mPrefixes)
-        if (FindSubstring(name, prefix) >= 0)
+    return PickKindOf(name.CStr()).c_str();
+}
+
+const std::string& kxCHOGEntityFactory::PickKindOf(std::string_view name) const
+{
+    static const std::string kTutorial = kTutorialKind;
+    static const std::string kFallback = kFallbackKind;
+    if (name.find(kTutorial) != std::string_view::npos)
+        return kTutorial;
+    for (const std::string& prefix : mPrefixes)
+        if (name.find(prefix) != std::string_view::npos)
             return prefix;
-    return kFallbackKind;
+    return kFallback;
 }
 
 const std::vector<unsigned>* kxCHOGEntityFactory::FindKind(const TString& kind) const
 {
-    const auto found = mKinds.find(kind);
+    const auto found = mKinds.find(std::string_view(kind.CStr()));
     return found == mKinds.end() ? nullptr : &found->second;
 }
 

@@ -7,6 +7,8 @@
 #include "game/entities/kxIEntityFactory.h"
 
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace TS50
@@ -31,11 +33,15 @@ public:
     TString PickKind(const TString& name) const;
     // The component type ids of a kind in creation order; null for an unknown kind.
     const std::vector<unsigned>* FindKind(const TString& kind) const;
-    const std::vector<TString>& GetPrefixes() const { return mPrefixes; }
+    // The kind prefixes in the order names are tested against them.
+    const std::vector<std::string>& GetPrefixes() const { return mPrefixes; }
 
 private:
-    std::map<TString, std::vector<unsigned>> mKinds;
-    std::vector<TString> mPrefixes;
+    // Kinds are plain ASCII: byte strings make the tests of every new entity's name cheap.
+    const std::string& PickKindOf(std::string_view name) const;
+
+    std::map<std::string, std::vector<unsigned>, std::less<>> mKinds;
+    std::vector<std::string> mPrefixes;
 };
 
 } // namespace TS50

@@ -94,8 +94,8 @@ TEST_F(EntityFactory, KindsGetTheirComponents)
     EXPECT_EQ(TypeNames("PAR-smoke"),
               (Names{"kxCAttributeComponent", "kxCParticleComponent", "kxCSpriteComponent"}));
     // Kinds are registered under every prefix of their row.
-    for (const TString& prefix : mEntities.GetPrefixes())
-        EXPECT_NE(mEntities.FindKind(prefix), nullptr) << prefix.CStr();
+    for (const std::string& prefix : mEntities.GetPrefixes())
+        EXPECT_NE(mEntities.FindKind(prefix.c_str()), nullptr) << prefix;
     EXPECT_EQ(*mEntities.FindKind("INV-"), *mEntities.FindKind("TLZ-"));
     EXPECT_EQ(mEntities.FindKind("BONUS"), nullptr);
 }
