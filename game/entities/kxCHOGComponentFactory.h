@@ -1,0 +1,30 @@
+#pragma once
+
+// The game's component factory: every component class of the game, registered by type id.
+
+#include "game/entities/kxIComponentFactory.h"
+
+#include <cstddef>
+
+namespace TS50
+{
+
+class kxCHOGComponentFactory : public kxIComponentFactory
+{
+public:
+    struct SClassRow
+    {
+        const char* name;
+        // Null for a class not built yet: it is not registered.
+        CreateFunction create;
+    };
+
+    // Registers the table's classes in its order, each with a "registering : " line on
+    // standard error.
+    void RegisterComponents() override;
+
+    // The game's component classes in registration order.
+    static const SClassRow* GetClassTable(size_t& count);
+};
+
+} // namespace TS50

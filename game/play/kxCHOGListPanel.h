@@ -1,0 +1,34 @@
+#pragma once
+
+// The HUD's find list. For now the least form: it keeps its rows (item, how many to find, how
+// many found) without drawing them.
+
+#include "game/entities/kxIFindList.h"
+
+#include <vector>
+
+namespace TS50
+{
+
+class kxCHOGListPanel : public kxIFindList
+{
+public:
+    struct SEntry
+    {
+        TString item;
+        int count = 0;
+        int found = 0;
+    };
+
+    void AddItem(TString item) override;
+    void MarkFound(TString item) override;
+    void Clear() { mEntries.clear(); }
+    const std::vector<SEntry>& GetEntries() const { return mEntries; }
+
+private:
+    SEntry* Find(const TString& item);
+
+    std::vector<SEntry> mEntries;
+};
+
+} // namespace TS50

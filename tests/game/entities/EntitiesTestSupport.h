@@ -1,0 +1,53 @@
+#pragma once
+
+// The game's component and entity factories installed for a test.
+
+#include "game/entities/kxCAttributeComponent.h"
+#include "game/entities/kxCHOGComponentFactory.h"
+#include "game/entities/kxCHOGEntity.h"
+#include "game/entities/kxCHOGEntityFactory.h"
+#include "game/entities/kxIEntity.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace entitiestest
+{
+
+// Installs gComponentFactory and gEntityFactory (registration lines go to standard error) and
+// removes them again.
+class FactoryTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testing::internal::CaptureStderr();
+        mComponents.RegisterComponents();
+        testing::internal::GetCapturedStderr();
+        TS50::gComponentFactory = &mComponents;
+        TS50::gEntityFactory = &mEntities;
+    }
+    void TearDown() override
+    {
+        TS50::gComponentFactory = nullptr;
+        TS50::gEntityFactory = nullptr;
+    }
+
+    // An entity of the name's kind with its "name" attribute set, then initialised.
+    static std::unique_ptr<TS50::kxIEntity> MakeEntity(const char* name)
+    {
+        std::unique_ptr<TS50::kxIEntity> entity(TS50::gEntityFactory->CreateEntity(name));
+        TS50::kxCAttributeComponent* attributes = nullptr;
+        if (TS50::GetComponent(entity.get(), attributes))
+            attributes->AddStringAttribute("name", name, true);
+        TS50::kxIEntity::FncComponentInit init;
+        entity->ForEachComponent(init);
+        return entity;
+    }
+
+    TS50::kxCHOGComponentFactory mComponents;
+    TS50::kxCHOGEntityFactory mEntities;
+};
+
+} // namespace entitiestest
