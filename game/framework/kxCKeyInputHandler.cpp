@@ -1,6 +1,7 @@
 #include "game/framework/kxCKeyInputHandler.h"
 
 #include "game/framework/kxIKeyListener.h"
+#include "game/framework/kxIScreenFade.h"
 
 #include <algorithm>
 
@@ -8,14 +9,6 @@ namespace TS50
 {
 
 kxCKeyInputHandler* gKeyInputHandler = nullptr;
-
-namespace
-{
-bool IsScreenFading()
-{
-    return false;
-}
-} // namespace
 
 void kxCKeyInputHandler::Create()
 {
@@ -53,22 +46,19 @@ void kxCKeyInputHandler::Update()
 }
 
 // A listener may close windows (and so remove listeners) while it answers, or clear what is
-// pending: the walk goes by index, re-checks it against the shrinking list and stops once
-// nothing is pending.
+// pending: the walk goes over a copy of the list, skips listeners that have gone meanwhile and
+// stops once nothing is pending.
 bool kxCKeyInputHandler::OfferNewestFirst(bool character)
 {
-    for (size_t i = mListeners.size(); i > 0; --i)
+    const std::vector<kxIKeyListener*> listeners = mListeners;
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
     {
         const int pending = character ? mPendingChar : mPendingKeyCode;
         if (pending == 0)
             return false;
-        if (i > mListeners.size())
-        {
-            i = mListeners.size() + 1;
+        if (std::find(mListeners.begin(), mListeners.end(), *it) == mListeners.end())
             continue;
-        }
-        kxIKeyListener* listener = mListeners[i - 1];
-        if (character ? listener->OnChar(pending) : listener->OnKeyDown(pending))
+        if (character ? (*it)->OnChar(pending) : (*it)->OnKeyDown(pending))
             return true;
     }
     return false;
