@@ -81,14 +81,14 @@ protected:
         RendererTest::TearDown();
     }
 
-    // An opaque white image under assets/. A disk path must exist to be opened, even for
-    // writing: the file is made empty first.
-    void WriteImage(const std::string& name, int width, int height)
+    // An image of one colour (opaque white unless asked) under assets/. A disk path must exist
+    // to be opened, even for writing: the file is made empty first.
+    void WriteImage(const std::string& name, int width, int height, uint32_t argb = 0xFFFFFFFFu)
     {
         const std::filesystem::path path = mRoot / "assets" / name;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream{path};
-        std::vector<uint32_t> pixels(size_t(width) * height, 0xFFFFFFFFu);
+        std::vector<uint32_t> pixels(size_t(width) * height, argb);
         ASSERT_TRUE(TS50::SavePngImage(TS50::TString(("::" + path.string()).c_str()),
                                        pixels.data(), width, height, width * 4));
     }
