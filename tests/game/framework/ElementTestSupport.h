@@ -6,7 +6,6 @@
 #include "RendererTestSupport.h"
 
 #include "core/files/FileSystem.h"
-#include "core/files/TAssetManager.h"
 #include "core/files/ImageFiles.h"
 #include "game/framework/GameWindowHooks.h"
 #include "game/framework/fncButtonAction.h"
@@ -47,7 +46,6 @@ protected:
     void SetUp() override
     {
         Start(false);
-        mAssets = std::make_unique<TS50::TAssetManager>();
         mOldFolder = std::filesystem::current_path();
         char pattern[] = "/tmp/cvelements.XXXXXX";
         mRoot = mkdtemp(pattern);
@@ -77,7 +75,6 @@ protected:
         std::filesystem::current_path(mOldFolder);
         std::error_code error;
         std::filesystem::remove_all(mRoot, error);
-        mAssets.reset();
         RendererTest::TearDown();
     }
 
@@ -115,7 +112,6 @@ protected:
         return dynamic_cast<T*>(TS50::gWindowManager->FindWindow(name));
     }
 
-    std::unique_ptr<TS50::TAssetManager> mAssets;
     std::filesystem::path mRoot;
     std::filesystem::path mOldFolder;
     EchoStringTable mStrings;

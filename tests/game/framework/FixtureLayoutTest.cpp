@@ -4,6 +4,7 @@
 #include "BackBuffer.h"
 #include "ElementTestSupport.h"
 
+#include "core/platform/EngineServices.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
@@ -11,6 +12,7 @@
 #include "game/framework/kxCRadioButton.h"
 #include "game/framework/kxCSlider.h"
 #include "game/framework/kxCTextButton.h"
+#include "core/ui/WindowServices.h"
 #include "os/window/PlatInput.h"
 
 #include <algorithm>
@@ -60,6 +62,8 @@ protected:
         const std::string home = mRoot.string() + "/home";
         std::filesystem::create_directories(home);
         setenv("XDG_DATA_HOME", home.c_str(), 1);
+        // The engine hands events on only while its own window manager exists.
+        RegisterWindowServices();
         mPlatform = TPlatformData::Create("--multiple", 1, true);
         mPlatform->SetupFolders(mPlatform->GetGameName());
         new TPlatform(mPlatform);
@@ -108,18 +112,21 @@ protected:
                             "script = fx/anim.xml xPos 140 yPos 110 }\n}",
                         true);
         ASSERT_NE(mFixture, nullptr);
+        Find<kxCSlider>("FxSlider")->SetValue(mVolume);
     }
     void TearDown() override
     {
         TPlatform::DeleteInstance();
+        EngineServices() = TEngineServices();
         ElementTest::TearDown();
     }
 
     void DrawFrame()
     {
         ASSERT_TRUE(renderer->BeginDraw());
+        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
         ASSERT_TRUE(renderer->Begin2d());
-        renderer->FillRect(TRect(0, 0, kWidth, kHeight), TColor(0, 0, 0, 1));
+        gWindowManager->GetScene()->Update(16);
         gWindowManager->GetScene()->Draw();
         renderer->End2d();
         renderer->EndDraw(true);
@@ -151,6 +158,7 @@ protected:
 
     TPlatformData* mPlatform = nullptr;
     kxCWindow* mFixture = nullptr;
+    float mVolume = 0.5f;
 };
 
 std::string GoldenPath()
@@ -214,15 +222,13 @@ TEST_F(FixtureLayout, AnswersRealMouseAndKeys)
     EXPECT_EQ(field->GetText(), "Hi you");
 
     auto* slider = Find<kxCSlider>("FxSlider");
-    float value = 0.5f;
-    slider->SetValue(value);
     const TVec2i knob(slider->GetKnobX(), slider->GetPosition().y);
     MoveMouse(knob);
     Send(WM_LBUTTONDOWN, MK_LBUTTON);
     MoveMouse({knob.x + 50, knob.y + 30});
     EXPECT_EQ(slider->GetKnobX(), knob.x + 50);
     Send(WM_LBUTTONUP, 0);
-    EXPECT_FLOAT_EQ(value, 0.75f);
+    EXPECT_FLOAT_EQ(mVolume, 0.75f);
 
     auto* radio = Find<kxCRadioButton>("FxRadioB");
     MoveMouse(radio->GetPosition());
