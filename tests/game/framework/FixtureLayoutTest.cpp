@@ -59,15 +59,6 @@ protected:
     void SetUp() override
     {
         ElementTest::SetUp();
-        const std::string home = mRoot.string() + "/home";
-        std::filesystem::create_directories(home);
-        setenv("XDG_DATA_HOME", home.c_str(), 1);
-        // The engine hands events on only while its own window manager exists.
-        RegisterWindowServices();
-        mPlatform = TPlatformData::Create("--multiple", 1, true);
-        mPlatform->SetupFolders(mPlatform->GetGameName());
-        new TPlatform(mPlatform);
-        mPlatform->SetCallbacks(nullptr, [](float) {}, RouteEvent, [] {});
 
         WriteImage("fx/panel.png", 400, 300, 0xFF203060);
         WriteImage("fx/up.png", 64, 32, 0xFFC03030);
@@ -114,13 +105,6 @@ protected:
         ASSERT_NE(mFixture, nullptr);
         Find<kxCSlider>("FxSlider")->SetValue(mVolume);
     }
-    void TearDown() override
-    {
-        TPlatform::DeleteInstance();
-        EngineServices() = TEngineServices();
-        ElementTest::TearDown();
-    }
-
     void DrawFrame()
     {
         ASSERT_TRUE(renderer->BeginDraw());
@@ -131,6 +115,42 @@ protected:
         renderer->End2d();
         renderer->EndDraw(true);
     }
+    // One game step of the windows: keys first, then the tree.
+    void Step(int ms)
+    {
+        gKeyInputHandler->Update();
+        gWindowManager->UpdateWindows(ms);
+    }
+
+    kxCWindow* mFixture = nullptr;
+    float mVolume = 0.5f;
+};
+
+// The same with the engine's platform object, whose message handler turns window messages
+// into the events the game receives.
+class FixtureInput : public FixtureLayout
+{
+protected:
+    void SetUp() override
+    {
+        FixtureLayout::SetUp();
+        const std::string home = mRoot.string() + "/home";
+        std::filesystem::create_directories(home);
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        // The engine hands events on only while its own window manager exists.
+        RegisterWindowServices();
+        mPlatform = TPlatformData::Create("--multiple", 1, true);
+        mPlatform->SetupFolders(mPlatform->GetGameName());
+        new TPlatform(mPlatform);
+        mPlatform->SetCallbacks(nullptr, [](float) {}, RouteEvent, [] {});
+    }
+    void TearDown() override
+    {
+        TPlatform::DeleteInstance();
+        EngineServices() = TEngineServices();
+        FixtureLayout::TearDown();
+    }
+
     // The pointer really moves; the button messages go through the engine's handler, which
     // reads the pointer's position itself.
     void MoveMouse(TVec2i to)
@@ -149,16 +169,8 @@ protected:
         mPlatform->DispatchQueuedEvents();
         Step(16);
     }
-    // One game step of the windows: keys first, then the tree.
-    void Step(int ms)
-    {
-        gKeyInputHandler->Update();
-        gWindowManager->UpdateWindows(ms);
-    }
 
     TPlatformData* mPlatform = nullptr;
-    kxCWindow* mFixture = nullptr;
-    float mVolume = 0.5f;
 };
 
 std::string GoldenPath()
@@ -201,7 +213,7 @@ TEST_F(FixtureLayout, DrawsAsTheGoldenPicture)
     EXPECT_LT(differing, kWidth * kHeight / 200) << "pixels unlike the golden picture";
 }
 
-TEST_F(FixtureLayout, AnswersRealMouseAndKeys)
+TEST_F(FixtureInput, AnswersRealMouseAndKeys)
 {
     auto* button = Find<kxCButton>("FxButton");
     frameworktest::CountingAction clicked;
