@@ -1,7 +1,7 @@
 // A frame of 500 framework image sprites (64 pixels, alpha-blended, five shared textures on
 // five layers) drawn through the game scene, against the same engine sprites drawn one by one
-// straight from their wrappers: the ratio is what the scene's root and its layer walk cost
-// over the bare draws. Run it on a display (or under Xvfb).
+// in the same layer order straight from their wrappers: the ratio is what the scene's root and
+// its layer walk cost over the bare draws. Run it on a display (or under Xvfb).
 
 #include "BenchRatio.h"
 #include "BenchRenderer.h"
@@ -17,6 +17,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -145,9 +146,18 @@ void DrawFrames(benchmark::State& state, DrawSprites draw)
 void EngineSprites(benchmark::State& state)
 {
     const TDrawSpec root = ConstructSpriteTransform(TVec2(0, 0), 1.0f, 1.0f, 0);
+    // In the scene's layer order, so both sides switch textures alike.
+    std::vector<TSprite*> engine;
     DrawFrames(state, [&](SpriteFrame& frame) {
-        for (const auto& sprite : frame.sprites)
-            sprite->GetEngineSprite()->Draw(root, -1);
+        if (engine.empty())
+        {
+            for (const auto& sprite : frame.sprites)
+                engine.push_back(sprite->GetEngineSprite().get());
+            std::stable_sort(engine.begin(), engine.end(),
+                             [](TSprite* a, TSprite* b) { return a->mLayer < b->mLayer; });
+        }
+        for (TSprite* sprite : engine)
+            sprite->Draw(root, -1);
     });
 }
 

@@ -6,9 +6,11 @@
 #include "TextureTestSupport.h"
 
 #include "core/files/ImageFiles.h"
+#include "core/files/TAssetManager.h"
 #include "core/render/TTexture.h"
 #include "game/framework/TextSpriteDesc.h"
 #include "game/framework/kxCAnimatingSpriteCV.h"
+#include "game/framework/kxCParticleSpriteCV.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCSceneCV.h"
 #include "game/framework/kxCSpriteCV.h"
@@ -141,6 +143,19 @@ TEST_F(SpriteWrap, ImageSpritesRebuildTheirPlacementFromTheirOwnFields)
     EXPECT_EQ(sprite.GetScaleX(), 1.0f) << "nothing to measure before a load";
     EXPECT_FALSE(sprite.IsInScene());
     EXPECT_FALSE(sprite.HitTest({5, 5}, -1, true));
+    // Everything else on a sprite without an engine sprite does nothing either.
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    sprite.SetLayer(2);
+    sprite.SetColour(kxCPlatformCV::CreateColour(1, 1, 1, 1));
+    sprite.SetVisible(false);
+    sprite.RemoveFromScene();
+    sprite.SetSourceRect(0, 0, 1, 1);
+    sprite.SetPixels(pixel, sizeof pixel);
+    sprite.SwapTextures(std::make_shared<kxCSpriteCV>());
+    sprite.Rotate(1.0f);
+    sprite.SetRotation(0.0f);
+    EXPECT_EQ(sprite.GetLayer(), 0);
+    EXPECT_FALSE(sprite.IsVisible());
 
     sprite.Load("box.png", 3);
     const TSpritePtr& engine = sprite.GetEngineSprite();
@@ -242,6 +257,37 @@ TEST_F(SpriteWrap, ZoomingInAndBackReturnsAnAnimatedSpriteExactly)
     EXPECT_EQ(sprite.GetEngineSprite()->mLocal.transform.m[0].x, 1.0f);
 }
 
+// Animation files load through the asset manager, as in the game.
+class AnimatedSpriteWrap : public SpriteWrap
+{
+protected:
+    TAssetManager manager;
+};
+
+TEST_F(AnimatedSpriteWrap, TheMainTimelineLoopsWhenItEndsInAJump)
+{
+    WriteImage("anims/sheet.png", 64, 32);
+    const char* const head = R"(<anim name="a">
+  <img w="64" h="32" name="sheet.png"/>
+  <framelist><frame x="0" y="0" w="32" h="32"/><frame x="32" y="0" w="32" h="32"/></framelist>
+  <timeline name="main" frametime="40">
+    <keyframe frame="0" name="start"/>
+)";
+    Write("assets/anims/loop.xml", std::string(head) + R"(<keyframe frame="1"/>
+    <keyframe jumpto="start"/></timeline></anim>)");
+    Write("assets/anims/once.xml", std::string(head) + R"(<keyframe frame="1"/>
+    </timeline></anim>)");
+    Index();
+    const auto loop = kxCPlatformCV::CreateAnimatingSprite("anims/loop.xml", 0);
+    const auto once = kxCPlatformCV::CreateAnimatingSprite("anims/once.xml", 0);
+    EXPECT_TRUE(loop->QueryMainTimeline());
+    EXPECT_FALSE(once->QueryMainTimeline()) << "its last keyframe only shows a frame";
+    EXPECT_EQ(loop->GetWidth(), 32u);
+    EXPECT_TRUE(loop->IsPlaying()) << "plays main from the start";
+    loop->Restart();
+    EXPECT_EQ(loop->GetFrame(), 0);
+}
+
 TEST_F(SpriteWrap, SpritesJoinTheSceneByKindAndLeaveItWhenTheyGo)
 {
     WriteImage("dot.png", 4, 4);
@@ -278,6 +324,15 @@ TEST_F(SpriteWrap, SpritesJoinTheSceneByKindAndLeaveItWhenTheyGo)
     scene.AddSprite(other.get());
     EXPECT_EQ(other->GetEngineSprite()->mParent, scene.GetRoot().get());
     EXPECT_EQ(elsewhere->Children().Size(), 0u);
+
+    // A particle sprite carries its emitter's place to the effect.
+    auto sparkle = kxCPlatformCV::CreateParticleSprite("x = 1");
+    sparkle->SetEmitterPosition({30, 40});
+    EXPECT_EQ(sparkle->GetEmitterPosition(), TVec2i(30, 40));
+    EXPECT_FALSE(sparkle->IsFinished());
+    sparkle->AddToScene();
+    EXPECT_TRUE(sparkle->IsInScene());
+    sparkle.reset();
 
     text->RemoveFromScene();
     EXPECT_FALSE(text->IsInScene());
