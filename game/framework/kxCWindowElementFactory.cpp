@@ -1,0 +1,80 @@
+#include "game/framework/kxCWindowElementFactory.h"
+
+#include "game/framework/kxCAnimatedPanel.h"
+#include "game/framework/kxCButton.h"
+#include "game/framework/kxCCheckBox.h"
+#include "game/framework/kxCDelayedTextButton.h"
+#include "game/framework/kxCPanel.h"
+#include "game/framework/kxCParticlePanel.h"
+#include "game/framework/kxCRadioButton.h"
+#include "game/framework/kxCSlider.h"
+#include "game/framework/kxCTextBox.h"
+#include "game/framework/kxCTextButton.h"
+
+#include "core/platform/Log.h"
+
+namespace TS50
+{
+
+kxCWindowElementFactory* gElementFactory = nullptr;
+
+namespace
+{
+
+template <class Element>
+kxCWindow* CreateElementOf(kxCWindow* parent, bool modal)
+{
+    return new Element(parent, modal);
+}
+
+struct ElementType
+{
+    const char* name;
+    unsigned (*typeId)();
+    kxCWindowElementFactory::Creator creator;
+};
+
+template <class Element>
+ElementType TypeOf()
+{
+    return {Element::kTypeName, &Element::StaticTypeId, &CreateElementOf<Element>};
+}
+
+} // namespace
+
+void kxCWindowElementFactory::Create()
+{
+    Destroy();
+    gElementFactory = new kxCWindowElementFactory();
+    gElementFactory->RegisterElements();
+}
+
+void kxCWindowElementFactory::Destroy()
+{
+    delete gElementFactory;
+    gElementFactory = nullptr;
+}
+
+void kxCWindowElementFactory::RegisterElements()
+{
+    const ElementType types[] = {
+        TypeOf<kxCPanel>(),       TypeOf<kxCTextBox>(),          TypeOf<kxCButton>(),
+        TypeOf<kxCTextButton>(),  TypeOf<kxCDelayedTextButton>(), TypeOf<kxCCheckBox>(),
+        TypeOf<kxCRadioButton>(), TypeOf<kxCSlider>(),           TypeOf<kxCAnimatedPanel>(),
+        TypeOf<kxCParticlePanel>(),
+    };
+    for (const ElementType& type : types)
+    {
+        mCreators.emplace(type.typeId(), type.creator);
+        DebugLog(TString("Registering window element: ") + type.name);
+    }
+}
+
+kxCWindow* kxCWindowElementFactory::CreateElement(uint32_t typeId, kxCWindow* parent,
+                                                  bool modal) const
+{
+    const auto found = mCreators.find(typeId);
+    return found == mCreators.end() ? nullptr : found->second(parent, modal);
+}
+
+} // namespace TS50

@@ -1,0 +1,120 @@
+// GUI elements on the OpenGL renderer (their hit tests read the drawn alpha back): a scratch
+// asset folder with opaque images, the window manager over a real scene, a string table that
+// answers every label with itself, and a recorder of the sounds the elements play.
+#pragma once
+
+#include "RendererTestSupport.h"
+
+#include "core/files/FileSystem.h"
+#include "core/files/ImageFiles.h"
+#include "game/framework/GameWindowHooks.h"
+#include "game/framework/fncButtonAction.h"
+#include "game/framework/kxCKeyInputHandler.h"
+#include "game/framework/kxCPlatformCV.h"
+#include "game/framework/kxCStringTableCV.h"
+#include "game/framework/kxCWindow.h"
+#include "game/framework/kxCWindowManager.h"
+#include "game/framework/kxIScene.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace frameworktest
+{
+
+class EchoStringTable : public TS50::kxIStringTable
+{
+public:
+    TS50::TString GetString(const TS50::TString& label) override { return label; }
+};
+
+class CountingAction : public TS50::fncButtonAction
+{
+public:
+    void Run() override { ++runs; }
+    int runs = 0;
+};
+
+inline std::vector<std::string> gSoundsPlayed;
+
+class ElementTest : public TS50::rendertest::RendererTest
+{
+protected:
+    void SetUp() override
+    {
+        Start(false);
+        mOldFolder = std::filesystem::current_path();
+        char pattern[] = "/tmp/cvelements.XXXXXX";
+        mRoot = mkdtemp(pattern);
+        std::filesystem::create_directories(mRoot / "assets");
+        std::filesystem::current_path(mRoot);
+        TS50::SetDataFolders((mRoot / "user").c_str(), "", "");
+        TS50::ClearFileIndex();
+        TS50::LoadFileExclusionList("-*", true);
+        TS50::InitFileSystem();
+        gSoundsPlayed.clear();
+        TS50::GameWindowHooks hooks;
+        hooks.playSoundEffect = [](const TS50::TString& file) { gSoundsPlayed.push_back(file.CStr()); };
+        TS50::SetGameWindowHooks(hooks);
+        TS50::gStringTable = &mStrings;
+        TS50::kxCKeyInputHandler::Create();
+        TS50::kxCWindowManager::Create(TS50::kxCPlatformCV::CreateScene());
+    }
+    void TearDown() override
+    {
+        TS50::kxCWindowManager::Destroy();
+        TS50::kxCKeyInputHandler::Destroy();
+        TS50::gStringTable = nullptr;
+        TS50::SetGameWindowHooks({});
+        TS50::kxCPlatformCV::ClearFontCache();
+        TS50::ClearFileIndex();
+        TS50::SetDataFolders("", "", "");
+        std::filesystem::current_path(mOldFolder);
+        std::error_code error;
+        std::filesystem::remove_all(mRoot, error);
+        RendererTest::TearDown();
+    }
+
+    // An image of one colour (opaque white unless asked) under assets/. A disk path must exist
+    // to be opened, even for writing: the file is made empty first.
+    void WriteImage(const std::string& name, int width, int height, uint32_t argb = 0xFFFFFFFFu)
+    {
+        const std::filesystem::path path = mRoot / "assets" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream{path};
+        std::vector<uint32_t> pixels(size_t(width) * height, argb);
+        ASSERT_TRUE(TS50::SavePngImage(TS50::TString(("::" + path.string()).c_str()),
+                                       pixels.data(), width, height, width * 4));
+    }
+    void WriteText(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = mRoot / "assets" / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // Writes the layout and loads it on the root window; the step attaches it.
+    TS50::kxCWindow* Load(const std::string& text, bool modal = false)
+    {
+        static int count = 0;
+        const std::string name = "gui/layouts/test" + std::to_string(++count) + ".txt";
+        WriteText(name, text);
+        TS50::InitFileSystem();
+        TS50::kxCWindow* window = TS50::gWindowManager->LoadLayout(name.c_str(), modal,
+                                                                   TS50::gRootWindow);
+        TS50::gWindowManager->UpdateWindows(0);
+        return window;
+    }
+    template <class T> T* Find(const char* name)
+    {
+        return dynamic_cast<T*>(TS50::gWindowManager->FindWindow(name));
+    }
+
+    std::filesystem::path mRoot;
+    std::filesystem::path mOldFolder;
+    EchoStringTable mStrings;
+};
+
+} // namespace frameworktest

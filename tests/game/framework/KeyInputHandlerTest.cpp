@@ -1,0 +1,110 @@
+// The key input handler: newest listener first, a consumed character suppressing the key
+// code, nothing delivered while the screen fades, listeners leaving while they are asked.
+#include "WindowManagerTestSupport.h"
+
+#include "game/framework/kxIKeyListener.h"
+
+#include <string>
+#include <vector>
+
+using namespace TS50;
+
+namespace
+{
+
+std::vector<std::string> gHeard;
+
+class Listener : public kxIKeyListener
+{
+public:
+    Listener(std::string name, bool takesChars, bool takesKeys)
+        : mName(std::move(name)), mTakesChars(takesChars), mTakesKeys(takesKeys)
+    {
+    }
+    bool OnChar(int c) override
+    {
+        gHeard.push_back(mName + ":c" + std::to_string(c));
+        return mTakesChars;
+    }
+    bool OnKeyDown(int key) override
+    {
+        gHeard.push_back(mName + ":k" + std::to_string(key));
+        if (deleteOnKey)
+            delete deleteOnKey;
+        return mTakesKeys;
+    }
+    Listener* deleteOnKey = nullptr;
+
+private:
+    std::string mName;
+    bool mTakesChars;
+    bool mTakesKeys;
+};
+
+std::string Heard()
+{
+    std::string out;
+    for (const std::string& s : gHeard)
+        out += (out.empty() ? "" : " ") + s;
+    gHeard.clear();
+    return out;
+}
+
+class KeyInput : public frameworktest::WindowManagerTest
+{
+};
+
+} // namespace
+
+TEST_F(KeyInput, NewestFirstAndACharacterSuppressesTheKey)
+{
+    {
+        Listener old("old", false, true);
+        Listener typing("new", true, false);
+        gKeyInputHandler->SetPendingChar('a');
+        gKeyInputHandler->SetPendingKeyCode('A');
+        gKeyInputHandler->Update();
+        EXPECT_EQ(Heard(), "new:c97");
+        // A key alone goes round, newest first, until one takes it.
+        Listener ignoring("newest", false, false);
+        gKeyInputHandler->SetPendingKeyCode(13);
+        gKeyInputHandler->Update();
+        EXPECT_EQ(Heard(), "newest:k13 new:k13 old:k13");
+        gKeyInputHandler->Update(); // what was pending is gone
+        EXPECT_EQ(Heard(), "");
+    }
+    // A character nobody takes lets the key through.
+    Listener keys("keys", false, true);
+    Listener chars("chars", false, false);
+    gKeyInputHandler->SetPendingChar('%');
+    gKeyInputHandler->SetPendingKeyCode('5');
+    gKeyInputHandler->Update();
+    EXPECT_EQ(Heard(), "chars:c37 keys:c37 chars:k53 keys:k53");
+}
+
+TEST_F(KeyInput, NothingIsDeliveredWhileTheScreenFades)
+{
+    frameworktest::FadeStandIn* fade = LoadFade();
+    Listener listener("l", true, true);
+    fade->fading = true;
+    gKeyInputHandler->SetPendingChar('x');
+    gKeyInputHandler->SetPendingKeyCode('X');
+    gKeyInputHandler->Update();
+    fade->fading = false;
+    gKeyInputHandler->Update();
+    EXPECT_EQ(Heard(), ""); // dropped, not postponed
+}
+
+TEST_F(KeyInput, AListenerMayGoWhileTheKeyIsOffered)
+{
+    auto* first = new Listener("first", false, false);
+    auto* second = new Listener("second", false, false);
+    Listener closer("closer", false, false);
+    closer.deleteOnKey = second;
+    gKeyInputHandler->SetPendingKeyCode('Q');
+    gKeyInputHandler->Update();
+    EXPECT_EQ(Heard(), "closer:k81 first:k81");
+    EXPECT_EQ(gKeyInputHandler->GetListenerCount(), 2);
+    delete first;
+    EXPECT_EQ(gKeyInputHandler->GetListenerCount(), 1);
+}
