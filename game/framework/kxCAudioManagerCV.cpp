@@ -20,6 +20,20 @@ TSoundManager* Sounds()
 
 } // namespace
 
+kxIAudioManager* gAudioManager = nullptr;
+
+void kxCAudioManagerCV::Create()
+{
+    Destroy();
+    gAudioManager = new kxCAudioManagerCV();
+}
+
+void kxCAudioManagerCV::Destroy()
+{
+    delete gAudioManager;
+    gAudioManager = nullptr;
+}
+
 void kxCAudioManagerCV::SCompleted::OnSoundEvent(std::shared_ptr<TSoundInstance> instance,
                                                  int /*kind*/)
 {

@@ -43,6 +43,10 @@ public:
     kxCAudioManagerCV();
     ~kxCAudioManagerCV() override;
 
+    // Makes the process-wide manager (gAudioManager); a second call replaces it.
+    static void Create();
+    static void Destroy();
+
     void PlayMusic(TString file) override;
     void Stop(TString file) override;
     bool IsPlaying(TString file) override;

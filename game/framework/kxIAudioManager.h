@@ -23,4 +23,7 @@ public:
     virtual void Update(int /*ms*/) {}
 };
 
+// The game's one audio manager, made by its start-up (kxCAudioManagerCV::Create); null before.
+extern kxIAudioManager* gAudioManager;
+
 } // namespace TS50
