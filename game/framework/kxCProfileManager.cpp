@@ -1,9 +1,12 @@
 #include "game/framework/kxCProfileManager.h"
 
 #include "game/framework/kxCDataFile.h"
+#include "game/framework/GameRandom.h"
 #include "game/framework/kxCFileCV.h"
+#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
+#include "game/framework/kxIScreenFade.h"
 
 #include "core/files/FileSystem.h"
 #include "core/platform/Log.h"
@@ -34,20 +37,23 @@ bool IsOnDisk(const TString& userFileName)
     return !path.IsEmpty() && DiskFileAccess(path, 0);
 }
 
-// Until the framework's shared random generator is in: the same step.
-uint32_t gProfileRandom = 0x2545F491u;
-uint32_t NextRandom()
-{
-    gProfileRandom = gProfileRandom * 214013u + 2531011u;
-    return gProfileRandom ^ (gProfileRandom >> 16);
-}
-
 bool IsDamagedStatus(int status)
 {
     return status == kxCDataFile::kReadError || status == kxCDataFile::kDamaged;
 }
 
 } // namespace
+
+bool kxIProfileHost::CanSave()
+{
+    return kxCPlatformCV::Instance()->CanSave();
+}
+
+void kxIProfileHost::ShowSavingMessage(int threadId)
+{
+    if (kxIScreenFade* fade = FindScreenFade())
+        fade->ShowSavingMessage(threadId);
+}
 
 bool SetDamagedFileAside(const TString& name)
 {

@@ -19,16 +19,18 @@ namespace TS50
 class kxCDataFile;
 class kxCUserSettings;
 
-// What the profile manager asks of the game around it; the game's start-up installs it. The
-// default answers save silently, and damage is then only logged.
+// What the profile manager asks of the game around it. The defaults ask the platform object
+// whether saving is allowed and show the screen fade's saving message; the damaged-save
+// message needs the menus, so the game's start-up installs a host that shows it (without one,
+// damage is only logged).
 class kxIProfileHost
 {
 public:
     virtual ~kxIProfileHost() = default;
     // Whether the platform lets the game save now.
-    virtual bool CanSave() { return true; }
+    virtual bool CanSave();
     // Shown while the save job of that thread id runs.
-    virtual void ShowSavingMessage(int /*threadId*/) {}
+    virtual void ShowSavingMessage(int threadId);
     // Opens the message that tells the player a saved game was damaged.
     virtual void ShowDamagedSaveMessage() {}
     // Whether that message is still open.
