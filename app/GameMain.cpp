@@ -23,6 +23,7 @@
 #include "game/framework/kxCAudioManagerCV.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCEngineLoopCV.h"
+#include "game/framework/kxCGame.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxUpdateTimerCV.h"
@@ -108,6 +109,7 @@ public:
 
 kxCEngineLoopCV gEngineLoop;
 GameLoop gGameLoop;
+kxCGame* gGame = nullptr;
 
 bool GameInit(const char* /*commandLine*/)
 {
@@ -126,6 +128,12 @@ bool GameInit(const char* /*commandLine*/)
 
     SetGameLoops(&gEngineLoop, &gGameLoop);
     platform->AddTask(CreateUpdateTimer());
+
+    kxCGameHooks& hooks = GameHooks();
+    hooks.takePendingScene = [] { return kxCHOGCore::Instance()->TakePendingScene(); };
+    hooks.deleteCore = kxCHOGCore::DeleteInstance;
+    if (!gGame)
+        gGame = new kxCGame();
     return true;
 }
 
@@ -133,11 +141,13 @@ void GameShutdown()
 {
     gSplash.reset();
     gTextLine.reset();
-    kxCHOGCore::DeleteInstance();
-    // Its deletion saves what changed.
+    // Ends the game's singletons; the profile manager's deletion saves what changed.
+    if (gGame)
+        gGame->Shutdown();
+    delete gGame;
+    gGame = nullptr;
     delete gProfileManager;
     gProfileManager = nullptr;
-    kxCAudioManagerCV::Destroy();
     // The engine's task list owns the update task and deletes it after this.
     gUpdateTimer = nullptr;
 }
