@@ -21,6 +21,7 @@
 #include "os/window/PlatWindow.h"
 
 #include "BenchRatio.h"
+#include "BenchRenderer.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -254,35 +255,10 @@ std::shared_ptr<TTexture> MakeTexture(uint32_t w, uint32_t h, bool alpha,
     return t;
 }
 
-bool StartRenderer()
-{
-    DxDestroyState();
-    TRenderer* renderer = TRenderer::Instance();
-    TDxDeviceSettings s;
-    s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING;
-    s.deviceType = GfxDeviceType::Hal;
-    s.adapterFormat = GfxFormat::X8R8G8B8;
-    s.pp.backBufferWidth = kWidth;
-    s.pp.backBufferHeight = kHeight;
-    s.pp.backBufferFormat = GfxFormat::X8R8G8B8;
-    s.pp.backBufferCount = 1;
-    s.pp.swapEffect = GfxSwapEffect::Discard;
-    s.pp.windowed = true;
-    s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
-    if (GfxFailed(DxCreateDeviceFromSettings(&s, false, false)) ||
-        !TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8))
-        return false;
-    renderer->GetImpl()->OnDeviceEvent(kPhaseCreated);
-    renderer->GetImpl()->ResetViewport(kWidth, kHeight);
-    renderer->SetValue("initcache", "1");
-    renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
-    return true;
-}
-
 void RendererFrame(benchmark::State& state)
 {
     const Scene& scene = TheScene();
-    if (!StartRenderer())
+    if (!bench::StartRenderer(kWidth, kHeight))
     {
         TRenderer::DestroyInstance();
         state.SkipWithError("no graphics device");

@@ -4,8 +4,8 @@
 // incidental sounds, hint order, shuffles, scrambles) draws from it, so a run seeded alike
 // plays alike; the engine's own generator is separate.
 
+#include <cstddef>
 #include <cstdint>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,9 +17,6 @@ extern uint32_t gRandomSeed;
 
 // x = x * 214013 + 2531011 (mod 2^32); answers x ^ (x >> 16). A choice among n takes it mod n.
 uint32_t NextRandom();
-
-// h = h * 65599 + b over the bytes taken as signed; answers h ^ (h >> 16).
-uint32_t HashString65599(std::string_view text);
 
 // Walks i = 1 .. n-1 and swaps element i with element NextRandom() mod (i + 1).
 template <class T>

@@ -5,14 +5,13 @@
 #include "core/sprites/timeline/TKeyFramedAnimation.h"
 #include "core/ui/TScreen.h"
 #include "core/ui/TWindowManager.h"
-#include "game/framework/SpriteWrapping.h"
 #include "game/framework/kxIScene.h"
 
 namespace TS50
 {
 
 kxCAnimatingSpriteCV::kxCAnimatingSpriteCV(const TString& animationFile, int layer)
-    : mSprite(TAnimatedSprite::Create(layer))
+    : kxCWrappedSprite(TAnimatedSprite::Create(layer))
 {
     std::shared_ptr<TAnimatedTexture> texture = TAnimatedTexture::Get(animationFile, true);
     if (!texture)
@@ -22,78 +21,6 @@ kxCAnimatingSpriteCV::kxCAnimatingSpriteCV(const TString& animationFile, int lay
         if (TScreen* screen = manager->GetScreen())
             mSprite->SetClock(screen->GetClock());
     mSprite->PlayAnimation("main");
-}
-
-kxCAnimatingSpriteCV::~kxCAnimatingSpriteCV()
-{
-    spritewrap::Detach(mSprite);
-}
-
-void kxCAnimatingSpriteCV::Rebuild()
-{
-    spritewrap::Rebuild(mSprite.get(), mPosition, 0.0f, mScale, mScale);
-}
-
-void kxCAnimatingSpriteCV::SetScale(float scale)
-{
-    mScale = scale;
-    Rebuild();
-}
-
-unsigned kxCAnimatingSpriteCV::GetHeight()
-{
-    return spritewrap::DrawableHeight(mSprite.get());
-}
-
-unsigned kxCAnimatingSpriteCV::GetWidth()
-{
-    return spritewrap::DrawableWidth(mSprite.get());
-}
-
-int kxCAnimatingSpriteCV::GetLayer()
-{
-    return spritewrap::Layer(mSprite.get());
-}
-
-void kxCAnimatingSpriteCV::SetLayer(int layer)
-{
-    spritewrap::SetLayer(mSprite.get(), layer);
-}
-
-void kxCAnimatingSpriteCV::SetPosition(const TVec2i& position)
-{
-    mPosition = TVec3(float(position.x), float(position.y), 1.0f);
-    spritewrap::SetTranslation(mSprite.get(), mPosition);
-}
-
-TVec2i kxCAnimatingSpriteCV::GetPosition()
-{
-    return spritewrap::Translation(mSprite.get());
-}
-
-void kxCAnimatingSpriteCV::SetColour(std::shared_ptr<kxIColour> colour)
-{
-    spritewrap::SetColour(mSprite.get(), colour.get(), false);
-}
-
-void kxCAnimatingSpriteCV::SetVisible(bool visible)
-{
-    spritewrap::SetVisible(mSprite.get(), visible);
-}
-
-bool kxCAnimatingSpriteCV::IsVisible()
-{
-    return spritewrap::IsVisible(mSprite.get());
-}
-
-bool kxCAnimatingSpriteCV::IsInScene()
-{
-    return spritewrap::IsInScene(mSprite.get());
-}
-
-void kxCAnimatingSpriteCV::RemoveFromScene()
-{
-    spritewrap::Detach(mSprite);
 }
 
 void kxCAnimatingSpriteCV::AddToScene()

@@ -1,6 +1,5 @@
 #include "game/framework/kxCParticleSpriteCV.h"
 
-#include "game/framework/SpriteWrapping.h"
 #include "game/framework/TFxSpriteAnimTask.h"
 #include "game/framework/kxIScene.h"
 
@@ -10,75 +9,8 @@ namespace TS50
 {
 
 kxCParticleSpriteCV::kxCParticleSpriteCV(const TString& fxFile)
-    : mSprite(CreateFxSprite(0, fxFile, nullptr, TVec2(0, 0)))
+    : kxCWrappedSprite(CreateFxSprite(0, fxFile, nullptr, TVec2(0, 0)))
 {
-}
-
-kxCParticleSpriteCV::~kxCParticleSpriteCV()
-{
-    spritewrap::Detach(mSprite);
-}
-
-void kxCParticleSpriteCV::SetScale(float scale)
-{
-    mScale = scale;
-    spritewrap::Rebuild(mSprite.get(), mPosition, 0.0f, mScale, mScale);
-}
-
-unsigned kxCParticleSpriteCV::GetHeight()
-{
-    return spritewrap::DrawableHeight(mSprite.get());
-}
-
-unsigned kxCParticleSpriteCV::GetWidth()
-{
-    return spritewrap::DrawableWidth(mSprite.get());
-}
-
-int kxCParticleSpriteCV::GetLayer()
-{
-    return spritewrap::Layer(mSprite.get());
-}
-
-void kxCParticleSpriteCV::SetLayer(int layer)
-{
-    spritewrap::SetLayer(mSprite.get(), layer);
-}
-
-void kxCParticleSpriteCV::SetPosition(const TVec2i& position)
-{
-    mPosition = TVec3(float(position.x), float(position.y), 1.0f);
-    spritewrap::SetTranslation(mSprite.get(), mPosition);
-}
-
-TVec2i kxCParticleSpriteCV::GetPosition()
-{
-    return spritewrap::Translation(mSprite.get());
-}
-
-void kxCParticleSpriteCV::SetColour(std::shared_ptr<kxIColour> colour)
-{
-    spritewrap::SetColour(mSprite.get(), colour.get(), false);
-}
-
-void kxCParticleSpriteCV::SetVisible(bool visible)
-{
-    spritewrap::SetVisible(mSprite.get(), visible);
-}
-
-bool kxCParticleSpriteCV::IsVisible()
-{
-    return spritewrap::IsVisible(mSprite.get());
-}
-
-bool kxCParticleSpriteCV::IsInScene()
-{
-    return spritewrap::IsInScene(mSprite.get());
-}
-
-void kxCParticleSpriteCV::RemoveFromScene()
-{
-    spritewrap::Detach(mSprite);
 }
 
 void kxCParticleSpriteCV::AddToScene()
@@ -110,9 +42,9 @@ TVec2i kxCParticleSpriteCV::GetEmitterPosition()
 
 void kxCParticleSpriteCV::Start()
 {
+    // A null task is the shared one.
     if (mSprite)
-        TFxSprite::AttachAnimTask(TFxSpriteAnimTask::Instance(), mSprite.get(), mSprite->GetSpec(),
-                                  true);
+        TFxSprite::AttachAnimTask(nullptr, mSprite.get(), mSprite->GetSpec(), true);
 }
 
 bool kxCParticleSpriteCV::IsFinished()

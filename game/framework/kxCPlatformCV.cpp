@@ -5,6 +5,7 @@
 #include "game/framework/GameRandom.h"
 #include "game/framework/kxCAnimatingSpriteCV.h"
 #include "game/framework/kxCColourCV.h"
+#include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCFileCV.h"
 #include "game/framework/kxCFontCV.h"
 #include "game/framework/kxCParticleSpriteCV.h"

@@ -38,8 +38,9 @@ kxCTextureCV::kxCTextureCV(int width, int height)
 kxCTextureCV::kxCTextureCV(const TString& name)
 {
     mTexture = TTexture::Get(name);
-    if (mTexture && mTexture->GetLoadState() != TAsset::kLoaded)
-        mTexture->LoadNow();
+    // Asking the size loads it now (through the loader when there is one, waiting for it).
+    if (mTexture && mTexture->GetLoadState() == TAsset::kNotLoaded)
+        mTexture->GetWidth();
     if (!mTexture || mTexture->GetLoadState() != TAsset::kLoaded)
     {
         // A sprite over it then draws nothing rather than a stale or empty picture.

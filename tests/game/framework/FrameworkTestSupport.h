@@ -17,10 +17,11 @@
 namespace frameworktest
 {
 
-class FolderTest : public testing::Test
+// Usable beside another fixture (the renderer's): Make in its SetUp, Remove in its TearDown.
+class ScratchFolder
 {
-protected:
-    void SetUp() override
+public:
+    void Make()
     {
         mOldFolder = std::filesystem::current_path();
         char pattern[] = "/tmp/cvframework.XXXXXX";
@@ -33,7 +34,7 @@ protected:
         TS50::LoadFileExclusionList("-*", true);
         TS50::SetLogDirectory((mRoot / "log").c_str());
     }
-    void TearDown() override
+    void Remove()
     {
         TS50::SetLogDirectory(nullptr);
         TS50::ClearFileIndex();
@@ -63,6 +64,13 @@ protected:
 
     std::filesystem::path mRoot;
     std::filesystem::path mOldFolder;
+};
+
+class FolderTest : public testing::Test, public ScratchFolder
+{
+protected:
+    void SetUp() override { Make(); }
+    void TearDown() override { Remove(); }
 };
 
 } // namespace frameworktest
