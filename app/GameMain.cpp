@@ -16,7 +16,17 @@
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
 #include "core/ui/WindowServices.h"
+#include "core/files/TStringTable.h"
+#include "core/platform/SettingKeys.h"
+#include "game/entities/kxCHOGCore.h"
+#include "game/framework/GameCallbacks.h"
+#include "game/framework/kxCAudioManagerCV.h"
 #include "game/framework/kxCDataFile.h"
+#include "game/framework/kxCEngineLoopCV.h"
+#include "game/framework/kxCGame.h"
+#include "game/framework/kxCProfileManager.h"
+#include "game/framework/kxCUserSettings.h"
+#include "game/framework/kxUpdateTimerCV.h"
 #include "os/window/PlatDefs.h"
 #include "os/window/PlatDisplay.h"
 
@@ -33,21 +43,6 @@ namespace
 
 constexpr int kGameWidth = 1024;
 constexpr int kGameHeight = 768;
-
-bool GameInit(const char* /*commandLine*/)
-{
-    // Windowed until player profiles exist to remember the player's choice.
-    TPlatform::Instance()->SetDisplayMode(kGameWidth, kGameHeight, false, true, 0);
-    return true;
-}
-
-bool GameEvent(const TPlatformEvent* event)
-{
-    // Until the game's menus exist, closing the window ends the game at once.
-    if (event->type == kPlatformEventClose)
-        TPlatform::Instance()->Quit(0);
-    return true;
-}
 
 // Until the game draws its own screens: the splash picture from the asset folder, full
 // screen, over a cleared background (all that shows when the picture is missing).
@@ -88,30 +83,76 @@ void DrawTextLine()
     gTextLine->Draw(TVec2(212, 660), 80, 1.0f, 1.0f);
 }
 
-void GameRender()
+// The game as the engine callbacks reach it. Until the game object and its window manager
+// exist it shows the splash picture, and a close request is confirmed at once: the core's
+// quit request then ends the program through the update task, as the quit menu's will.
+class GameLoop : public kxIGameLoop
 {
-    TRenderer* renderer = TRenderer::Instance();
-    if (!renderer->BeginDraw())
-        return;
-    if (renderer->Begin2d())
+public:
+    void Update(unsigned /*ms*/) override {}
+    void Draw() override
     {
-        renderer->FillRect(TRect(0, 0, kGameWidth, kGameHeight), TColor(0.08f, 0.10f, 0.16f, 1));
+        TRenderer::Instance()->FillRect(TRect(0, 0, kGameWidth, kGameHeight),
+                                        TColor(0.08f, 0.10f, 0.16f, 1));
         DrawSplash();
         DrawTextLine();
-        renderer->End2d();
     }
-    renderer->EndDraw(true);
-}
+    bool IsQuitRequested() override { return kxCHOGCore::Instance()->IsQuitRequested(); }
+    void ShowQuitMenu() override { kxCHOGCore::Instance()->SetQuitRequested(true); }
+    void OnMouseDown(int, int) override {}
+    void OnMouseUp(int, int) override {}
+    void OnMouseMove(int, int) override {}
+    void OnMouseLeave() override {}
+    void SetPendingKey(unsigned char) override {}
+    void SetPendingChar(char) override {}
+};
 
-void GameUpdate(float /*elapsedSeconds*/) {}
+kxCEngineLoopCV gEngineLoop;
+GameLoop gGameLoop;
+kxCGame* gGame = nullptr;
+
+bool GameInit(const char* /*commandLine*/)
+{
+    TPlatform* platform = TPlatform::Instance();
+    if (TStringTable* strings = platform->GetStringTable())
+        SetSetting(kSettingWindowTitle, strings->GetString("windowtitle"));
+    DefineMetrics();
+
+    bool fullScreen = true;
+    kxCAudioManagerCV::Create();
+    kxCProfileManager::Create();
+    // A player chose before: their choice; the first start opens in full screen.
+    if (gProfileManager->GetGlobalFile()->GetInt("lastProfile") != -1)
+        fullScreen = gFullScreen;
+    platform->SetDisplayMode(kGameWidth, kGameHeight, fullScreen, false, 0);
+
+    SetGameLoops(&gEngineLoop, &gGameLoop);
+    platform->AddTask(CreateUpdateTimer());
+
+    kxCGameHooks& hooks = GameHooks();
+    hooks.takePendingScene = [] { return kxCHOGCore::Instance()->TakePendingScene(); };
+    hooks.deleteCore = kxCHOGCore::DeleteInstance;
+    if (!gGame)
+        gGame = new kxCGame();
+    return true;
+}
 
 void GameShutdown()
 {
     gSplash.reset();
     gTextLine.reset();
+    // Ends the game's singletons; the profile manager's deletion saves what changed.
+    if (gGame)
+        gGame->Shutdown();
+    delete gGame;
+    gGame = nullptr;
+    delete gProfileManager;
+    gProfileManager = nullptr;
+    // The engine's task list owns the update task and deletes it after this.
+    gUpdateTimer = nullptr;
 }
 
-void WriteGameSettings()
+void SetGameSettings()
 {
     SetSetting("gamename", "brindlemoor3");
     SetSetting("publisher", "vellomar");
@@ -151,7 +192,7 @@ int main(int argc, char** argv)
     RegisterSoundServices();
     kxCDataFile::SetIntegrityKey(CV_DATA_FILE_KEY);
     LoadSettingsFile();
-    WriteGameSettings();
+    SetGameSettings();
 
     // The engine reads its switches from one line without the program's name.
     std::string commandLine;
@@ -161,6 +202,8 @@ int main(int argc, char** argv)
             commandLine += ' ';
         commandLine += argv[i];
     }
-    return EngineMain(commandLine.c_str(), SW_SHOWNORMAL, GameInit, GameEvent, GameRender,
-                      GameUpdate, GameShutdown, false);
+    const int exitCode = EngineMain(commandLine.c_str(), SW_SHOWNORMAL, GameInit, GameEvent,
+                                    GameRender, GameUpdate, GameShutdown, false);
+    SetGameLoops(nullptr, nullptr);
+    return exitCode;
 }

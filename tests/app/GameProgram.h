@@ -2,9 +2,12 @@
 // reads of its window through the X server.
 #pragma once
 
+#include "game/framework/kxCDataFile.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -96,6 +99,7 @@ protected:
         std::filesystem::create_directories(mRoot + "/data");
         std::filesystem::create_directories(mRoot + "/runtime");
         std::filesystem::permissions(mRoot + "/runtime", std::filesystem::perms::owner_all);
+        WriteWindowedPlayer();
     }
     void TearDown() override
     {
@@ -110,6 +114,32 @@ protected:
         }
         std::error_code ignored;
         std::filesystem::remove_all(mRoot, ignored);
+    }
+
+    // A player who chose to play in a window: without one the game's first start opens in
+    // full screen, and the window tests look at a window.
+    void WriteWindowedPlayer()
+    {
+        const std::string folder = mRoot + "/data/vellomar/brindlemoor3/";
+        std::filesystem::create_directories(folder);
+        TS50::kxCDataFile::SetIntegrityKey(CV_DATA_FILE_KEY);
+        const auto write = [&](const char* name, TS50::kxCDataFile& file)
+        {
+            const std::vector<char> image = file.MakeImage();
+            std::ofstream(folder + name + ".dat", std::ios::binary)
+                .write(image.data(), std::streamsize(image.size()));
+        };
+        TS50::kxCDataFile globals("globalValues");
+        globals.SetString("profile0", "Tester");
+        globals.SetString("profileFn0", "user00");
+        globals.SetInt("lastProfile", 0);
+        write("globalValues", globals);
+        TS50::kxCDataFile player("user00");
+        player.SetString("pName", "Tester");
+        player.SetInt("fullScr", 0);
+        player.SetInt("sfxVol", 750);
+        player.SetInt("musicVol", 750);
+        write("user00", player);
     }
 
     // Opens the display the tests look at the game through (empty: the test command's).

@@ -234,6 +234,23 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowPlacementTest,
                          testing::Values(Screen{1280, 1024}, Screen{1920, 1080}, Screen{1024, 768}),
                          ScreenName);
 
+class FirstStartTest : public WindowPlacementTest
+{
+};
+
+// Until a player has chosen, the game fills the screen, even where its window would fit.
+TEST_P(FirstStartTest, AFirstStartFillsTheScreen)
+{
+    std::filesystem::remove_all(mRoot + "/data");
+    pid_t game = Start();
+    Window client = FindGameWindow(game);
+    ASSERT_NE(client, 0u);
+    Box started = SettledBox(client, [&] { return IsFullScreen(client); });
+    EXPECT_EQ(started, mScreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartTest, testing::Values(Screen{1920, 1080}), ScreenName);
+
 class MovedWindowTest : public WindowPlacementTest
 {
 };

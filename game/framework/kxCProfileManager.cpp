@@ -1,0 +1,382 @@
+#include "game/framework/kxCProfileManager.h"
+
+#include "game/framework/kxCDataFile.h"
+#include "game/framework/GameRandom.h"
+#include "game/framework/kxCFileCV.h"
+#include "game/framework/kxCPlatformCV.h"
+#include "game/framework/kxCThreadManager.h"
+#include "game/framework/kxCUserSettings.h"
+#include "game/framework/kxIScreenFade.h"
+
+#include "core/files/FileSystem.h"
+#include "core/platform/Log.h"
+
+#include <cstring>
+
+namespace TS50
+{
+
+kxCProfileManager* gProfileManager = nullptr;
+
+namespace
+{
+
+kxIProfileHost gDefaultHost;
+kxIProfileHost* gHost = &gDefaultHost;
+
+constexpr const char* kLastProfile = "lastProfile";
+
+TString SlotKey(const char* base, int slot)
+{
+    return TString::Format("%s%d", base, slot);
+}
+
+bool IsOnDisk(const TString& userFileName)
+{
+    const TString path = ResolveFilePath(TString("user:") + userFileName, false);
+    return !path.IsEmpty() && DiskFileAccess(path, 0);
+}
+
+bool IsDamagedStatus(int status)
+{
+    return status == kxCDataFile::kReadError || status == kxCDataFile::kDamaged;
+}
+
+} // namespace
+
+bool kxIProfileHost::CanSave()
+{
+    return kxCPlatformCV::Instance()->CanSave();
+}
+
+void kxIProfileHost::ShowSavingMessage(int threadId)
+{
+    if (kxIScreenFade* fade = FindScreenFade())
+        fade->ShowSavingMessage(threadId);
+}
+
+bool SetDamagedFileAside(const TString& name)
+{
+    TString aside = name + ".damaged";
+    for (int copy = 2; IsOnDisk(aside); ++copy)
+        aside = TString::Format("%s.damaged%d", name.CStr(), copy);
+    if (!FileRename(TString("user:") + name, TString("user:") + aside))
+    {
+        DebugLog(TString::Format("The damaged save %s could not be moved aside as %s",
+                                 name.CStr(), aside.CStr()));
+        return false;
+    }
+    DebugLog(TString::Format("The damaged save %s was moved aside as %s", name.CStr(),
+                             aside.CStr()));
+    return true;
+}
+
+void kxCProfileManager::Create()
+{
+    delete gProfileManager;
+    gProfileManager = new kxCProfileManager();
+    gProfileManager->LoadGlobals();
+}
+
+void kxCProfileManager::SetHost(kxIProfileHost* host)
+{
+    gHost = host ? host : &gDefaultHost;
+}
+
+kxCProfileManager::kxCProfileManager() = default;
+
+kxCProfileManager::~kxCProfileManager()
+{
+    SaveFiles();
+    delete mPlayer;
+    delete mGlobals;
+}
+
+bool kxCProfileManager::IsPlayerFileName(const TString& name)
+{
+    const char* text = name.CStr();
+    if (name.ByteLength() < 6 || TString(text, 4) != TString("user"))
+        return false;
+    for (const char* c = text + 4; *c; ++c)
+    {
+        if (!((*c >= '0' && *c <= '9') || (*c >= 'a' && *c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+bool kxCProfileManager::HasValidFileNames() const
+{
+    const int count = GetProfileCount();
+    for (int slot = 0; slot < count; ++slot)
+    {
+        const TString name = GetProfileFileName(slot);
+        if (!IsPlayerFileName(name))
+        {
+            DebugLog(TString::Format("globalValues.dat names \"%s\" as the file of profile %d: "
+                                     "not a player file; the profile list counts as damaged",
+                                     name.CStr(), slot));
+            return false;
+        }
+    }
+    return true;
+}
+
+void kxCProfileManager::NoteDamage(const TString& fileName)
+{
+    SetDamagedFileAside(fileName);
+    mSaveDamaged = true;
+    mDamageReported = false;
+}
+
+void kxCProfileManager::LoadGlobals()
+{
+    mSaveDamaged = false;
+    delete mPlayer;
+    mPlayer = new kxCUserSettings(TString());
+    delete mGlobals;
+    mGlobals = new kxCDataFile("globalValues");
+
+    if (IsDamagedStatus(mGlobals->GetStatus()) || !HasValidFileNames())
+    {
+        NoteDamage(mGlobals->GetFileName());
+        // The list starts empty: a copy left in place (when the move failed) is not read.
+        delete mGlobals;
+        mGlobals = new kxCDataFile("globalValues");
+        mGlobals->EraseAllContaining(TString());
+        mGlobals->SetInt(kLastProfile, -1);
+        return;
+    }
+
+    // Every player file is checked before any is selected, so a damaged one is moved aside
+    // before a save could replace it.
+    const int count = GetProfileCount();
+    for (int slot = 0; slot < count; ++slot)
+    {
+        const TString fileName = GetProfileFileName(slot);
+        if (IsDamagedStatus(kxCDataFile(fileName).GetStatus()))
+            NoteDamage(fileName + ".dat");
+    }
+
+    if (mGlobals->GetString(kLastProfile).IsEmpty())
+    {
+        mGlobals->SetInt(kLastProfile, -1);
+        return;
+    }
+    const int last = mGlobals->GetInt(kLastProfile);
+    if (last == -1)
+        return;
+    if (last < 0 || last >= count)
+    {
+        DebugLog(TString::Format("globalValues.dat selects profile %d of %d; none is selected",
+                                 last, count));
+        mGlobals->SetInt(kLastProfile, -1);
+        return;
+    }
+    SelectProfile(last, true);
+}
+
+TString kxCProfileManager::GetGlobalValue(TString key) const
+{
+    return mGlobals->GetString(key);
+}
+
+int kxCProfileManager::GetProfileCount() const
+{
+    int count = 0;
+    while (mGlobals->GetPairs().count(SlotKey("profile", count)) != 0)
+        ++count;
+    return count;
+}
+
+TString kxCProfileManager::GetProfileName(int slot) const
+{
+    return mGlobals->GetString(SlotKey("profile", slot));
+}
+
+TString kxCProfileManager::GetProfileFileName(int slot) const
+{
+    return mGlobals->GetString(SlotKey("profileFn", slot));
+}
+
+bool kxCProfileManager::ProfileNameExists(TString name) const
+{
+    const int count = GetProfileCount();
+    for (int slot = 0; slot < count; ++slot)
+    {
+        if (GetProfileName(slot) == name)
+            return true;
+    }
+    return false;
+}
+
+TString kxCProfileManager::FindFreeFileName() const
+{
+    const int count = GetProfileCount();
+    for (int number = 0;; ++number)
+    {
+        const TString name = TString::Format("user%02x", number);
+        bool used = IsOnDisk(name + ".dat");
+        for (int slot = 0; slot < count && !used; ++slot)
+            used = GetProfileFileName(slot) == name;
+        if (!used)
+            return name;
+    }
+}
+
+bool kxCProfileManager::NewProfile(TString name, bool casualMode)
+{
+    if (ProfileNameExists(name))
+        return false;
+    // A name the profile list cannot store would leave a player file without its slot.
+    if (name.IsEmpty() || name.FindChar('\t', 0) >= 0 ||
+        static_cast<int>(std::strlen(name.CStr())) != name.ByteLength())
+    {
+        DebugLog(TString::Format("Refused the profile name \"%s\"", name.CStr()));
+        return false;
+    }
+    const int slot = GetProfileCount();
+    mGlobals->SetString(SlotKey("profile", slot), name);
+    mGlobals->SetString(SlotKey("profileFn", slot), FindFreeFileName());
+
+    if (kxCDataFile* file = mPlayer->GetDataFile())
+        file->Save();
+    mPlayer->DropDataFile();
+    mPlayer->Load(GetProfileFileName(slot));
+
+    mPlayer->SetCasualMode(casualMode);
+    mGlobals->SetInt(kLastProfile, slot);
+    mPlayer->SetPlayerIdHash(static_cast<uint16_t>(NextRandom()));
+    Save(false);
+    return true;
+}
+
+void kxCProfileManager::SelectProfile(int slot, bool applyVolumes)
+{
+    if (kxCDataFile* file = mPlayer->GetDataFile())
+        file->Save();
+    mPlayer->DropDataFile();
+    mPlayer->Load(GetProfileFileName(slot));
+    mGlobals->SetInt(kLastProfile, slot);
+    if (applyVolumes)
+        ApplyVolumeSettings();
+}
+
+void kxCProfileManager::DeleteCurrentProfile()
+{
+    const int slot = mGlobals->GetInt(kLastProfile);
+    const int count = GetProfileCount();
+    if (!mPlayer->GetDataFile() || slot < 0 || slot >= count)
+    {
+        DebugLog("No profile is selected; none was deleted");
+        return;
+    }
+    mRemovedFile = mPlayer->GetDataFile()->GetFileName();
+
+    for (int i = slot; i < count - 1; ++i)
+    {
+        mGlobals->SetString(SlotKey("profile", i), GetProfileName(i + 1));
+        mGlobals->SetString(SlotKey("profileFn", i), GetProfileFileName(i + 1));
+    }
+    // No slot above the last one exists, so these match the last slot's two keys only.
+    mGlobals->EraseAllContaining(SlotKey("profile", count - 1));
+    mGlobals->EraseAllContaining(SlotKey("profileFn", count - 1));
+
+    mPlayer->DropDataFile();
+    if (count > 1)
+        SelectProfile(slot < count - 1 ? slot : slot - 1, false);
+    else
+    {
+        delete mPlayer;
+        mPlayer = new kxCUserSettings(TString());
+        mGlobals->SetInt(kLastProfile, -1);
+    }
+    RunSaveJob(SaveJob);
+}
+
+bool kxCProfileManager::HasCurrentLocation() const
+{
+    return !mPlayer->GetCurrentLocation().IsEmpty();
+}
+
+void kxCProfileManager::Save(bool askPlatform)
+{
+    if (askPlatform && !gHost->CanSave())
+        return;
+    const kxCDataFile* player = mPlayer->GetDataFile();
+    if (!mGlobals->IsDirty() && !(player && player->IsDirty()))
+        return;
+    RunSaveJob(SaveFilesJob);
+}
+
+void kxCProfileManager::RunSaveJob(int (*job)(void*))
+{
+    if (!gThreadManager)
+    {
+        job(this);
+        return;
+    }
+    gHost->ShowSavingMessage(gThreadManager->StartThread(job, this, 0.0f));
+}
+
+bool kxCProfileManager::CheckCorruptSave()
+{
+    if (!mSaveDamaged)
+        return false;
+    if (!mDamageReported)
+    {
+        gHost->ShowDamagedSaveMessage();
+        mDamageReported = true;
+        return true;
+    }
+    if (gHost->IsDamagedSaveMessageOpen())
+        return true;
+    // The damaged files were moved aside when they were found: nothing is left to delete.
+    mSaveDamaged = false;
+    mDamageReported = false;
+    return false;
+}
+
+void kxCProfileManager::SaveFiles()
+{
+    mGlobals->Save();
+    if (kxCDataFile* file = mPlayer->GetDataFile())
+        file->Save();
+}
+
+int kxCProfileManager::SaveFilesJob(void* manager)
+{
+    static_cast<kxCProfileManager*>(manager)->SaveFiles();
+    return 0;
+}
+
+int kxCProfileManager::SaveJob(void* manager)
+{
+    auto* self = static_cast<kxCProfileManager*>(manager);
+    if (!self->mRemovedFile.IsEmpty())
+    {
+        kxCFileCV::DeleteUserFile(self->mRemovedFile);
+        self->mRemovedFile = TString();
+    }
+    self->SaveFiles();
+    return 0;
+}
+
+TString kxCProfileManager::GetString(TString key) const
+{
+    return mPlayer->GetString(key);
+}
+
+void kxCProfileManager::SetString(TString key, TString value)
+{
+    if (kxCDataFile* file = mPlayer->GetDataFile())
+        file->SetString(key, value);
+}
+
+int kxCProfileManager::GetInt(TString key) const
+{
+    const kxCDataFile* file = mPlayer->GetDataFile();
+    return file ? file->GetInt(key) : 0;
+}
+
+} // namespace TS50
