@@ -4,6 +4,7 @@
 
 #include "../render/RendererTestSupport.h"
 #include "BackBuffer.h"
+#include "FixturePixels.h"
 
 #include "core/render/TTexture.h"
 #include "core/ui/TButton.h"
@@ -177,4 +178,38 @@ TEST_F(WidgetPixelTest, DarkMaskPixelsAreHolesInAButton)
     EXPECT_EQ(button->GetState(), TButton::kNormal);
     button->OnMouseDown(TPoint{30, 5});
     EXPECT_EQ(button->GetState(), TButton::kPressed);
+}
+
+TEST_F(WidgetPixelTest, ImagesAndButtonsLoadTheirPicturesByName)
+{
+    const std::string folder = std::string("::") + CV_IMAGE_FIXTURES_DIR + "/";
+    const std::string opaque = folder + "palette.png";
+    const std::string clear = folder + "rgba.png";
+
+    auto* image = Make<TImage>(mScreen, "{ image = '" + opaque + "', scale = 2, x = 10 }");
+    EXPECT_EQ(image->GetRect(),
+              TRect(10, 0, 10 + 2 * imagefixtures::kPaletteW, 2 * imagefixtures::kPaletteH));
+    EXPECT_TRUE(image->GetFlags() & kWindowOpaque);
+    EXPECT_FALSE(Make<TImage>(mScreen, "{ image = '" + clear + "' }")->GetFlags() & kWindowOpaque)
+        << "a picture with alpha does not hide what lies below";
+    EXPECT_FALSE(Make<TImage>(mScreen, "{ image = '" + opaque + "', alpha = true }")->GetFlags() &
+                 kWindowOpaque);
+
+    // A push button takes three state pictures, other buttons four; the button fits them.
+    const std::string four =
+        "{ '" + opaque + "', '" + opaque + "', '" + opaque + "', '" + opaque + "' }";
+    for (int type : {TButton::kPush, TButton::kToggle})
+    {
+        auto* button = Make<TButton>(mScreen, "{ type = " + std::to_string(type) +
+                                                  ", scale = 3, graphics = " + four + " }");
+        EXPECT_EQ(int(button->GetChildren().size()), type == TButton::kPush ? 3 : 4);
+        EXPECT_EQ(button->GetWidth(), 3 * imagefixtures::kPaletteW);
+        EXPECT_NE(button->FindChild("image2", 1), nullptr);
+        // Only the normal picture shows.
+        int shown = 0;
+        for (TWindow* child : button->GetChildren())
+            shown += (child->GetFlags() & kWindowVisible) ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(button->FindChild("image0", 1)->GetFlags() & kWindowVisible);
+    }
 }
