@@ -142,9 +142,9 @@ SetFocus('player')
         "  local id = PushModal('name.lua'); ReadFile('name.lua'); changes = 0\n"
         "  while true do\n"
         "    local m = WaitForMessage()\n"
-        "    if m.type == kTextEditChanged and m.name == 'player' then\n"
+        "    if m and m.type == kTextEditChanged and m.name == 'player' then\n"
         "      changes = changes + 1; typed = GetLabel('player')\n"
-        "    elseif m.type == kModalClosed and m.name == id then break end\n"
+        "    elseif m and m.type == kModalClosed and m.name == id then break end\n"
         "  end\n"
         "  answer = gReturnValue\n"
         "end");
@@ -168,7 +168,7 @@ TEST_F(WindowDialogTest, ADraggedSliderReportsTheEndOfTheDrag)
     Run("return function()\n"
         "  PushModal('volume.lua'); ReadFile('volume.lua')\n"
         "  local m\n"
-        "  repeat m = WaitForMessage() until m.type == kSliderMouseUp\n"
+        "  repeat m = WaitForMessage() until m and m.type == kSliderMouseUp\n"
         "  released = m.name\n"
         "end");
     auto* slider = dynamic_cast<TSlider*>(Find("volume"));

@@ -197,7 +197,7 @@ TEST_F(WindowScriptTest, MessagesWakeTheWaitingCoroutineOrQueueNewestFirst)
 
 TEST_F(WindowScriptTest, CommandsRunInTheCoroutineAndAWaitTimesOut)
 {
-    Run("return function() ran = 0; repeat local m = WaitForMessage() until m.name == 'stop' end");
+    Run("return function() ran = 0; repeat local m = WaitForMessage() until m and m.name == 'stop' end");
     Run("ran = ran + 1");
     EXPECT_EQ(Global("ran"), "1") << "a call made while the loop waits runs in it, once";
 
@@ -230,6 +230,66 @@ TEST_F(WindowScriptTest, ADeferredCommandRunsOutsideAndItsResultComesBack)
     EXPECT_EQ(Global("started"), "false");
     EXPECT_EQ(Global("playing"), "false");
     EXPECT_EQ(Global("value"), "dflt");
+}
+
+TEST_F(WindowScriptTest, DoModalReturnsTheValueItsScriptClosedWith)
+{
+    WriteAsset("ask.lua", "MakeDialog({ Window({ name = 'body', w = 10, h = 10 }) })\n"
+                          "CloseWindow(42)\n");
+    Run("return function() answer = DoModal('ask.lua'); after = gReturnValue end");
+    EXPECT_NE(mManager->GetTopModal()->FindChild("body", 1), nullptr);
+    ASSERT_TRUE(StepUntilGlobal("answer", "42")) << LogText();
+    EXPECT_EQ(Global("after"), "nil") << "the value is handed over once";
+    EXPECT_EQ(mManager->GetTopModal(), mScreen);
+}
+
+// A movie host that plays until the test stops it, noting what it was asked.
+class TRecordingMovieHost : public TMovieHost
+{
+public:
+    static inline std::vector<std::string> calls;
+    static inline bool playing = false;
+
+    explicit TRecordingMovieHost(const TString& name) { Note("new " + std::string(name.CStr())); }
+    ~TRecordingMovieHost() override { Note("deleted"); }
+    bool Start(bool releaseCapture, bool translate, bool allowInput) override
+    {
+        Note("start " + std::to_string(releaseCapture) + std::to_string(translate) +
+             std::to_string(allowInput));
+        playing = true;
+        return true;
+    }
+    void Stop() override { Note("stop"); }
+    bool IsPlaying() override { return playing; }
+    TString GetVariable(const TString& name, const TString&) override { return name + "!"; }
+    void SetVariable(const TString& name, const TString& value) override
+    {
+        Note("set " + std::string(name.CStr()) + "=" + value.CStr());
+    }
+    static void Note(const std::string& call) { calls.push_back(call); }
+};
+
+TEST_F(WindowScriptTest, ASplashMovieRunsOutsideTheCoroutineUntilItEnds)
+{
+    TRecordingMovieHost::calls.clear();
+    TMovieHost::SetFactory([](const TString& name) -> TMovieHost*
+                           { return new TRecordingMovieHost(name); });
+    Run("return function() set = SetMovieVariable('a', 'b'); got = GetMovieVariable('v', 'd');"
+        "  DisplaySplash('intro.swf', nil, 0); done = true end");
+    EXPECT_EQ(Global("set"), "false") << "no movie yet";
+    EXPECT_EQ(Global("got"), "d");
+    for (int i = 0; i < 5; ++i)
+        Step();
+    EXPECT_EQ(Global("done"), "nil") << "a playing movie outlasts its duration";
+    Run("v = _GetMovieVariable('v', 'd'); ok = _SetMovieVariable('k', 'x')");
+    EXPECT_EQ(Global("v"), "v!");
+    EXPECT_EQ(Global("ok"), "true");
+    TRecordingMovieHost::playing = false;
+    ASSERT_TRUE(StepUntilGlobal("done", "true"));
+    EXPECT_EQ(mManager->GetTopModal(), mScreen);
+    EXPECT_EQ(TRecordingMovieHost::calls,
+              (std::vector<std::string>{"new intro.swf", "start 000", "set k=x", "stop", "deleted"}));
+    TMovieHost::SetFactory(nullptr);
 }
 
 TEST_F(WindowScriptTest, CloseMessagesThatCameEarlyAreRemembered)

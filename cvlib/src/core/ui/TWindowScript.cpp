@@ -287,8 +287,9 @@ bool TWindowScript::DeliverMessage(TMessage* message, TLuaFunction* command)
 
 int TWindowScript::HandleGetMessage(lua_State* L)
 {
-    // A nil time-out waits for a message like no time-out: it must not wake every frame.
-    if (lua_gettop(L) == 1 && !lua_isnil(L, 1))
+    // WaitForMessage always passes its time-out, so a nil one wakes the loop on every pass:
+    // its callers check state that can change without a message (the modal depth).
+    if (lua_gettop(L) == 1)
         SetInterval(std::max(TLuaValue<int>::Get(L, 1), 0), 1);
     else
         Stop();
