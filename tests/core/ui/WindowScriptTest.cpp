@@ -2,7 +2,11 @@
 // conversions, window types, the creation stack, the Lua message loop and deferred commands.
 #include "WindowScriptTestSupport.h"
 
+#include "core/platform/EngineServices.h"
+#include "core/platform/TGameState.h"
+#include "core/ui/TButton.h"
 #include "core/ui/TMovieHost.h"
+#include "core/ui/WindowServices.h"
 
 #include <cstdlib>
 
@@ -156,6 +160,39 @@ TEST_F(WindowScriptTest, NestedDescriptionsBuildATreeAndARefusedWindowIsReplaced
     EXPECT_FALSE(inner->GetFlags() & (kWindowInitPending | kWindowPostInitPending));
     EXPECT_EQ(mScript->GetCreationParent(), dialog) << "every window was popped again";
     EXPECT_EQ(Global("width"), "5") << "the size of the last window made";
+}
+
+TEST_F(WindowScriptTest, ButtonsTogglesAndDialogContentsAreReachedByName)
+{
+    TestModal* dialog = Push("dialog", 300, 200);
+    Run("MakeDialog({ Button({ name = 'sound', type = kToggle, w = 20, h = 20 }),"
+        "  Window({ name = 'doomed', w = 5, h = 5, Window({ name = 'inside', w = 2, h = 2 }) }) })"
+        "before = GetButtonToggleState('sound'); SetButtonToggleState('sound', true)"
+        "after = GetButtonToggleState('sound'); other = GetButtonToggleState('doomed')");
+    EXPECT_EQ(Global("before"), "false");
+    EXPECT_EQ(Global("after"), "true");
+    EXPECT_EQ(Global("other"), "false");
+    EXPECT_TRUE(static_cast<TButton*>(dialog->FindChild("sound", 1))->IsOn());
+
+    Run("DestroyWindow('doomed')");
+    EXPECT_EQ(dialog->FindChild("doomed", 1), nullptr);
+    mManager->Update(0.0f);
+    EXPECT_TRUE(Deleted("doomed") || dialog->GetChildren().size() == 1u);
+
+    Run("ClearModalChildren()");
+    EXPECT_TRUE(dialog->GetChildren().empty());
+    EXPECT_EQ(dialog->GetWidth(), 0);
+}
+
+TEST_F(WindowScriptTest, TheGameStateFunctionsJoinTheWindowScript)
+{
+    RegisterWindowServices();
+    EngineServices().window.registerGameStateFunctions(new TGameState());
+    Run("SetState(kScore, 12); SetState('flag', true); score = GetState('score');"
+        "flag = GetState('flag')");
+    EXPECT_EQ(Global("score"), "12") << LogText();
+    EXPECT_EQ(Global("flag"), "1");
+    TGameState::DeleteInstance();
 }
 
 TEST_F(WindowScriptTest, TypeNamesReachLuaAsValuesNotCode)
