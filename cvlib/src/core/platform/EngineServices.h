@@ -19,6 +19,7 @@ class TWindowManager;
 class TAssetManager;
 class TStringTable;
 class TTexture;
+class TSound;
 class TGameState;
 class TGameStateHandler;
 
@@ -133,6 +134,10 @@ struct TSoundServices
     void (*frameUpdate)() = [] {};
     void (*registerOggFormat)() = [] {};
     void (*notifyCloseHandlers)() = [] {};
+    // A sound asset by name without waiting for its load (button sounds); playing it once.
+    std::shared_ptr<TSound> (*getSound)(TString) = [](TString)
+    { return std::shared_ptr<TSound>(); };
+    void (*playSound)(const std::shared_ptr<TSound>&) = [](const std::shared_ptr<TSound>&) {};
 };
 
 // Portals, game-state modules, metrics and the machine identifier.

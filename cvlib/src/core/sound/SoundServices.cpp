@@ -52,6 +52,11 @@ void RegisterSoundServices()
         RegisterSoundAssetKinds();
     };
     sound.notifyCloseHandlers = NotifyCloseHandlers;
+    sound.getSound = [](TString name) { return TSound::Get(std::move(name), false); };
+    sound.playSound = [](const std::shared_ptr<TSound>& played) {
+        if (played)
+            played->Play(false, 0.0f);
+    };
 }
 
 } // namespace TS50
