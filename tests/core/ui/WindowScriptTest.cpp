@@ -249,6 +249,12 @@ TEST_F(WindowScriptTest, CommandsRunInTheCoroutineAndAWaitTimesOut)
     mScript->DeliverMessage(new TMessage(kGeneric, "stop", nullptr), nullptr);
     EXPECT_FALSE(mScript->IsSuspended()) << "the loop ended";
 
+    // The coroutine may end with the call it took: the call still runs only once.
+    Run("return function() local m, call = HandleGetMessage(); call() end");
+    Run("count = (count or 0) + 1");
+    EXPECT_EQ(Global("count"), "1");
+    EXPECT_FALSE(mScript->IsSuspended());
+
     Run("return function() started = GetTimer(); local m = HandleGetMessage(100);"
                          "  waited = GetTimer() - started; empty = (m == nil) end");
     ASSERT_TRUE(StepUntilGlobal("empty", "true"));

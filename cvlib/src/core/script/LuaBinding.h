@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <tuple>
 #include <type_traits>
 #include <utility>
