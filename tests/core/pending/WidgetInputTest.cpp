@@ -1,6 +1,6 @@
-// Widgets driven by input as the player gives it: SDL events through the window layer and the
-// engine's message handling become event records, which the test's event callback routes to
-// the widgets the way the game's window manager does.
+// Widgets on the running engine, driven by input as the player gives it: SDL events through the
+// window layer and the engine's message handling become event records, which the test's event
+// callback routes to the widgets the way the game's window manager does.
 #include "EngineTestSupport.h"
 
 #include "core/platform/DxWindow.h"
@@ -9,6 +9,8 @@
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
 #include "core/platform/TPlatformEvent.h"
+#include "core/script/TLuaTable.h"
+#include "core/script/TWindowStyle.h"
 #include "core/ui/TImage.h"
 #include "core/ui/TMessage.h"
 #include "core/ui/TModalWindow.h"
@@ -16,6 +18,7 @@
 #include "core/ui/TSlider.h"
 #include "core/ui/TTextEdit.h"
 #include "core/ui/TWindowManager.h"
+#include "core/ui/TWindowScript.h"
 #include "os/window/PlatMessage.h"
 #include "os/window/PlatWindowSdl.h"
 
@@ -220,4 +223,26 @@ TEST_F(WidgetInputTest, TypingBackspaceEnterAndPasteIntoATextField)
     Key(SDLK_v, SDL_SCANCODE_V, KMOD_LCTRL);
     EXPECT_EQ(field->GetText(), "abcdefgh");
     EXPECT_EQ(field->GetCursor(), 8);
+}
+
+TEST_F(WidgetInputTest, AutoscaledImagesFillTheDisplayUnlessGivenAScale)
+{
+    TWindowScript* script = mManager->GetScript();
+    ASSERT_NE(script, nullptr);
+    const std::string picture = std::string("::") + CV_IMAGE_FIXTURES_DIR + "/palette.png";
+    auto make = [&](const std::string& keys)
+    {
+        auto* image = new TImage(true);
+        mDialog->AddChild(image, true);
+        script->DoLuaString(("gDescription = { image = '" + picture + "', " + keys + " }").c_str());
+        std::unique_ptr<TLuaTable> description(script->GetGlobalTable("gDescription"));
+        TWindowStyle style(description.get());
+        image->Init(style);
+        return image;
+    };
+    // 5 by 3 on a 640 by 480 display: 160 times fills the height.
+    EXPECT_EQ(make("autoscale = true")->GetRect(), TRect(0, 0, 800, 480));
+    TImage* scaled = make("autoscale = true, scale = 0.5");
+    EXPECT_FLOAT_EQ(scaled->GetScale(), 0.5f);
+    EXPECT_EQ(scaled->GetRect(), TRect(0, 0, 3, 2));
 }

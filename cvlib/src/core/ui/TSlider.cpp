@@ -62,8 +62,8 @@ TSlider::TSlider() : mThumb(new TImage(true)) {}
 
 TSlider::~TSlider()
 {
-    // Once a child, the thumb dies with the other children.
-    if (!mThumb->GetParent())
+    // Once adopted, the thumb belongs to the child list (or to whoever took it out of it).
+    if (!mThumbAdopted)
         delete mThumb;
 }
 
@@ -95,9 +95,16 @@ void TSlider::Init(TWindowStyle& style)
     SetRails(TextureOrNone(railTop), TextureOrNone(railMiddle), TextureOrNone(railBottom));
     SetThumbImages(TextureOrNone(thumb), TextureOrNone(thumbRollover));
     PositionThumb();
-    if (!mThumb->GetParent())
-        AddChild(mThumb, true);
+    AdoptThumb();
     ComputeSize();
+}
+
+void TSlider::AdoptThumb()
+{
+    if (mThumbAdopted)
+        return;
+    mThumbAdopted = true;
+    AddChild(mThumb, true);
 }
 
 void TSlider::SetRails(std::shared_ptr<TTexture> top, std::shared_ptr<TTexture> middle,
@@ -114,8 +121,7 @@ void TSlider::SetThumbImages(std::shared_ptr<TTexture> normal, std::shared_ptr<T
     mThumbImage = std::move(normal);
     mThumbRolloverImage = std::move(rollover);
     mThumb->SetTexture(mThumbImage, mScale);
-    if (!mThumb->GetParent())
-        AddChild(mThumb, true);
+    AdoptThumb();
     ComputeSize();
 }
 

@@ -58,11 +58,14 @@ private:
     bool InThumb(const TPoint& point) const;
     void ShowThumb(bool rollover);
     void DispatchToParent(int kind);
+    // Makes the thumb a child, once.
+    void AdoptThumb();
 
     int mDragging = 0;
     bool mInitialised = false;
     // A child once the thumb images are set; owned by the slider until then.
     TImage* mThumb;
+    bool mThumbAdopted = false;
     std::shared_ptr<TTexture> mThumbImage;
     std::shared_ptr<TTexture> mThumbRolloverImage;
     std::shared_ptr<TTexture> mRailTop;
