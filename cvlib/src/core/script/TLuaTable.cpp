@@ -34,6 +34,12 @@ void TLuaObjectWrapper::Push() const
     lua_gettable(L, LUA_REGISTRYINDEX);
 }
 
+void TLuaObjectWrapper::PushOn(lua_State* state) const
+{
+    lua_pushlightuserdata(state, const_cast<TLuaObjectWrapper*>(this));
+    lua_gettable(state, LUA_REGISTRYINDEX);
+}
+
 bool TLuaTable::GetFromTop() const
 {
     Push();

@@ -22,6 +22,9 @@ public:
 
     // Pushes the stored value.
     void Push() const;
+    // Pushes it on another thread of the same Lua state (the registry is shared), so a value
+    // kept from a coroutine can be used after that coroutine has gone.
+    void PushOn(lua_State* state) const;
     lua_State* GetState() const { return L; }
 
 protected:

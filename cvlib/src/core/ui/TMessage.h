@@ -101,6 +101,7 @@ public:
     TMessage* GetMessage() const;
     // Pushes the kept userdata.
     void PushUserdata() const { mLua.Push(); }
+    void PushUserdataOn(lua_State* L) const { mLua.PushOn(L); }
 
 private:
     TLuaMessage mLua;

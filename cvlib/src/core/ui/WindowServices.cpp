@@ -1,6 +1,7 @@
 #include "core/ui/WindowServices.h"
 
 #include "core/platform/EngineServices.h"
+#include "core/script/GameStateFunctions.h"
 #include "core/ui/TScreen.h"
 #include "core/ui/TWindowManager.h"
 #include "core/ui/TWindowScript.h"
@@ -40,6 +41,13 @@ void RegisterWindowServices()
     {
         if (manager && manager->GetScript())
             manager->GetScript()->CloseMovie();
+    };
+    window.registerGameStateFunctions = [](TGameState* state)
+    {
+        TWindowManager* manager = TWindowManager::Instance();
+        TWindowScript* script = manager ? manager->GetScript() : nullptr;
+        if (script && script->GetLuaState())
+            RegisterGameStateFunctions(script->GetLuaState(), state);
     };
 }
 
