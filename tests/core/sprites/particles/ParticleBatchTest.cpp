@@ -3,6 +3,7 @@
 
 #include "ParticleTestSupport.h"
 
+#include "core/platform/TRandom.h"
 #include "core/sprites/particles/TParticleBatchProgram.h"
 
 #include <cstring>
@@ -18,6 +19,9 @@ std::unique_ptr<TLuaParticleSystem> MakeRun(const std::string& statements, bool 
 {
     auto system = std::make_unique<TLuaParticleSystem>();
     system->SetBatchedEvaluation(batched);
+    // Both runs draw the same random numbers.
+    const uint32_t seed[4] = {1, 2, 3, 4};
+    ParticleRandom().SeedArray(seed, 4);
     EXPECT_TRUE(system->Load(("pA = Allocate(2)\npB = Allocate(1)\npC = Allocate(4)\n"
                               "pB:Anim(pB + fAge())\n" +
                               statements +
@@ -77,6 +81,11 @@ TEST(ParticleBatch, BatchesGiveWhatTheStackMachineGives)
         {"Anim(pB + 1)\nAnim(fVec(2, 3))\npScale:Anim((pB - 24) / (pB - 24))\n"
          "Anim(fExpire(pScale - 1))",
          true},
+        // Random numbers: each particle gets the ones it would get one by one.
+        {"pA:Init(f2dRadius(5))\npC:Init(fRange(Color(0, 0, 0, 0), Color(1, 1, 1, 1)))\n"
+         "pScale:Init(fPick(1, 2, 3))\npA:Anim(pA + fRange(Vec2(-1, -1), Vec2(1, 1)))\n"
+         "pColor:Anim(fPick(pColor, pC) * 0.5)",
+         true},
         // A statement that fails (a product's second operand is a vector) ends every
         // particle's step there: the stack machine runs it.
         {"pA:Anim(pA + Vec2(1, 1))\npA:Anim(3 * Vec2(1, 2))\npB:Anim(pB + 100)", false},
@@ -98,12 +107,13 @@ TEST(ParticleBatch, BatchesGiveWhatTheStackMachineGives)
     EXPECT_TRUE(reporter.Saw("Out of range parameter index [9]"));
 }
 
-TEST(ParticleBatch, OrderDependentStatementsStayOnTheStackMachine)
+TEST(ParticleBatch, OrderOrRunTimeSizesKeepStatementsOnTheStackMachine)
 {
     const char* statements[] = {
-        "pA:Init(fRange(1, 2))",       "pA:Init(f2dRadius(1))",
-        "pA:Init(fPick(1, 2))",        "pA:Init(fSelect(0, 1, 2))",
-        "pA:Init(fClosedCycle(0, 1, 3))", "Init(fDebug(1))",
+        "pA:Init(fOpenCycle(0, 1, 3))",   "pA:Init(fClosedCycle(0, 1, 3))",
+        "Init(fDebug(1))",                "pA:Init(fSelect(0, 1, 2))",
+        "pA:Init(fPick(1, Vec2(1, 2)))", // the pick decides the size
+        "pA:Init(fRange(1, Vec2(1, 2)))", // fails
     };
     for (const char* statement : statements)
     {

@@ -1,10 +1,13 @@
 #include "core/sprites/particles/TParticleBatchProgram.h"
 
+#include "core/platform/TRandom.h"
 #include "core/sprites/particles/ParticleFunctions.h"
 #include "core/sprites/particles/TFailure.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 #include <typeinfo>
 #include <utility>
 
@@ -66,7 +69,8 @@ struct TParticleBatchProgram::TEntry
 };
 
 // Walks the program as the stack machine would, with every slot's size known, and emits the
-// batch operations. Constants take rows of their own, filled once; stack floats come after.
+// batch operations. Constants and random numbers take rows of their own; the stack's rows
+// come after them.
 class TParticleBatchProgram::TLowering
 {
 public:
@@ -88,6 +92,7 @@ public:
     }
 
     int PeakFloats() const { return mPeakFloats; }
+    int ConstantRows() const { return mNextConstantRow; }
     const std::vector<std::pair<int, float>>& Constants() const { return mConstants; }
 
 private:
@@ -135,9 +140,40 @@ private:
             return LowerNewIndex(argc);
         if (Is<FAssign>(fn))
             return LowerAssign(argc);
+        if (Is<FRange>(fn))
+            return argc == 2 && mArgs[0].size == mArgs[1].size &&
+                   Result(TCode::kRange, mArgs[0].size, RowOf(0), RowOf(1),
+                          DrawRows(false, mArgs[0].size));
+        if (Is<F2dRadius>(fn))
+            return argc >= 1 && argc <= 2 && mArgs[0].size == 1 &&
+                   (argc == 1 || mArgs[1].size == 2) &&
+                   Result(TCode::kRadius, 2, RowOf(0), 0, DrawRows(false, 1));
+        if (Is<FPick>(fn))
+            return LowerPick(argc);
         if (RunsAsCall(fn))
             return LowerCall(fn, argc);
         return false;
+    }
+
+    // The picked argument's size must not depend on the pick.
+    bool LowerPick(int argc)
+    {
+        if (argc < 1)
+            return false;
+        for (const TEntry& arg : mArgs)
+            if (arg.size != mArgs[0].size)
+                return false;
+        MaterializeArgs();
+        const int args = SlotRow(mDepthOffset);
+        return Result(TCode::kPick, mArgs[0].size, args, 0, DrawRows(true, argc));
+    }
+
+    int DrawRows(bool pick, int count)
+    {
+        const int row = mNextConstantRow;
+        mNextConstantRow += pick ? 1 : count;
+        mOut.mDraws.push_back(TDraw{pick, count, row});
+        return row;
     }
 
     // The arguments' floats lie side by side, so they already are the vector.
@@ -279,11 +315,11 @@ private:
     }
 
     // Pushes a slot of n floats computed by the operation into it.
-    bool Result(TCode code, int n, int a, int b = 0)
+    bool Result(TCode code, int n, int a, int b = 0, int c = 0)
     {
         if (!Push(TEntry{TEntry::kSlot, 0, n, {}}))
             return false;
-        Emit(code, n, SlotRow(mDepthOffset), a, b);
+        Emit(code, n, SlotRow(mDepthOffset), a, b, c);
         return true;
     }
 
@@ -299,10 +335,10 @@ private:
         return true;
     }
 
-    void Emit(TCode code, int n, int dst, int a, int b = 0)
+    void Emit(TCode code, int n, int dst, int a, int b = 0, int c = 0)
     {
         if (n > 0)
-            mOut.mOps.push_back(TOp{code, uint8_t(n), dst, a, b});
+            mOut.mOps.push_back(TOp{code, uint8_t(n), dst, a, b, c});
     }
 
     TParticleBatchProgram& mOut;
@@ -324,33 +360,37 @@ bool TParticleBatchProgram::Prepare(const std::vector<TParticleOp>& program, uns
     mPrepared = true;
     mGeneration = generation;
     mFloats = floats;
+    // The first pass counts the rows of constants and random numbers; the stack's rows
+    // follow them.
+    int constantRows = 0;
+    int rows = 0;
+    mUsable = Lower(program, 0, constantRows) && Lower(program, constantRows, rows);
+    if (!mUsable)
+        mRows.clear();
+    return mUsable;
+}
+
+bool TParticleBatchProgram::Lower(const std::vector<TParticleOp>& program, int stackRowBase,
+                                  int& rowsUsed)
+{
     mOps.clear();
     mCalls.clear();
     mCallSizes.clear();
+    mDraws.clear();
     mAgeRow = -1;
     mScaleRow = -1;
     mFilledStepTime = ~0u;
-
-    // Rows enough for every constant, the step's two and each call's arguments.
-    int constantRows = 2;
-    for (const TParticleOp& op : program)
-        constantRows += op.resultSize;
-    TLowering lowering(*this, floats, constantRows);
-    mUsable = true;
+    TLowering lowering(*this, mFloats, stackRowBase);
     for (const TParticleOp& op : program)
         if (!lowering.Lower(op))
-        {
-            mUsable = false;
-            break;
-        }
-    if (!mUsable)
+            return false;
+    if (stackRowBase == 0)
     {
-        mOps.clear();
-        mCalls.clear();
-        mRows.clear();
-        return false;
+        rowsUsed = lowering.ConstantRows();
+        return true;
     }
-    mRows.assign(size_t(constantRows + lowering.PeakFloats()) * kBatch, 0.0f);
+    rowsUsed = stackRowBase + lowering.PeakFloats();
+    mRows.assign(size_t(rowsUsed) * kBatch, 0.0f);
     for (const auto& [row, value] : lowering.Constants())
         std::fill_n(Row(row), kBatch, value);
     return true;
@@ -381,6 +421,7 @@ void TParticleBatchProgram::Run(float* const* blocks, int count, TParticleStack&
             std::fill_n(Row(mScaleRow), kBatch, float(members.stepTime) / 1000.0f);
     }
     std::fill_n(alive, count, true);
+    Draw(count);
     for (const TOp& op : mOps)
     {
         const int n = op.n;
@@ -442,10 +483,82 @@ void TParticleBatchProgram::Run(float* const* blocks, int count, TParticleStack&
             }
             break;
         }
+        case TCode::kRange:
+        case TCode::kRadius:
+        case TCode::kPick:
+            RunRandom(op, count);
+            break;
         case TCode::kCall:
             RunCall(op, blocks, count, members, context);
             break;
         }
+    }
+}
+
+void TParticleBatchProgram::Draw(int count)
+{
+    if (mDraws.empty())
+        return;
+    for (int i = 0; i < count; ++i)
+        for (const TDraw& draw : mDraws)
+        {
+            if (!draw.pick)
+            {
+                for (int k = 0; k < draw.count; ++k)
+                    Row(draw.row + k)[i] = ParticleUniform();
+                continue;
+            }
+            const int index = int(ParticleRandom().NextDouble() * draw.count);
+            Row(draw.row)[i] = float(std::min(index, draw.count - 1));
+        }
+}
+
+// The same arithmetic as the functions themselves, on numbers drawn beforehand.
+void TParticleBatchProgram::RunRandom(const TOp& op, int count)
+{
+    switch (op.code)
+    {
+    case TCode::kRange:
+        for (int c = 0; c < op.n; ++c)
+        {
+            float* out = Row(op.dst + c);
+            const float* a = Row(op.a + c);
+            const float* b = Row(op.b + c);
+            const float* r = Row(op.c + c);
+            for (int i = 0; i < count; ++i)
+                out[i] = a[i] + (b[i] - a[i]) * r[i];
+        }
+        break;
+    case TCode::kRadius:
+    {
+        const float* radius = Row(op.a);
+        const float* r = Row(op.c);
+        float* x = Row(op.dst);
+        float* y = Row(op.dst + 1);
+        for (int i = 0; i < count; ++i)
+        {
+            const float angle = 2.0f * std::numbers::pi_v<float> * r[i];
+            const float length = radius[i];
+            x[i] = std::cos(angle) * length;
+            y[i] = std::sin(angle) * length;
+        }
+        break;
+    }
+    case TCode::kPick:
+    {
+        // The arguments lie side by side from the result's rows, so an argument's rows are
+        // never written before they are read.
+        const float* picked = Row(op.c);
+        for (int i = 0; i < count; ++i)
+        {
+            const int from = op.a + int(picked[i]) * op.n;
+            for (int c = 0; c < op.n; ++c)
+                Row(op.dst + c)[i] = Row(from + c)[i];
+        }
+        break;
+    }
+    default:
+        break;
     }
 }
 

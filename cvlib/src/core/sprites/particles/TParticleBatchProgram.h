@@ -9,8 +9,10 @@
 // loops carry no checks.
 //
 // Only programs whose results cannot depend on the order particles run in are lowered: no
-// random numbers, cycles, debug output or engine functions. Nor is a program with a
-// statement that could fail: the stack machine runs it and fails that statement as before.
+// cycles, debug output or engine functions. Random numbers are drawn before a batch runs,
+// particle by particle and in statement order, so each particle gets the numbers it would
+// get one by one. Nor is a program with a statement that could fail lowered: the stack
+// machine runs it and fails that statement as before.
 
 #include "core/sprites/particles/TParticleFunction.h"
 #include "core/sprites/particles/TParticleStack.h"
@@ -50,7 +52,10 @@ private:
         kLt,
         kLe,
         kExpire,
-        kCall, // a function run lane by lane on a small value stack
+        kRange,  // a + (b - a) x the drawn rows c..
+        kRadius, // a circle's point of radius a at the angle of the drawn row c
+        kPick,   // the argument (of n floats, from row a) that the drawn row c names
+        kCall,   // a function run lane by lane on a small value stack
     };
     struct TOp
     {
@@ -59,6 +64,15 @@ private:
         int dst = 0;   // row, or the member base of a load
         int a = 0;     // row, or the member base of a store
         int b = 0;     // row, or the call's index
+        int c = 0;     // row
+    };
+    // Random numbers a statement takes for each particle: count uniform numbers, or the
+    // index of one of count arguments.
+    struct TDraw
+    {
+        bool pick = false;
+        int count = 0;
+        int row = 0;
     };
     // A function without shared state that has no loop of its own.
     struct TCall
@@ -77,6 +91,9 @@ private:
     float* Row(int row) { return mRows.data() + size_t(row) * kBatch; }
     // out = fn(a, b) row by row over op.n rows; a scalar b is its one row for every row of a.
     template <typename Fn> void Componentwise(const TOp& op, int count, bool scalarB, Fn fn);
+    bool Lower(const std::vector<TParticleOp>& program, int stackRowBase, int& rowsUsed);
+    void Draw(int count);
+    void RunRandom(const TOp& op, int count);
     void RunCall(const TOp& op, float* const* blocks, int count, TParticleStack& members,
                  const TParticleContext& context);
 
@@ -87,6 +104,7 @@ private:
     std::vector<TOp> mOps;
     std::vector<TCall> mCalls;
     std::vector<uint8_t> mCallSizes;
+    std::vector<TDraw> mDraws;
     // Rows of the step's time in milliseconds and in seconds, refilled when the step changes.
     int mAgeRow = -1;
     int mScaleRow = -1;
