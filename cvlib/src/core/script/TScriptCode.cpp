@@ -23,8 +23,13 @@ std::map<TString, std::shared_ptr<TScriptCode>>& CompiledChunks()
     static std::map<TString, std::shared_ptr<TScriptCode>> chunks;
     return chunks;
 }
+std::map<TString, std::shared_ptr<TScriptCode>>& ChunksWithLines()
+{
+    static std::map<TString, std::shared_ptr<TScriptCode>> chunks;
+    return chunks;
+}
 
-std::shared_ptr<TScriptCode> Compile(const TString& fileName, TString* error)
+std::shared_ptr<TScriptCode> Compile(const TString& fileName, TString* error, bool strip = true)
 {
     lua_State* L = luaL_newstate();
     if (!L)
@@ -47,7 +52,7 @@ std::shared_ptr<TScriptCode> Compile(const TString& fileName, TString* error)
         lua_getfield(L, -1, "dump");
         lua_remove(L, -2);
         lua_insert(L, -2);
-        lua_pushboolean(L, 1);
+        lua_pushboolean(L, strip ? 1 : 0);
         if (lua_pcall(L, 2, 1, 0) == 0 && lua_isstring(L, -1))
         {
             size_t size = 0;
@@ -112,10 +117,30 @@ std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString searchP
     return code;
 }
 
+std::shared_ptr<TScriptCode> TScriptCode::LoadWithLines(TString fileName, TString* error)
+{
+    if (fileName.IsEmpty())
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> lock(gChunksLock);
+        auto kept = ChunksWithLines().find(fileName);
+        if (kept != ChunksWithLines().end())
+            return kept->second;
+    }
+    std::shared_ptr<TScriptCode> code = Compile(fileName, error, false);
+    if (code)
+    {
+        std::lock_guard<std::mutex> lock(gChunksLock);
+        ChunksWithLines()[fileName] = code;
+    }
+    return code;
+}
+
 void TScriptCode::ClearCache()
 {
     std::lock_guard<std::mutex> lock(gChunksLock);
     CompiledChunks().clear();
+    ChunksWithLines().clear();
 }
 
 void RegisterScriptCodeAssets()

@@ -2,7 +2,8 @@
 
 // The compiled form of one Lua script file, cached under its file name so that each script
 // file is compiled once per process. The chunk is the engine's own stripped bytecode: it
-// carries no line or local-variable information and loads with luaL_loadbuffer.
+// carries no line or local-variable information (unless asked for) and loads with
+// luaL_loadbuffer.
 
 #include "core/files/TAsset.h"
 #include "core/platform/TString.h"
@@ -28,6 +29,10 @@ public:
     // Empty when the file does not compile; error (when given) then receives the message.
     // Asset parameters ("?...") are not part of the file name.
     static std::shared_ptr<TScriptCode> Load(TString fileName, TString searchPath, TString* error);
+    // The same with the chunk's line information kept, for scripts whose reports must name
+    // their lines (particle effects report compile and run-time errors by line). Cached apart
+    // from the stripped chunks, once per file.
+    static std::shared_ptr<TScriptCode> LoadWithLines(TString fileName, TString* error);
     // Forgets every chunk compiled so far (the next Load compiles again).
     static void ClearCache();
 

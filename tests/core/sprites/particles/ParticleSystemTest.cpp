@@ -174,6 +174,25 @@ TEST_F(ParticleFiles, EffectFilesLoadWithTheirFolderOnTheModulePath)
     EXPECT_EQ(LiveParticles(system).at(0).at(10), 6.0f);
 }
 
+TEST_F(ParticleFiles, ReportsFromEffectFilesNameTheirLineAlsoWhenCached)
+{
+    WriteAsset("fx/broken.lua", "pA = Allocate(1)\npC = Allocate(2)\n"
+                                "Init(CreateValue('fNope', {1}))\n"
+                                "pA:Init(pC[3])\nSetNumParticles(1)\nCreateParticles(1)\n");
+    Index();
+    // The second effect runs the chunk the first one compiled.
+    for (int load = 0; load < 2; ++load)
+    {
+        CollectingReporter reporter;
+        TLuaParticleSystem system;
+        ASSERT_TRUE(system.Load("fx/broken.lua"));
+        EXPECT_EQ(reporter.reports,
+                  (std::vector<std::string>{"fx/broken.lua(3): Type not found: fNope",
+                                            "fx/broken.lua(4): Out of range parameter index [3]"}))
+            << load;
+    }
+}
+
 // Effects sharing one Lua state, as the setting "lpsonescript" asks.
 class SharedParticleScript : public ::testing::Test
 {

@@ -52,6 +52,8 @@ public:
     FGetParticleParam(int16_t base, uint8_t size) : mBase(base), mSize(size) {}
     uint8_t GetResultSize(uint8_t, const uint8_t*) const override { return mSize; }
     bool Evaluate(TParticleStack& members, TParticleContext& context) override;
+    int GetBase() const { return mBase; }
+    int GetSize() const { return mSize; }
 
 private:
     int16_t mBase;

@@ -143,6 +143,7 @@ void TLuaParticleSystem::Init()
     mPendingSlots = 0;
     mInitProgram.clear();
     mAnimProgram.clear();
+    ++mProgramGeneration;
     mMemberSizes.clear();
     mRegisteredFunctions.clear();
     mCollection->Clear();
@@ -232,7 +233,8 @@ bool TLuaParticleSystem::Load(TString spec)
         const TString searchPath = mFolder + "?;fx/?";
         mScript->SetSearchPath(searchPath);
         TString error;
-        mCode = TScriptCode::Load(spec, searchPath, &error);
+        // The chunk keeps its lines: compile and run-time reports name the effect's line.
+        mCode = TScriptCode::LoadWithLines(spec, &error);
         if (!mCode)
         {
             DebugLog(TString::Format("TLuaParticleSystem: cannot load %s: %s", spec.CStr(),
@@ -359,6 +361,13 @@ void TLuaParticleSystem::RunProgram(const std::vector<TParticleOp>& program, flo
     }
 }
 
+bool TLuaParticleSystem::Batched(TParticleBatchProgram& batch,
+                                 const std::vector<TParticleOp>& program)
+{
+    return mBatched &&
+           batch.Prepare(program, mProgramGeneration, mCollection->GetFloatsPerParticle());
+}
+
 void TLuaParticleSystem::RunAnimProgram(int ms)
 {
     if (mCollection->GetCount() == 0)
@@ -367,6 +376,28 @@ void TLuaParticleSystem::RunAnimProgram(int ms)
     TParticleStack members;
     TParticleContext context;
     SetUpStacks(members, context, values.stack, unsigned(ms));
+    if (Batched(mAnimBatch, mAnimProgram))
+    {
+        constexpr int kBatch = TParticleBatchProgram::kBatch;
+        int particles[kBatch];
+        float* blocks[kBatch];
+        bool alive[kBatch];
+        for (int particle = mCollection->First(); particle != TParticleCollection::kEnd;)
+        {
+            int count = 0;
+            for (; particle != TParticleCollection::kEnd && count < kBatch; ++count)
+            {
+                particles[count] = particle;
+                blocks[count] = mCollection->Block(particle);
+                particle = mCollection->Next(particle);
+            }
+            mAnimBatch.Run(blocks, count, members, context, alive);
+            for (int i = 0; i < count; ++i)
+                if (!alive[i])
+                    mCollection->Remove(particles[i]);
+        }
+        return;
+    }
     for (int particle = mCollection->First(); particle != TParticleCollection::kEnd;)
     {
         const int next = mCollection->Next(particle);
@@ -386,23 +417,41 @@ void TLuaParticleSystem::CreateParticles(float n)
     TParticleStack members;
     TParticleContext context;
     SetUpStacks(members, context, values.stack, 0);
+    const bool batched = Batched(mInitBatch, mInitProgram);
     const int floats = mCollection->GetFloatsPerParticle();
     const int defaults = std::min(mRenderer->GetDefaultCount(), floats);
+    constexpr int kBatch = TParticleBatchProgram::kBatch;
+    int particles[kBatch];
+    float* blocks[kBatch];
+    bool alive[kBatch];
     while (mCreateAccumulator > 0.0f)
     {
-        mCreateAccumulator -= 1.0f;
-        const int particle = mCollection->TakeFree();
-        if (particle == TParticleCollection::kEnd)
+        // New particles join the live list only after their init program ran, as one by one.
+        int count = 0;
+        while (mCreateAccumulator > 0.0f && count < (batched ? kBatch : 1))
         {
-            mCreateAccumulator = 0.0f;
-            break;
+            mCreateAccumulator -= 1.0f;
+            const int particle = mCollection->TakeFree();
+            if (particle == TParticleCollection::kEnd)
+            {
+                mCreateAccumulator = 0.0f;
+                break;
+            }
+            float* block = mCollection->Block(particle);
+            std::fill(block, block + floats, 0.0f);
+            if (defaults > 0)
+                std::memcpy(block, mRenderer->GetDefaults(), size_t(defaults) * sizeof(float));
+            particles[count] = particle;
+            blocks[count++] = block;
         }
-        float* block = mCollection->Block(particle);
-        std::fill(block, block + floats, 0.0f);
-        if (defaults > 0)
-            std::memcpy(block, mRenderer->GetDefaults(), size_t(defaults) * sizeof(float));
-        RunProgram(mInitProgram, block, members, context);
-        mCollection->AddLive(particle);
+        if (count == 0)
+            break;
+        if (batched)
+            mInitBatch.Run(blocks, count, members, context, alive);
+        else
+            RunProgram(mInitProgram, blocks[0], members, context);
+        for (int i = 0; i < count; ++i)
+            mCollection->AddLive(particles[i]);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/platform/TString.h"
 #include "core/platform/TVec.h"
+#include "core/sprites/particles/TParticleBatchProgram.h"
 #include "core/sprites/particles/TParticleFunction.h"
 
 #include <cstdint>
@@ -63,6 +64,10 @@ public:
     // A new member of n floats; its base, or -1 when it would not fit in a particle.
     int Allocate(int n);
 
+    // Off: every program runs on the stack machine, particle by particle (for comparing the
+    // batch path with it).
+    void SetBatchedEvaluation(bool on) { mBatched = on; }
+
     void SetAlphaFactor(float alpha) { mAlphaFactor = alpha; }
     float GetAlphaFactor() const { return mAlphaFactor; }
 
@@ -106,6 +111,8 @@ private:
     void SetUpStacks(TParticleStack& members, TParticleContext& context, TParticleStack& values,
                      unsigned stepTime);
     void RunAnimProgram(int ms);
+    // Whether the program runs in batches (lowering it first when it changed).
+    bool Batched(TParticleBatchProgram& batch, const std::vector<TParticleOp>& program);
     std::shared_ptr<TParticleFunction> CreateFunction(lua_State* L, const TString& name);
     bool CompileStatement(lua_State* L, const TString& name, int paramsIndex, uint8_t& size);
     uint8_t PushStatement(std::shared_ptr<TParticleFunction> fn, int argCount,
@@ -129,6 +136,11 @@ private:
     std::vector<TParticleOp> mInitProgram;
     std::vector<TParticleOp> mAnimProgram;
     std::vector<TParticleOp> mPending;
+    // Changes whenever a program does: the batch forms are lowered again.
+    unsigned mProgramGeneration = 0;
+    bool mBatched = true;
+    TParticleBatchProgram mInitBatch;
+    TParticleBatchProgram mAnimBatch;
     // Value-stack slots the pending statements leave, as counted when compiling.
     int mPendingSlots = 0;
     float mAlphaFactor = 1.0f;

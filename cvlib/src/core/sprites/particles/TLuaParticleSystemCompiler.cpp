@@ -357,6 +357,7 @@ void TLuaParticleSystem::AccumulateStream(std::vector<TParticleOp>& program)
     }
     for (TParticleOp& op : mPending)
         program.push_back(std::move(op));
+    ++mProgramGeneration;
     mPending.clear();
     mPendingSlots = 0;
 }
