@@ -145,6 +145,33 @@ protected:
     std::vector<std::unique_ptr<kxIEntity>> mOwned;
 };
 
+// ---- Kinds ----
+
+TEST_F(Pieces, EveryPieceKindCarriesItsPiece)
+{
+    const struct
+    {
+        const char* name;
+        const char* piece;
+    } cases[] = {
+        {"ROT-wheel", "kxCRotateComponent"},   {"PRS-cup1", "kxCPairsComponent"},
+        {"JIG-p1", "kxCJigsawComponent"},      {"FLP-tile", "kxCFlipsawComponent"},
+        {"JTD-d1", "kxCJoinTheDotsComponent"}, {"DIF-lamp-a", "kxCSpotTheDiffComponent"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<kxIComponent*> pieces =
+            GetComponents<kxIBoomerangComponent>(Spawn(c.name));
+        ASSERT_EQ(pieces.size(), 1u) << c.name;
+        EXPECT_EQ(pieces[0]->GetTypeName(), c.piece);
+        // Pieces are created fresh by a clone, whatever they held.
+        kxCHOGEntity other;
+        std::unique_ptr<kxIComponent> clone(pieces[0]->Clone(&other));
+        EXPECT_EQ(clone->GetOwner(), &other);
+        EXPECT_EQ(clone->GetTypeId(), pieces[0]->GetTypeId());
+    }
+}
+
 // ---- Rotate ----
 
 TEST_F(Pieces, RotateClicksTurnThePieceOnAndItsPartnerBack)
@@ -231,12 +258,9 @@ TEST_F(Pieces, ScrambleNeverLeavesAPieceOrItsPartnerHome)
         int partnerSteps; // 0: no partner
         bool selfLinked;
     } cases[] = {
-        {"alone, 4 steps", 4, 0, false},
-        {"alone, 2 steps", 2, 0, false},
-        {"steps below 2 count as 4", 1, 0, false},
-        {"linked, 4 and 4", 4, 4, false},
-        {"linked, 2 and 2", 2, 2, false},
-        {"linked, 3 and 5", 3, 5, false},
+        {"alone, 4 steps", 4, 0, false},           {"alone, 2 steps", 2, 0, false},
+        {"steps below 2 count as 4", 1, 0, false}, {"linked, 4 and 4", 4, 4, false},
+        {"linked, 2 and 2", 2, 2, false},          {"linked, 3 and 5", 3, 5, false},
         {"linked to itself by hand", 4, 0, true},
     };
     for (const auto& c : cases)
@@ -431,7 +455,7 @@ TEST_F(Jigsaw, DropsWithinTheTolerancesSnapHome)
         int dy;
         bool fits;
     } cases[] = {{40, 40, true}, {-40, -40, true}, {0, 0, true},
-                 {41, 0, false}, {0, -41, false}, {-300, 200, false}};
+                 {41, 0, false}, {0, -41, false},  {-300, 200, false}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
@@ -497,8 +521,10 @@ TEST_F(Jigsaw, FullResetSendsEveryPlacedPieceBack)
 TEST_F(Jigsaw, ScatterDrawsFromTheStackArea)
 {
     kxCAttributeSet settings;
-    for (auto [key, value] : {std::pair{"stackOriginX", "700"}, {"stackOriginY", "500"},
-                              {"xRange", "200"}, {"yRange", "100"}})
+    for (auto [key, value] : {std::pair{"stackOriginX", "700"},
+                              {"stackOriginY", "500"},
+                              {"xRange", "200"},
+                              {"yRange", "100"}})
         settings.Set(key, value);
     auto* piece = Piece<kxCJigsawComponent>(Spawn("JIG-p1", 10, 20));
     gRandomSeed = 99;
@@ -742,8 +768,7 @@ struct SPieceLines
 const SPieceLines kPieceLines[] = {
     {"rotate: the step", "2\n", kxCRotateComponent::Create},
     {"pairs: revealed, matched", "1,0\n", kxCPairsComponent::Create},
-    {"jigsaw: scatter, placed, home, rules", "-40,300,1\n512,384\n7\n",
-     kxCJigsawComponent::Create},
+    {"jigsaw: scatter, placed, home, rules", "-40,300,1\n512,384\n7\n", kxCJigsawComponent::Create},
     {"flipsaw: hide when home, home, rules", "true,100,200\n0\n", kxCFlipsawComponent::Create},
     {"join the dots: home, rules, joined", "100,-200\n5\n1\n", kxCJoinTheDotsComponent::Create},
     {"spot the difference: found", "1\n", kxCSpotTheDiffComponent::Create},
