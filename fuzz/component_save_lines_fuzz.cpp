@@ -4,10 +4,16 @@
 #include "game/entities/kxCAnimatingSpriteComponent.h"
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCCollectableComponent.h"
+#include "game/entities/kxCFlipsawComponent.h"
 #include "game/entities/kxCHOGEntity.h"
 #include "game/entities/kxCInventoryComponent.h"
+#include "game/entities/kxCJigsawComponent.h"
+#include "game/entities/kxCJoinTheDotsComponent.h"
+#include "game/entities/kxCPairsComponent.h"
 #include "game/entities/kxCParticleComponent.h"
+#include "game/entities/kxCRotateComponent.h"
 #include "game/entities/kxCRouletteComponent.h"
+#include "game/entities/kxCSpotTheDiffComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
 
 #include <cstdint>
@@ -24,7 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kxCAttributeComponent::Create,   kxCSpriteComponent::Create,
         kxCCollectableComponent::Create, kxCInventoryComponent::Create,
         kxCRouletteComponent::Create,    kxCAnimatingSpriteComponent::Create,
-        kxCParticleComponent::Create,
+        kxCParticleComponent::Create,    kxCRotateComponent::Create,
+        kxCPairsComponent::Create,       kxCJigsawComponent::Create,
+        kxCFlipsawComponent::Create,     kxCJoinTheDotsComponent::Create,
+        kxCSpotTheDiffComponent::Create,
     };
     if (size == 0)
         return 0;

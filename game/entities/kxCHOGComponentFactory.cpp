@@ -5,10 +5,16 @@
 #include "game/entities/kxCBonusComponent.h"
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCCollectionListComponent.h"
+#include "game/entities/kxCFlipsawComponent.h"
 #include "game/entities/kxCInventoryComponent.h"
+#include "game/entities/kxCJigsawComponent.h"
+#include "game/entities/kxCJoinTheDotsComponent.h"
 #include "game/entities/kxCMinigameSparkleComponent.h"
+#include "game/entities/kxCPairsComponent.h"
 #include "game/entities/kxCParticleComponent.h"
+#include "game/entities/kxCRotateComponent.h"
 #include "game/entities/kxCRouletteComponent.h"
+#include "game/entities/kxCSpotTheDiffComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
 
 #include "game/framework/TextHelpers.h"
@@ -22,8 +28,8 @@ namespace TS50
 namespace
 {
 
-// The rows without a creator are the level's navigation, act, hint, lock and marker components
-// and the mini-game pieces; they are registered here once they exist.
+// The rows without a creator are the level's navigation, act, hint, lock and marker components;
+// they are registered here once they exist.
 const kxCHOGComponentFactory::SClassRow kClassRows[] = {
     {"kxCWebPageComponent", nullptr},
     {"kxCBonusComponent", kxCBonusComponent::Create},
@@ -39,15 +45,15 @@ const kxCHOGComponentFactory::SClassRow kClassRows[] = {
     {"kxCInventoryComponent", kxCInventoryComponent::Create},
     {"kxCLockComponent", nullptr},
     {"kxCHintComponent", nullptr},
-    {"kxCJigsawComponent", nullptr},
-    {"kxCFlipsawComponent", nullptr},
-    {"kxCRotateComponent", nullptr},
+    {"kxCJigsawComponent", kxCJigsawComponent::Create},
+    {"kxCFlipsawComponent", kxCFlipsawComponent::Create},
+    {"kxCRotateComponent", kxCRotateComponent::Create},
     {"kxCParticleComponent", kxCParticleComponent::Create},
-    {"kxCPairsComponent", nullptr},
-    {"kxCSpotTheDiffComponent", nullptr},
+    {"kxCPairsComponent", kxCPairsComponent::Create},
+    {"kxCSpotTheDiffComponent", kxCSpotTheDiffComponent::Create},
     {"kxCRouletteComponent", kxCRouletteComponent::Create},
     {"kxCTutorialComponent", nullptr},
-    {"kxCJoinTheDotsComponent", nullptr},
+    {"kxCJoinTheDotsComponent", kxCJoinTheDotsComponent::Create},
     {"kxCHotComponent", nullptr},
     {"kxCMinigameSparkleComponent", kxCMinigameSparkleComponent::Create},
     {"kxCSkipComponent", nullptr},
