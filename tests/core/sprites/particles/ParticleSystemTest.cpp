@@ -193,6 +193,23 @@ TEST_F(ParticleFiles, ReportsFromEffectFilesNameTheirLineAlsoWhenCached)
     }
 }
 
+TEST_F(ParticleFiles, EffectsWhoseScriptStopsWithAnErrorAreRefused)
+{
+    WriteAsset("fx/stops.lua", "pA = Allocate(1)\nerror('no more')\nSetNumParticles(1)\n");
+    WriteAsset("fx/garbled.lua", "pA = = Allocate(1)\n");
+    Index();
+    const char* effects[] = {"fx/stops.lua", "fx/garbled.lua", "pA = Allocate(1)\nnil()\n",
+                             "pA = Allocate(\n"};
+    for (const char* effect : effects)
+    {
+        TLuaParticleSystem system;
+        EXPECT_FALSE(system.Load(effect)) << effect;
+        EXPECT_NE(LogText().find("failed to run"), std::string::npos) << effect;
+    }
+    TLuaParticleSystem fine;
+    EXPECT_TRUE(fine.Load("pA = Allocate(1)\nSetNumParticles(1)\n"));
+}
+
 // Effects sharing one Lua state, as the setting "lpsonescript" asks.
 class SharedParticleScript : public ::testing::Test
 {

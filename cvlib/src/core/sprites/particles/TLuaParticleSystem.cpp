@@ -209,6 +209,13 @@ bool TLuaParticleSystem::RunChunk(const char* code, size_t size, const char* nam
     return status == 0;
 }
 
+// An effect whose script stopped with an error is only half set up: its caller must not show it.
+bool TLuaParticleSystem::RefuseFailedEffect()
+{
+    DebugLog(TString::Format("TLuaParticleSystem: effect %s failed to run", mSourceName.CStr()));
+    return false;
+}
+
 bool TLuaParticleSystem::Load(TString spec)
 {
     TCallScope scope(this);
@@ -218,7 +225,8 @@ bool TLuaParticleSystem::Load(TString spec)
     {
         mFolder = TString();
         mSourceName = "(effect text)";
-        RunChunk(text.data(), text.size(), "=(effect text)");
+        if (!RunChunk(text.data(), text.size(), "=(effect text)"))
+            return RefuseFailedEffect();
     }
     else
     {
@@ -242,7 +250,8 @@ bool TLuaParticleSystem::Load(TString spec)
             return false;
         }
         const TString chunkName = TString("@") + spec;
-        RunChunk(mCode->GetCode().CStr(), size_t(mCode->GetSize()), chunkName.CStr());
+        if (!RunChunk(mCode->GetCode().CStr(), size_t(mCode->GetSize()), chunkName.CStr()))
+            return RefuseFailedEffect();
     }
     if (mSharesScript)
     {

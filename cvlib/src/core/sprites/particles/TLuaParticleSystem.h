@@ -103,6 +103,7 @@ private:
     void BindEngineFunctions();
     void RegisterFactories();
     bool RunChunk(const char* code, size_t size, const char* name);
+    bool RefuseFailedEffect();
     bool CallUpdate(int ms);
     void AccumulateStream(std::vector<TParticleOp>& program);
     // Runs a program over one particle block.
