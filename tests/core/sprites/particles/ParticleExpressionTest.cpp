@@ -255,16 +255,18 @@ TEST(ParticleExpression, StepFunctionsUseTheStepTime)
 TEST(ParticleExpression, UncompilableStatementsAddNothingAndAreReportedAtTheirLine)
 {
     CollectingReporter reporter;
-    auto system = MakeSystem("pA = Allocate(1)\n"
-                             "pA:Init(2)\n"
-                             "Init(CreateValue('fNope', {1}))\n"
-                             "pA:Init(fRange(1, {}))\n"
-                             "pA:Init(fRange(1, fNoSuchThing(2)))\n");
+    auto system = std::make_unique<TLuaParticleSystem>();
+    // fNoSuchThing is no f-function: calling it is a Lua error, which stops the script there and
+    // refuses the effect; what was compiled before it stays for the report.
+    EXPECT_FALSE(system->Load("pA = Allocate(1)\n"
+                              "pA:Init(2)\n"
+                              "Init(CreateValue('fNope', {1}))\n"
+                              "pA:Init(fRange(1, {}))\n"
+                              "pA:Init(fRange(1, fNoSuchThing(2)))\n"));
     EXPECT_EQ(system->GetInitProgram().size(), 4u); // push 2, base, size, assign
     EXPECT_TRUE(system->GetPending().empty());
     EXPECT_TRUE(reporter.Saw("(effect text)(3): Type not found: fNope")) << reporter.reports.size();
     EXPECT_TRUE(reporter.Saw("(effect text)(4): Cannot compile a table of 0 numbers"));
-    // fNoSuchThing is no f-function: calling it is a Lua error, which stops the script there.
     EXPECT_EQ(reporter.reports.size(), 2u) << reporter.reports.back();
 }
 
