@@ -8,9 +8,6 @@
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
 #include "core/render/RenderServices.h"
-#include "core/render/TRenderer.h"
-#include "core/render/TTextGraphic.h"
-#include "core/render/TTexture.h"
 #include "core/render/TextureServices.h"
 #include "core/script/ScriptServices.h"
 #include "core/services/MetricsServices.h"
@@ -23,9 +20,11 @@
 #include "game/framework/kxCAudioManagerCV.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCEngineLoopCV.h"
-#include "game/framework/kxCGame.h"
-#include "game/framework/kxCProfileManager.h"
+#include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCUserSettings.h"
+#include "game/framework/kxCWindowManager.h"
+#include "game/play/CGame.h"
+#include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxUpdateTimerCV.h"
 #include "os/window/PlatDefs.h"
 #include "os/window/PlatDisplay.h"
@@ -33,7 +32,6 @@
 #include <cv_build_secrets.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 using namespace TS50;
@@ -44,72 +42,65 @@ namespace
 constexpr int kGameWidth = 1024;
 constexpr int kGameHeight = 768;
 
-// Until the game draws its own screens: the splash picture from the asset folder, full
-// screen, over a cleared background (all that shows when the picture is missing).
-constexpr const char* kSplashImage = "gui/graphics/splash/splash1.jpg";
-std::shared_ptr<TTexture> gSplash;
-bool gSplashLooked = false;
-
-void DrawSplash()
-{
-    if (!gSplashLooked)
-    {
-        gSplashLooked = true;
-        gSplash = TTexture::Get(kSplashImage);
-        if (!gSplash || gSplash->GetWidth() <= 0)
-        {
-            DebugLog(TString::Format("The splash picture %s could not be loaded", kSplashImage));
-            gSplash.reset();
-        }
-    }
-    if (!gSplash)
-        return;
-    TDrawSpec spec(TVec2(0, 0), 1.0f, 1.0f, kDrawUseOrigin);
-    spec.transform.Scale(float(kGameWidth) / float(gSplash->GetWidth()),
-                         float(kGameHeight) / float(gSplash->GetHeight()));
-    gSplash->Draw(spec);
-}
-
-// A line of rich text over it, until the game draws its own.
-std::unique_ptr<TTextGraphic> gTextLine;
-
-void DrawTextLine()
-{
-    if (!gTextLine)
-        gTextLine = TTextGraphic::Create(
-            "<outline color='3a2408' size='2'><b>Tessaline</b></outline> <font size='20'>"
-            "<i>press Alt+F1 for the statistics</i></font>",
-            600, 80, TTextGraphic::kCenter, "", 32, TColor(1, 1, 1, 1));
-    gTextLine->Draw(TVec2(212, 660), 80, 1.0f, 1.0f);
-}
-
-// The game as the engine callbacks reach it. Until the game object and its window manager
-// exist it shows the splash picture, and a close request is confirmed at once: the core's
-// quit request then ends the program through the update task, as the quit menu's will.
+// The game as the engine callbacks reach it: the game object, its window manager and the key
+// input handler, once the start-up has made them.
 class GameLoop : public kxIGameLoop
 {
 public:
-    void Update(unsigned /*ms*/) override {}
+    void Update(unsigned ms) override
+    {
+        if (gGame)
+            gGame->Update(ms);
+    }
     void Draw() override
     {
-        TRenderer::Instance()->FillRect(TRect(0, 0, kGameWidth, kGameHeight),
-                                        TColor(0.08f, 0.10f, 0.16f, 1));
-        DrawSplash();
-        DrawTextLine();
+        if (gGame)
+            gGame->Draw();
     }
     bool IsQuitRequested() override { return kxCHOGCore::Instance()->IsQuitRequested(); }
-    void ShowQuitMenu() override { kxCHOGCore::Instance()->SetQuitRequested(true); }
-    void OnMouseDown(int, int) override {}
-    void OnMouseUp(int, int) override {}
-    void OnMouseMove(int, int) override {}
-    void OnMouseLeave() override {}
-    void SetPendingKey(unsigned char) override {}
-    void SetPendingChar(char) override {}
+    void ShowQuitMenu() override
+    {
+        if (gGame)
+            gGame->ShowQuitMenu();
+    }
+    // The window manager notes the mouse leaving and coming back from the positions itself,
+    // so they go to it unclamped.
+    void OnMouseDown(int x, int y) override
+    {
+        if (gWindowManager)
+            gWindowManager->OnMouseDown({x, y});
+    }
+    void OnMouseUp(int x, int y) override
+    {
+        if (gWindowManager)
+            gWindowManager->OnMouseUp({x, y});
+    }
+    void OnMouseMove(int x, int y) override
+    {
+        if (gWindowManager)
+            gWindowManager->OnMouseMove({x, y});
+    }
+    void OnMouseLeave() override
+    {
+        if (gWindowManager)
+            gWindowManager->SetMouseOutside();
+        if (gGame)
+            gGame->OnMouseLeave();
+    }
+    void SetPendingKey(unsigned char keyCode) override
+    {
+        if (gKeyInputHandler)
+            gKeyInputHandler->SetPendingKeyCode(keyCode);
+    }
+    void SetPendingChar(char character) override
+    {
+        if (gKeyInputHandler)
+            gKeyInputHandler->SetPendingChar(static_cast<signed char>(character));
+    }
 };
 
 kxCEngineLoopCV gEngineLoop;
 GameLoop gGameLoop;
-kxCGame* gGame = nullptr;
 
 bool GameInit(const char* /*commandLine*/)
 {
@@ -129,18 +120,14 @@ bool GameInit(const char* /*commandLine*/)
     SetGameLoops(&gEngineLoop, &gGameLoop);
     platform->AddTask(CreateUpdateTimer());
 
-    kxCGameHooks& hooks = GameHooks();
-    hooks.takePendingScene = [] { return kxCHOGCore::Instance()->TakePendingScene(); };
-    hooks.deleteCore = kxCHOGCore::DeleteInstance;
     if (!gGame)
-        gGame = new kxCGame();
+        gGame = new CGame();
+    gGame->Startup();
     return true;
 }
 
 void GameShutdown()
 {
-    gSplash.reset();
-    gTextLine.reset();
     // Ends the game's singletons; the profile manager's deletion saves what changed.
     if (gGame)
         gGame->Shutdown();

@@ -1,6 +1,7 @@
 #include "game/framework/kxCGame.h"
 
 #include "game/framework/kxCAudioManagerCV.h"
+#include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCParticleManager.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCProfileManager.h"
@@ -9,6 +10,12 @@
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxCWindow.h"
+#include "game/framework/kxCWindowManager.h"
+#include "game/framework/kxICursorManager.h"
+#include "game/framework/kxIScene.h"
+#include "game/framework/kxIScreenFade.h"
+
+#include "core/platform/Log.h"
 
 namespace TS50
 {
@@ -16,19 +23,38 @@ namespace TS50
 namespace
 {
 
+constexpr const char* kButtonTextures[] = {
+    "gui/graphics/buttons/generic/buttondown.png",
+    "gui/graphics/buttons/generic/buttonup.png",
+    "gui/graphics/buttons/generic/buttonrollover.png",
+};
+
 void Run(void (*hook)())
 {
     if (hook)
         hook();
 }
 
-void LoadModal(const char* path)
+bool Ask(bool (*hook)())
 {
-    if (GameHooks().loadModalLayout)
-        GameHooks().loadModalLayout(path);
+    return hook && hook();
+}
+
+void StopAllSounds()
+{
+    if (gAudioManager)
+        gAudioManager->StopAll(false);
+}
+
+void PurgeTextures()
+{
+    if (gTextureManager)
+        gTextureManager->Purge();
 }
 
 } // namespace
+
+kxCGame* gGame = nullptr;
 
 kxCGameHooks& GameHooks()
 {
@@ -39,12 +65,143 @@ kxCGameHooks& GameHooks()
 kxCGame::~kxCGame()
 {
     DeleteLevelWindow();
+    delete mCursorManager;
+}
+
+void kxCGame::LoadModal(const char* path)
+{
+    if (gWindowManager)
+        gWindowManager->LoadLayout(path, true, gRootWindow);
 }
 
 void kxCGame::DeleteLevelWindow()
 {
     delete mLevelWindow;
     mLevelWindow = nullptr;
+}
+
+std::shared_ptr<kxIScene> kxCGame::CreateScene()
+{
+    return kxCPlatformCV::CreateScene();
+}
+
+void kxCGame::Startup()
+{
+    kxIPlatform* platform = kxCPlatformCV::Instance();
+    kxCThreadManager::Create();
+    kxCKeyInputHandler::Create();
+    platform->SeedRandom();
+    CreateFactories();
+    delete gTextureManager;
+    gTextureManager = new kxCTextureManager();
+    mLevelWindow = nullptr;
+    if (!gStringTable)
+        gStringTable = new kxCStringTableCV(platform->GetStringTable());
+    platform->OnBeforeSceneCreated();
+    kxCWindowManager::Create(CreateScene());
+    platform->OnWindowManagerCreated();
+    PreloadButtonTextures();
+    CreateScreenFadeWindow();
+    mStarted = platform->IsReadyAtStartup();
+    if (mStarted)
+        ShowSplashScreens();
+    mTotalTime = 0;
+    delete mCursorManager;
+    mCursorManager = GameHooks().createCursorManager ? GameHooks().createCursorManager() : nullptr;
+    SetSystemCursor(true);
+}
+
+bool kxCGame::Update(unsigned ms)
+{
+    kxIPlatform* platform = kxCPlatformCV::Instance();
+    if (!mStarted)
+    {
+        platform->PollStartup();
+        if (platform->IsStartupDone())
+        {
+            ShowSplashScreens();
+            mStarted = true;
+        }
+    }
+    mTotalTime += ms;
+    gKeyInputHandler->Update();
+    gWindowManager->UpdateWindows(static_cast<int>(ms));
+    if (gAudioManager)
+        gAudioManager->Update(static_cast<int>(ms));
+    gThreadManager->ReapFinished();
+
+    // The pause menu's quit waits for its fade-out to settle before the level goes. Without a
+    // fade window nothing fades, so the request is carried out at once.
+    if (!IsScreenFading() && Ask(GameHooks().takeReturnToMainMenu))
+    {
+        StopAllSounds();
+        if (mLevelWindow)
+        {
+            DeleteLevelWindow();
+            PurgeTextures();
+        }
+        LoadModal(kMainMenuLayout);
+    }
+
+    HandleScreenRequest();
+
+    // A level starts once the screen is covered and the main menu has gone.
+    if (!mPendingLevelName.IsEmpty() && !IsScreenFading() &&
+        !gWindowManager->FindWindow(kMainMenuName))
+    {
+        StopAllSounds();
+        PurgeTextures();
+        StartLevel();
+        if (mCursorManager)
+            mCursorManager->ResetCursorForLevel();
+        return true;
+    }
+
+    if (Ask(GameHooks().isQuitRequested))
+        return false;
+    if (const std::shared_ptr<kxIScene>& scene = gWindowManager->GetScene())
+        scene->Update(static_cast<int>(ms));
+    platform->OnGameUpdated(mLevelWindow);
+    return true;
+}
+
+bool kxCGame::Draw()
+{
+    if (gWindowManager && gWindowManager->GetScene())
+        gWindowManager->GetScene()->Draw();
+    return kxCPlatformCV::Instance()->AfterDraw();
+}
+
+void kxCGame::ShowSplashScreens()
+{
+    LoadModal(kSplashLayout);
+}
+
+void kxCGame::StartLevel()
+{
+    DeleteLevelWindow();
+    const kxCGameHooks& hooks = GameHooks();
+    kxCUserSettings* player = gProfileManager ? gProfileManager->GetCurrentPlayer() : nullptr;
+    kxCWindow* level = hooks.createGameLevel && hooks.loadGameLevel
+                           ? hooks.createGameLevel(player)
+                           : nullptr;
+    if (!level)
+    {
+        // Without a level window to play in, the player is back at the main menu rather
+        // than in front of a covered screen.
+        DebugLog(TString::Format("No level window can be made for \"%s\": back to the main menu",
+                                 mPendingLevelName.CStr()));
+        mPendingLevelName = TString();
+        LoadModal(kMainMenuLayout);
+        return;
+    }
+    mLevelWindow = level;
+    if (gRootWindow && level->GetParent() != gRootWindow)
+        gRootWindow->AddChild(level);
+    if (player)
+        player->SetCurrentLocation(mPendingLevelName);
+    hooks.loadGameLevel(level, mPendingLevelName, mCursorManager);
+    mPendingLevelName = TString();
 }
 
 void kxCGame::HandleScreenRequest()
@@ -64,10 +221,62 @@ void kxCGame::HandleScreenRequest()
         LoadModal(kHighScoresLayout);
 }
 
+void kxCGame::ShowQuitMenu()
+{
+    if (gWindowManager && !gWindowManager->FindWindow(kQuitMenuName))
+        LoadModal(kQuitMenuLayout);
+    if (mLevelWindow && GameHooks().stopLevelMovie)
+        GameHooks().stopLevelMovie(mLevelWindow);
+}
+
+void kxCGame::ShowLevelCursor(bool show)
+{
+    const kxCGameHooks& hooks = GameHooks();
+    if (!mLevelWindow || !mCursorManager || !hooks.hasEntityManager ||
+        !hooks.hasEntityManager(mLevelWindow))
+        return;
+    mCursorManager->ShowCursor(show, gWindowManager ? gWindowManager->GetMousePosition() : TVec2i());
+}
+
+void kxCGame::OnMouseLeave()
+{
+    kxCPlatformCV::Instance()->ShowSystemCursor(false);
+    ShowLevelCursor(false);
+}
+
+void kxCGame::OnMouseReenter()
+{
+    kxCWindow* level = gWindowManager ? gWindowManager->FindWindow(kLevelWindowName) : nullptr;
+    SetSystemCursor(!(level && level == gWindowManager->GetTopModalWindow()));
+}
+
+void kxCGame::SetSystemCursor(bool show)
+{
+    kxCPlatformCV::Instance()->ShowSystemCursor(show);
+    ShowLevelCursor(!show);
+}
+
+void kxCGame::PreloadButtonTextures()
+{
+    if (gTextureManager)
+        for (const char* texture : kButtonTextures)
+            gTextureManager->Preload(texture);
+    PreloadGameTextures();
+}
+
+void kxCGame::CreateScreenFadeWindow()
+{
+    if (!gWindowManager)
+        return;
+    if (kxCWindow* fade = gWindowManager->LoadLayout(kScreenFadeLayout, false, gRootWindow))
+        fade->SetExcluded(true);
+}
+
 void kxCGame::Shutdown()
 {
     DeleteLevelWindow();
-    Run(GameHooks().deleteCursorManager);
+    delete mCursorManager;
+    mCursorManager = nullptr;
     Run(GameHooks().deleteCore);
     kxCPlatformCV::DeleteInstance();
     delete gStringTable;
@@ -75,8 +284,8 @@ void kxCGame::Shutdown()
     kxCPlatformCV::ClearFontCache();
     Run(GameHooks().deleteFactories);
     kxCParticleManager::DeleteInstance();
-    Run(GameHooks().deleteWindowManager);
-    Run(GameHooks().deleteKeyInputHandler);
+    kxCWindowManager::Destroy();
+    kxCKeyInputHandler::Destroy();
     delete gProfileManager;
     gProfileManager = nullptr;
     delete gTextureManager;

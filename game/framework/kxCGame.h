@@ -1,37 +1,46 @@
 #pragma once
 
-// The game object: owns the running game's screens (the level window, the pending level) and
-// tears the game's singletons down in a fixed order. What it needs of the layers above the
-// framework (the hidden-object core, the menus, the factories, the game window manager) it
-// reaches through kxCGameHooks, which the game's start-up fills; tests fill it with recorders.
-//
-// Not here yet: the start-up sequence and the game step, which need the game window manager.
+// The game object: builds the framework's singletons at start-up, runs one game step at a
+// time, decides which screen shows (splash sequence, main menu, high scores, a level), draws
+// the game scene, opens the quit menu and tears the game's singletons down in a fixed order.
+// What it needs of the layers above the framework (the hidden-object core, the factories, the
+// level window, the cursor manager, the high-score table) it reaches through kxCGameHooks,
+// which the game's own subclass fills; tests fill it with recorders.
 
 #include "core/platform/TString.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace TS50
 {
 
+class kxCUserSettings;
 class kxCWindow;
+class kxICursorManager;
+class kxIScene;
 
-// An entry left empty does nothing (or answers the empty text).
+// An entry left empty does nothing, answers false or the empty text, or makes nothing.
 struct kxCGameHooks
 {
-    // The hidden-object core's pending scene, emptied.
+    // The hidden-object core: its pending scene (emptied), its return-to-main-menu flag
+    // (read and cleared), its quit request, and its end.
     TString (*takePendingScene)() = nullptr;
+    bool (*takeReturnToMainMenu)() = nullptr;
+    bool (*isQuitRequested)() = nullptr;
+    void (*deleteCore)() = nullptr;
     // Enters the current player's score into the high-score table.
     void (*submitScore)() = nullptr;
-    // Loads a layout file modal on the root window.
-    void (*loadModalLayout)(const char* path) = nullptr;
-    void (*deleteCursorManager)() = nullptr;
-    void (*deleteCore)() = nullptr;
+    kxICursorManager* (*createCursorManager)() = nullptr;
     // The component, entity and menu factories, in that order.
     void (*deleteFactories)() = nullptr;
-    // With its root window tree and element factory.
-    void (*deleteWindowManager)() = nullptr;
-    void (*deleteKeyInputHandler)() = nullptr;
+    // The level window of the entity layer: made for the player (the core first), loaded by
+    // level name with the game's cursor manager; whether its entity manager exists yet; its
+    // movie stopped when one plays.
+    kxCWindow* (*createGameLevel)(kxCUserSettings* player) = nullptr;
+    void (*loadGameLevel)(kxCWindow* level, TString levelName, kxICursorManager* cursors) = nullptr;
+    bool (*hasEntityManager)(kxCWindow* level) = nullptr;
+    void (*stopLevelMovie)(kxCWindow* level) = nullptr;
 };
 
 kxCGameHooks& GameHooks();
@@ -39,21 +48,53 @@ kxCGameHooks& GameHooks();
 class kxCGame
 {
 public:
+    static constexpr const char* kSplashLayout = "gui/layouts/misc/splashSequence.txt";
+    static constexpr const char* kScreenFadeLayout = "gui/layouts/misc/screenFade.txt";
     static constexpr const char* kMainMenuLayout = "gui/layouts/menus/mainMenu.txt";
     static constexpr const char* kHighScoresLayout = "gui/layouts/menus/highScores.txt";
+    static constexpr const char* kQuitMenuLayout = "gui/layouts/menus/quitGameMenu.txt";
+    static constexpr const char* kMainMenuName = "MainMenuWindow";
+    static constexpr const char* kQuitMenuName = "QuitGameMenuWindow";
+    static constexpr const char* kLevelWindowName = "kxCHOGGameLevel";
 
     kxCGame() = default;
     virtual uint64_t GetTotalTime() const { return mTotalTime; }
+    // The game scene, then the platform's after-draw answer.
+    virtual bool Draw();
     virtual ~kxCGame();
     kxCGame(const kxCGame&) = delete;
     kxCGame& operator=(const kxCGame&) = delete;
 
+    // The splash sequence, modal on the root window.
+    virtual void ShowSplashScreens();
+    // Replaces the level window by a new one for the pending level and loads it.
+    virtual void StartLevel();
     // Takes the core's request when none is pending. "highScoreScreen" and "mainMenu" end the
     // level, submit the score, reset the player's progress and open the main menu (with the
     // high-score table over it for the first); any other name stays pending as a level.
     virtual void HandleScreenRequest();
+    // The component, entity and menu factories; they belong to the entity layer, so the
+    // game's own subclass makes them.
+    virtual void CreateFactories() {}
     // Hook of games that preload textures of their own after the generic button textures.
     virtual void PreloadGameTextures() {}
+
+    // The framework's singletons in their fixed order, the generic button textures, the
+    // screen fade window, the splash sequence and the cursor manager.
+    void Startup();
+    // One game step; false only when the core asks to quit.
+    bool Update(unsigned ms);
+    // The quit question, unless it is already open; a level's movie stops under it.
+    void ShowQuitMenu();
+    // Both cursors hide while the mouse is outside the game area; when it comes back, the
+    // game cursor shows over a level on top, the system cursor over anything else.
+    void OnMouseLeave();
+    void OnMouseReenter();
+    // The game cursor shows exactly when the system cursor does not (only while a level has
+    // its entity manager).
+    void SetSystemCursor(bool show);
+    void PreloadButtonTextures();
+    void CreateScreenFadeWindow();
 
     // Deletes, in order: the level window, the cursor manager, the core, the platform wrapper,
     // the string table wrapper, the font cache, the factories, the particle manager, the window
@@ -66,15 +107,26 @@ public:
     kxCWindow* GetLevelWindow() const { return mLevelWindow; }
     // The game object owns the level window it is given.
     void SetLevelWindow(kxCWindow* level) { mLevelWindow = level; }
+    kxICursorManager* GetCursorManager() const { return mCursorManager; }
     bool IsStarted() const { return mStarted; }
 
 protected:
+    // The scene the window manager is made with (the engine-backed one).
+    virtual std::shared_ptr<kxIScene> CreateScene();
     void DeleteLevelWindow();
+    // Shows or hides the game cursor at the mouse when a level with its entity manager is open.
+    void ShowLevelCursor(bool show);
+    // Loads a layout modal on the root window.
+    static void LoadModal(const char* path);
 
     TString mPendingLevelName;
     kxCWindow* mLevelWindow = nullptr;
+    kxICursorManager* mCursorManager = nullptr;
     uint64_t mTotalTime = 0;
     bool mStarted = false;
 };
+
+// The running game object, made by the program's start-up; null before and after.
+extern kxCGame* gGame;
 
 } // namespace TS50

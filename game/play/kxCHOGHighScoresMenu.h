@@ -1,7 +1,7 @@
 #pragma once
 
-// The high-score menu ("HighScoresWindow"). For now the least form: its layout loads and SetUp
-// binds nothing.
+// The high-score menu ("HighScoresWindow"). For now the least form: its layout loads, SetUp
+// binds nothing, and a submitted score is not entered anywhere yet.
 
 #include "game/play/MenuType.h"
 
@@ -14,6 +14,10 @@ class kxCHOGHighScoresMenu : public kxIHOGMenu
 
 public:
     void SetUp() override {}
+
+    // Enters the current player's score into the table; true when the table changed (never,
+    // until the table exists).
+    static bool SubmitScore() { return false; }
 };
 
 } // namespace TS50

@@ -1,8 +1,12 @@
 #pragma once
 
-// The main menu ("MainMenuWindow"). For now the least form: its layout loads and SetUp binds
-// nothing.
+// The main menu ("MainMenuWindow"): greets the current player, plays the menu music and offers
+// a new game or the continued one (never both), the choice of player, high scores, options and
+// quit. Without any profile every button is hidden and the new-player menu opens at once. It
+// asks the profile manager every step about a damaged save until the message about it has
+// been shown and closed.
 
+#include "game/framework/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50
@@ -13,7 +17,44 @@ class kxCHOGMainMenu : public kxIHOGMenu
     KX_MENU_TYPE(kxCHOGMainMenu)
 
 public:
-    void SetUp() override {}
+    static constexpr const char* kMusic = "audio/music/mainmenumusic.ogg";
+    static constexpr const char* kNewPlayerLayout = "gui/layouts/menus/newPlayerMenu.txt";
+
+    class fncNewGame : public fncButtonAction
+    {
+    public:
+        void Run() override;
+    };
+    class fncContinueGame : public fncButtonAction
+    {
+    public:
+        void Run() override;
+    };
+    // Choose player, high scores, options and quit: a menu of their own over this one.
+    class fncOpenChildMenu : public fncButtonAction
+    {
+    public:
+        explicit fncOpenChildMenu(const char* layout) : mLayout(layout) {}
+        void Run() override;
+
+    private:
+        const char* mLayout;
+    };
+
+    void SetUp() override;
+    void Update(int ms) override;
+    // The welcome text and which buttons show, with their actions.
+    void Refresh(bool noProfile, bool canContinue);
+
+private:
+    fncNewGame mNewGame;
+    fncContinueGame mContinueGame;
+    fncOpenChildMenu mChoosePlayer{"gui/layouts/menus/choosePlayerMenu.txt"};
+    fncOpenChildMenu mHighScores{"gui/layouts/menus/highScores.txt"};
+    fncOpenChildMenu mOptions{"gui/layouts/menus/optionsMenu.txt"};
+    fncOpenChildMenu mQuit{"gui/layouts/menus/quitGameMenu.txt"};
+    bool mNoProfile = false;
+    bool mCheckDamagedSave = true;
 };
 
 } // namespace TS50

@@ -1,8 +1,10 @@
 #pragma once
 
-// The quit menu ("QuitGameMenuWindow"). For now the least form: its layout loads and SetUp binds
-// nothing.
+// The quit question ("QuitGameMenuWindow"). Yes asks the hidden-object core to end the game
+// (the menu stays up until the program ends); No closes the menu and gives the cursor back
+// to the level or main menu below when one of them is then on top.
 
+#include "game/framework/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50
@@ -13,7 +15,22 @@ class kxCHOGQuitMenu : public kxIHOGMenu
     KX_MENU_TYPE(kxCHOGQuitMenu)
 
 public:
-    void SetUp() override {}
+    static constexpr const char* kWindowName = "QuitGameMenuWindow";
+
+    class fncQuitConfirmAction : public fncButtonAction
+    {
+    public:
+        void Run() override;
+        bool confirmed = false;
+    };
+
+    void SetUp() override;
+    // The top modal window is neither the level nor the main menu.
+    static bool IsOtherWindowOnTop();
+
+private:
+    fncQuitConfirmAction mYesAction;
+    fncQuitConfirmAction mNoAction;
 };
 
 } // namespace TS50

@@ -1,6 +1,9 @@
 #include "game/play/kxCHOGScreenFade.h"
 
 #include "game/framework/TextHelpers.h"
+#include "game/framework/kxCTextBox.h"
+#include "game/framework/kxISpriteBase.h"
+#include "game/framework/kxIWindowElement.h"
 
 namespace TS50
 {
@@ -15,6 +18,16 @@ kxCHOGScreenFade::kxCHOGScreenFade()
 {
     SetName("ScreenFadeWindow");
     SetExcluded(true);
+}
+
+void kxCHOGScreenFade::SetUp()
+{
+    if (auto* top = dynamic_cast<kxCTextBox*>(FindByName("TopScreenFade")))
+        top->SetText(TString());
+    SetElementVisible(FindByName("SavingDataMessage"), false);
+    if (auto* busy = dynamic_cast<kxIWindowElement*>(FindByName("BusyAnimation")))
+        if (kxISpriteBase* sprite = busy->GetMainSprite())
+            sprite->SetVisible(false);
 }
 
 void kxCHOGScreenFade::StartFade(int target)

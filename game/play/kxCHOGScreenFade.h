@@ -2,7 +2,7 @@
 
 // The full-screen fade window "ScreenFadeWindow", in its least form until the menus bring
 // the real one: a fade reaches its target at once, so nothing ever waits on it, and there is
-// no saving message to show.
+// no saving message to show (its text and busy animation stay hidden).
 
 #include "game/framework/kxIHOGMenu.h"
 #include "game/framework/kxIScreenFade.h"
@@ -21,7 +21,8 @@ public:
     // Created covered and settled, as the splash sequence expects.
     kxCHOGScreenFade();
 
-    void SetUp() override {}
+    // Hides the saving message and the busy animation and clears the top overlay's text.
+    void SetUp() override;
     unsigned GetTypeId() override { return StaticTypeId(); }
     std::string GetTypeName() override { return StaticTypeName(); }
 

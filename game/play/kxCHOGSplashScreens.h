@@ -1,8 +1,11 @@
 #pragma once
 
-// The splash sequence ("SplashScreensWindow"). For now the least form: its layout loads and SetUp
-// binds nothing.
+// The splash sequence ("SplashScreensWindow"): the pictures "SplashScreen1", "SplashScreen2",
+// ... stacked with picture 1 on top, each shown for four seconds or until clicked, after which
+// the sequence closes and opens the main menu. The clock stands still while the quit question
+// is open.
 
+#include "game/framework/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50
@@ -13,7 +16,31 @@ class kxCHOGSplashScreens : public kxIHOGMenu
     KX_MENU_TYPE(kxCHOGSplashScreens)
 
 public:
-    void SetUp() override {}
+    static constexpr const char* kWindowName = "SplashScreensWindow";
+    static constexpr int kScreenMs = 4000;
+
+    class fncClickAction : public fncButtonAction
+    {
+    public:
+        void Run() override;
+    };
+
+    void SetUp() override;
+    void Update(int ms) override;
+    // Gives every picture the click action (run on the next step, without the click sound).
+    void BindScreens();
+    // Uncovers the next picture, or after the last one opens the main menu.
+    void Advance();
+
+    int GetCurrentScreen() const { return mCurrentScreen; }
+    int GetScreenEnd() const { return mScreenEnd; }
+    int GetRemainingMs() const { return mRemainingMs; }
+
+private:
+    fncClickAction mClickAction;
+    int mRemainingMs = kScreenMs;
+    int mScreenEnd = 0;
+    int mCurrentScreen = 0;
 };
 
 } // namespace TS50

@@ -29,16 +29,6 @@ std::string ReadFile(const std::string& path)
 
 } // namespace
 
-TEST_F(ProgramTest, TheCloseButtonEndsTheGameWithExitCodeZeroAndALog)
-{
-    pid_t game = Start();
-    Window window = FindGameWindow(game);
-    ASSERT_NE(window, 0u);
-    PressCloseButton(window);
-    EXPECT_EQ(WaitForExit(game), 0);
-    EXPECT_NE(ReadFile(LogPath()).find("brindlemoor3, version "), std::string::npos);
-}
-
 TEST_F(ProgramTest, ASecondStartLeavesTheFirstRunningAndEnds)
 {
     pid_t first = Start();

@@ -432,6 +432,23 @@ TEST_F(RendererFake, RenderTargetBlockWhoseSceneFailsIsUndone)
     EXPECT_FALSE(renderer->IsDrawing());
 }
 
+// The text rasteriser calibrates on a render target before anything has pushed a viewport:
+// the frames after it must still draw on the whole back buffer.
+TEST_F(RendererFake, RenderTargetBeforeAnyViewportPushGivesTheViewportBack)
+{
+    std::shared_ptr<TTexture> target = TTexture::Create(64, 32, true, kTextureRenderTarget);
+    ASSERT_TRUE(target);
+    renderer->GetData()->viewportStack.clear();
+    ASSERT_TRUE(renderer->BeginRenderTarget(target));
+    EXPECT_EQ(renderer->GetViewport(), TRect(0, 0, 64, 32));
+    renderer->EndRenderTarget();
+    EXPECT_EQ(renderer->GetViewport(), TRect(0, 0, kWidth, kHeight));
+    GfxViewport device;
+    DxGetDevice()->GetViewport(device);
+    EXPECT_EQ(device.width, uint32_t(kWidth));
+    EXPECT_EQ(device.height, uint32_t(kHeight));
+}
+
 TEST_F(RendererFake, RenderTargetBlockRestoresTargetViewportAndDepthSurface)
 {
     std::shared_ptr<TTexture> target = TTexture::Create(64, 32, true, kTextureRenderTarget);

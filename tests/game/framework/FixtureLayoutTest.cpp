@@ -2,6 +2,7 @@
 // shows, and answers the mouse and the keyboard through the engine's message handler and event
 // queue (the pointer is moved for real; the game's event routing is stood in for here).
 #include "BackBuffer.h"
+#include "GoldenPicture.h"
 #include "ElementTestSupport.h"
 
 #include "core/platform/EngineServices.h"
@@ -199,18 +200,9 @@ TEST_F(FixtureLayout, DrawsAsTheGoldenPicture)
                              &background, &alpha));
     ASSERT_EQ(width, kWidth);
     ASSERT_EQ(height, kHeight);
-    // Rasterisers differ a little at edges: a channel may be off by a few steps, and a few
-    // pixels may differ more.
-    int differing = 0;
-    for (size_t i = 0; i < pixels.size(); ++i)
-        for (int shift = 0; shift < 24; shift += 8)
-            if (std::abs(int((pixels[i] >> shift) & 0xFF) - int((golden[i] >> shift) & 0xFF)) > 12)
-            {
-                ++differing;
-                break;
-            }
+    EXPECT_TRUE(test::LooksLikeGolden(pixels.data(), golden, pixels.size()))
+        << "pixels unlike the golden picture";
     FreePngImage(golden);
-    EXPECT_LT(differing, kWidth * kHeight / 200) << "pixels unlike the golden picture";
 }
 
 TEST_F(FixtureInput, AnswersRealMouseAndKeys)

@@ -61,7 +61,13 @@ void TRenderer::SetViewport(const TRect& rect)
 
 void TRenderer::PushViewport(const TRect& rect)
 {
-    mData->viewportStack.push_back(GetViewport());
+    std::vector<TRect>& stack = mData->viewportStack;
+    // The stack's top is the viewport in use. On an empty stack the one in use must go in
+    // first, or the push would overwrite it and the pop would have nothing to return to (the
+    // text rasteriser's calibration target would stay the viewport of every later frame).
+    if (stack.empty())
+        stack.push_back(GetViewport());
+    stack.push_back(GetViewport());
     SetViewport(rect);
 }
 

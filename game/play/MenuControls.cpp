@@ -1,0 +1,22 @@
+#include "game/play/MenuControls.h"
+
+namespace TS50
+{
+
+bool BindAction(kxCWindow* menu, const TString& name, fncButtonAction* action)
+{
+    kxCWindow* control = menu ? menu->FindByName(name) : nullptr;
+    if (control)
+        control->SetAction(action);
+    return control != nullptr;
+}
+
+void CloseWindowNamed(const TString& name, bool waitForFade)
+{
+    if (!gWindowManager)
+        return;
+    if (kxCWindow* window = gWindowManager->FindWindow(name))
+        gWindowManager->CloseWindow(waitForFade, window);
+}
+
+} // namespace TS50
