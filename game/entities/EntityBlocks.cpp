@@ -73,7 +73,14 @@ void SaveEntity(const kxIEntity* entity, TString& text)
 void SaveEntityList(const std::vector<kxIEntity*>& entities, TString& text)
 {
     for (const kxIEntity* entity : entities)
+    {
+        // A text grows by exactly what is appended: doubling its room ahead of each block
+        // keeps writing a whole level linear.
+        constexpr int kBlockRoom = 4096;
+        if (text.Capacity() - text.ByteLength() < kBlockRoom)
+            text.Reserve(2 * text.ByteLength() + kBlockRoom);
         SaveEntity(entity, text);
+    }
 }
 
 EntityBlockResult ReadEntityComponents(const TString& text, int& position, kxIEntity* entity)
