@@ -18,13 +18,28 @@ namespace TS50
 namespace
 {
 
-// The owner's component of class T, added through the component factory when it has none.
-template <class T> T* GetOrAddComponent(kxIEntity* owner)
+// Plays the file on the owner's component of class T at the point: the component the owner has
+// (a lock that carries an effect already plays the unlock effect there, since an entity holds
+// one component of a type), or a new one from the component factory. Nothing when the file is
+// missing.
+template <class T>
+T* PlayFileOn(kxIEntity* owner, TString T::*file, const TString& path, const TVec2i& at)
 {
+    if (!kxCFileCV::Exists(path, false))
+        return nullptr;
     T* component = nullptr;
-    if (GetComponent(owner, component))
-        return component;
-    return static_cast<T*>(owner->AddComponent(T::StaticTypeId()));
+    if (!GetComponent(owner, component))
+        component = static_cast<T*>(owner->AddComponent(T::StaticTypeId()));
+    if (!component)
+        return nullptr;
+    component->Hide();
+    component->active = true;
+    component->*file = path;
+    component->Init();
+    component->Show();
+    if (component->sprite)
+        component->sprite->SetPosition(at);
+    return component;
 }
 
 TVec2i SpritePosition(const kxIEntity* owner)
@@ -58,41 +73,16 @@ void kxCLockComponent::Unlock(kxIEntity* item)
         GetComponent(owner, attributes) ? attributes->GetStringAttribute("folder") : TString();
     const TVec2i at = SpritePosition(owner);
 
-    const TString animationFile = MakeAnimationFileName(lockName, folder);
-    kxCAnimatingSpriteComponent* animation = nullptr;
-    if (kxCFileCV::Exists(animationFile, false) &&
-        (animation = GetOrAddComponent<kxCAnimatingSpriteComponent>(owner)))
+    kxCAnimatingSpriteComponent* animation =
+        PlayFileOn(owner, &kxCAnimatingSpriteComponent::animationFile,
+                   MakeAnimationFileName(lockName, folder), at);
+    if (animation && !animation->hasRememberedPosition)
     {
-        animation->Hide();
-        animation->active = true;
-        animation->animationFile = animationFile;
-        animation->Init();
-        animation->Show();
-        if (animation->sprite)
-            animation->sprite->SetPosition(at);
-        if (!animation->hasRememberedPosition)
-        {
-            animation->rememberedX = at.x;
-            animation->rememberedY = at.y;
-            animation->hasRememberedPosition = true;
-        }
+        animation->rememberedX = at.x;
+        animation->rememberedY = at.y;
+        animation->hasRememberedPosition = true;
     }
-
-    // A lock that already carries an effect plays the unlock effect on it rather than on a
-    // second component of the same type, which the entity could not hold.
-    const TString particleFile = MakeSceneFxScriptPath(lockName);
-    kxCParticleComponent* particle = nullptr;
-    if (kxCFileCV::Exists(particleFile, false) &&
-        (particle = GetOrAddComponent<kxCParticleComponent>(owner)))
-    {
-        particle->Hide();
-        particle->active = true;
-        particle->scriptFile = particleFile;
-        particle->Init();
-        particle->Show();
-        if (particle->sprite)
-            particle->sprite->SetPosition(at);
-    }
+    PlayFileOn(owner, &kxCParticleComponent::scriptFile, MakeSceneFxScriptPath(lockName), at);
 
     kxCInventoryComponent* inventory = nullptr;
     if (GetComponent(item, inventory))

@@ -16,12 +16,13 @@ namespace entitiestest
 {
 
 // Installs gComponentFactory and gEntityFactory (registration lines go to standard error) and
-// removes them again.
-class FactoryTest : public testing::Test
+// removes them again, around the set-up of Base (a plain test, or one with a scratch folder).
+template <class Base> class FactoryTestOn : public Base
 {
 protected:
     void SetUp() override
     {
+        Base::SetUp();
         testing::internal::CaptureStderr();
         mComponents.RegisterComponents();
         testing::internal::GetCapturedStderr();
@@ -32,6 +33,7 @@ protected:
     {
         TS50::gComponentFactory = nullptr;
         TS50::gEntityFactory = nullptr;
+        Base::TearDown();
     }
 
     // An entity of the name's kind with its "name" attribute set, then initialised.
@@ -48,6 +50,10 @@ protected:
 
     TS50::kxCHOGComponentFactory mComponents;
     TS50::kxCHOGEntityFactory mEntities;
+};
+
+class FactoryTest : public FactoryTestOn<testing::Test>
+{
 };
 
 } // namespace entitiestest

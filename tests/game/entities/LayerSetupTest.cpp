@@ -49,7 +49,9 @@ TEST_F(LayerSetup, MarksAndActTagsBecomeAttributesAndTriggers)
         kxCActTriggerComponent* trigger = nullptr;
         ASSERT_EQ(GetComponent(entity.get(), trigger), c.acts != nullptr) << c.layer;
         if (c.acts)
+        {
             EXPECT_STREQ(trigger->actList.CStr(), c.acts) << c.layer;
+        }
     }
 }
 

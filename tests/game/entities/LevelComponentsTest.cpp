@@ -337,26 +337,15 @@ TEST_F(LevelComponents, ClonesCopyWhatTravels)
 }
 
 // Locks with the unlock files of the door next to its scene.
-class Locks : public frameworktest::FolderTest
+class Locks : public entitiestest::FactoryTestOn<frameworktest::FolderTest>
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
-        testing::internal::CaptureStderr();
-        mComponents.RegisterComponents();
-        testing::internal::GetCapturedStderr();
-        gComponentFactory = &mComponents;
-        gEntityFactory = &mEntities;
+        FactoryTestOn::SetUp();
         for (const char* file : {"scenes/hall/door.xml", "fx/scenefx/door.lua"})
             Write(std::string("assets/") + file, "x");
         Index();
-    }
-    void TearDown() override
-    {
-        gComponentFactory = nullptr;
-        gEntityFactory = nullptr;
-        FolderTest::TearDown();
     }
 
     std::unique_ptr<kxIEntity> Make(const char* name, const char* folder = "scenes/hall/")
@@ -370,9 +359,6 @@ protected:
         entity->ForEachComponent(init);
         return entity;
     }
-
-    kxCHOGComponentFactory mComponents;
-    kxCHOGEntityFactory mEntities;
 };
 
 TEST_F(Locks, AcceptOnlyCompleteItemsTheyNameAndUnlockWithTheirFiles)

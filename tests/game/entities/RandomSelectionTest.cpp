@@ -38,8 +38,8 @@ protected:
     // A new entity in scene, kept alive by the fixture.
     kxIEntity* Add(SceneEntities& scene, const std::string& name)
     {
-        mEntities.push_back(MakeEntity(name.c_str()));
-        scene.push_back(mEntities.back().get());
+        mKept.push_back(MakeEntity(name.c_str()));
+        scene.push_back(mKept.back().get());
         return scene.back();
     }
     // groups candidate groups item00.. with membersEach members each, then listed REQ- items.
@@ -77,7 +77,7 @@ protected:
     }
 
     uint32_t mSeed = 0;
-    std::vector<std::unique_ptr<kxIEntity>> mEntities;
+    std::vector<std::unique_ptr<kxIEntity>> mKept;
 };
 
 TEST_F(RandomSelection, FillsTheRoomTheListLeaves)
@@ -203,7 +203,9 @@ TEST_F(RandomSelection, ANewActTurnsFoundCandidatesBackIntoScenery)
     {
         kxCCollectableComponent* collectable = nullptr;
         if (GetComponent(main[i], collectable))
+        {
             EXPECT_FALSE(collectable->collected) << "every candidate became scenery first";
+        }
     }
     // The close-up's only candidate is not in act 2: it is left as it was.
     kxCCollectableComponent* kept = nullptr;

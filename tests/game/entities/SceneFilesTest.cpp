@@ -11,27 +11,16 @@ using namespace TS50;
 namespace
 {
 
-class SceneFiles : public frameworktest::FolderTest
+class SceneFiles : public entitiestest::FactoryTestOn<frameworktest::FolderTest>
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
-        testing::internal::CaptureStderr();
-        mComponents.RegisterComponents();
-        testing::internal::GetCapturedStderr();
-        gComponentFactory = &mComponents;
-        gEntityFactory = &mEntities;
+        FactoryTestOn::SetUp();
         for (const char* file : {"scenes/hall/old_lamp.xml", "scenes/hall/bird.xml",
                                  "scenes/hall/smoke.lua"})
             Write(std::string("assets/") + file, "x");
         Index();
-    }
-    void TearDown() override
-    {
-        gComponentFactory = nullptr;
-        gEntityFactory = nullptr;
-        FolderTest::TearDown();
     }
 
     static std::unique_ptr<kxIEntity> Named(const char* name)
@@ -42,9 +31,6 @@ protected:
         attributes->AddStringAttribute("name", name, true);
         return entity;
     }
-
-    kxCHOGComponentFactory mComponents;
-    kxCHOGEntityFactory mEntities;
 };
 
 TEST_F(SceneFiles, AnimationsAreFoundByNameThenByLastPart)
