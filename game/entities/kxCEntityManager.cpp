@@ -267,13 +267,11 @@ void kxCEntityManager::FillFindList(EntityScene* scene)
     kxIFindList* list = GetListPanel();
     if (!list)
         return;
-    // Twice, as the list panel was always filled: the second pass redraws with every row in.
-    for (int pass = 0; pass < 2; ++pass)
-    {
-        for (kxIEntity* entity : scene->entities)
-            AddToHudList(entity, list, mAct);
-        list->Refresh();
-    }
+    for (kxIEntity* entity : scene->entities)
+        AddToHudList(entity, list, mAct);
+    // Each entity is listed once; the panel is redrawn twice, as it always has been.
+    list->Refresh();
+    list->Refresh();
 }
 
 void kxCEntityManager::ListInventoryItems(EntityScene* scene)

@@ -11,6 +11,7 @@
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxIFindList.h"
 #include "game/framework/kxCPlatformCV.h"
+#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
 #include "game/play/kxCHOGHintManager.h"
 #include "game/play/kxCHOGInventory.h"
@@ -64,6 +65,12 @@ void kxCHOGPlayServices::FinishEntityAnimation(bool& collected, int /*ms*/, kxIF
     animation->active = false;
     collected = true;
     CollectEntity(entity, list);
+}
+
+void kxCHOGPlayServices::OnHintShown()
+{
+    if (gAudioManager)
+        gAudioManager->Play("audio/sfx/hint.ogg", false, false, 0);
 }
 
 void InstallPlayServices()

@@ -17,6 +17,8 @@ public:
     kxIInventory* CreateInventory(kxIHUD* hud) override;
     bool CollectOrHint(kxIEntity* entity, kxIFindList* list) override;
     void FinishEntityAnimation(bool& collected, int ms, kxIFindList* list, kxIEntity* entity) override;
+    // Plays the hint sound; there is no hint button to recharge yet.
+    void OnHintShown() override;
 };
 
 // Makes the play layer's services the installed ones.

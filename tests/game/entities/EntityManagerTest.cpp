@@ -139,6 +139,18 @@ TEST_F(EntityManager, EnteringACloseUpShowsItAndTheMainSceneBehindIt)
     EXPECT_TRUE(Sprite(item)->inScene);
 }
 
+TEST_F(EntityManager, EnteringASceneListsItsItemsOnceAndItsInventoryItemsBehind)
+{
+    entitiestest::THUD hud;
+    MakeManager(1, &hud);
+    Add(0, "Background", 512, 384, 1024, 768);
+    Add(0, "INV-old_key", 50, 50);
+    Add(0, "REQ-cup", 100, 100);
+    Add(0, "REQ-lamp", 200, 200);
+    manager->EnterScene();
+    EXPECT_EQ(hud.list.rows, (std::vector<std::string>{"cup", "lamp", "old key"}));
+}
+
 TEST_F(EntityManager, ALevelWithoutScenesCompletesOnItsFirstFrame)
 {
     MakeManager();
