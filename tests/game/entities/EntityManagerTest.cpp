@@ -149,6 +149,7 @@ TEST_F(EntityManager, EnteringASceneListsItsItemsOnceAndItsInventoryItemsBehind)
     Add(0, "REQ-lamp", 200, 200);
     manager->EnterScene();
     EXPECT_EQ(hud.list.rows, (std::vector<std::string>{"cup", "lamp", "old key"}));
+    manager.reset(); // before the HUD it was given
 }
 
 TEST_F(EntityManager, ALevelWithoutScenesCompletesOnItsFirstFrame)
