@@ -1,24 +1,42 @@
 #pragma once
 
-// What the game object and the level use of the cursor manager, which belongs to the play
-// layer above the framework: the game's own cursor drawn inside a level, and its misclick
-// count. The game object owns the one manager and hands it to every level.
+// The game's own cursor as the game object and the level drive it: it shows inside a level,
+// follows what lies under the pointer, and counts clicks that hit nothing as misclicks. The
+// cursor manager belongs to the play layer above the framework; the game object makes the one
+// manager and hands it to every level. Entities are only passed through here, never opened.
 
 #include "game/framework/TVec2i.h"
 
 namespace TS50
 {
 
+class kxIEntity;
+
 class kxICursorManager
 {
 public:
+    // The cursor kind of the misclick penalty; a release while it shows is a misclick.
+    static constexpr int kMisclickKind = 0;
+
+    virtual ~kxICursorManager() = default;
     virtual void CountMisclick() = 0;
     // Shows or hides the game cursor and moves it to the position.
     virtual void ShowCursor(bool show, const TVec2i& position) = 0;
     virtual bool IsCursorShown() = 0;
     // A new level starts: the misclick count and the cursor's kind start over.
     virtual void ResetCursorForLevel() = 0;
-    virtual ~kxICursorManager() = default;
+    // The cursor for the top-most entity under the pointer.
+    virtual void SetEntityCursor(kxIEntity* entity, const TVec2i& position) = 0;
+    // The pointer is over no entity.
+    virtual void SetDefaultCursor(const TVec2i& position) = 0;
+    // The roll-over label of an inventory item under the pointer.
+    virtual void ShowRollOver(kxIEntity* item, const TVec2i& position) = 0;
+    // The kind the cursor shows now.
+    virtual int GetCurrentKind() const = 0;
+    // The frame the current cursor animation is at.
+    virtual int GetCursorFrame() = 0;
+    // The cursor's own step (its animation and the misclick penalty), once per frame.
+    virtual void UpdateCursor(int /*ms*/) {}
 };
 
 } // namespace TS50

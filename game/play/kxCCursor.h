@@ -43,6 +43,7 @@ public:
     int GetKind() const { return mKind; }
     int GetDirection() const { return mDirection; }
     unsigned GetMisclickCount() const { return mMisclickCount; }
+    void CountMisclick() { ++mMisclickCount; }
     const TVec2i& GetMousePosition() const { return mMouse; }
     // The direction sprite of the current direction, else the kind sprite of the current kind.
     kxIAnimatingSprite* GetCurrentSprite() const;

@@ -1,5 +1,13 @@
 #include "game/play/kxCCursorManager.h"
 
+#include "game/entities/kxCHintComponent.h"
+#include "game/entities/kxCHotComponent.h"
+#include "game/entities/kxCInventoryComponent.h"
+#include "game/entities/kxCLockComponent.h"
+#include "game/entities/kxCNavigationComponent.h"
+#include "game/entities/kxCRouletteComponent.h"
+#include "game/entities/kxCSubSceneComponent.h"
+#include "game/entities/kxIEntity.h"
 #include "game/framework/kxCWindow.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/play/kxCCursor.h"
@@ -9,6 +17,16 @@ namespace TS50
 
 kxCCursorManager::kxCCursorManager() : mCursor(new kxCCursor())
 {
+    // Lowest priority first: of several classes an entity has, the last row's kind wins.
+    mKindMap = {
+        {kxCSubSceneComponent::StaticTypeId(), kInvestigate},
+        {kxCInventoryComponent::StaticTypeId(), kCollect},
+        {kxCLockComponent::StaticTypeId(), kInfo},
+        {kxCNavigationComponent::StaticTypeId(), kNavigation},
+        {kxCHintComponent::StaticTypeId(), kInfo},
+        {kxCRouletteComponent::StaticTypeId(), kSkillGame},
+        {kxCHotComponent::StaticTypeId(), kInvestigate},
+    };
     if (!gWindowManager)
         return;
     mRollOver = gWindowManager->LoadLayout(kRollOverLayout, false, gRootWindow);
@@ -28,6 +46,20 @@ kxCCursorManager::~kxCCursorManager()
         gWindowManager->CloseWindow(false, mRollOver);
 }
 
+int32_t kxCCursorManager::ChooseCursorKind(const kxIEntity* entity) const
+{
+    int32_t kind = kDefault;
+    for (const auto& [typeId, rowKind] : mKindMap)
+        if (entity->GetComponent(typeId))
+            kind = rowKind;
+    return kind;
+}
+
+void kxCCursorManager::CountMisclick()
+{
+    mCursor->CountMisclick();
+}
+
 void kxCCursorManager::ShowCursor(bool show, const TVec2i& position)
 {
     mCursor->Show(show);
@@ -41,20 +73,52 @@ bool kxCCursorManager::IsCursorShown()
 
 void kxCCursorManager::ResetCursorForLevel()
 {
+    mHovered = nullptr;
     mCursor->ResetForLevel();
+}
+
+int kxCCursorManager::GetCurrentKind() const
+{
+    return mCursor->GetKind();
+}
+
+void kxCCursorManager::SetEntityCursor(kxIEntity* entity, const TVec2i& position)
+{
+    // A roulette item keeps the cursor while its flags are set; the roulette items here carry
+    // none, so every entity is eligible.
+    if (entity != mHovered)
+    {
+        kxCNavigationComponent* navigation = nullptr;
+        const int32_t direction =
+            GetComponent(entity, navigation) ? navigation->direction : kxCCursor::kNoDirection;
+        mCursor->SetKind(ChooseCursorKind(entity), direction);
+        mHovered = entity;
+    }
+    mCursor->MoveTo(position);
 }
 
 void kxCCursorManager::SetDefaultCursor(const TVec2i& position)
 {
     mHovered = nullptr;
-    if (mCursor->GetKind() != kxCCursor::kCrazy)
-        mCursor->SetKind(kxCCursor::kDefault, kxCCursor::kNoDirection);
+    if (mCursor->GetKind() != kCrazy)
+        mCursor->SetKind(kDefault, kxCCursor::kNoDirection);
     mCursor->MoveTo(position);
+    HideRollOver();
+}
+
+void kxCCursorManager::ShowRollOver(kxIEntity* /*item*/, const TVec2i& position)
+{
+    // The label's text and placement come with the HUD's roll-over window; until then the
+    // window stays out of sight rather than show an empty label.
+    mRollOverShown = true;
+    mCursor->MoveTo(position);
+}
+
+void kxCCursorManager::HideRollOver()
+{
     if (mRollOverShown && mRollOver)
-    {
         mRollOver->RemoveFromScene();
-        mRollOverShown = false;
-    }
+    mRollOverShown = false;
 }
 
 } // namespace TS50

@@ -73,6 +73,11 @@ public:
     }
     bool IsCursorShown() override { return false; }
     void ResetCursorForLevel() override { Note("reset"); }
+    void SetEntityCursor(kxIEntity*, const TVec2i&) override {}
+    void SetDefaultCursor(const TVec2i&) override {}
+    void ShowRollOver(kxIEntity*, const TVec2i&) override {}
+    int GetCurrentKind() const override { return 1; }
+    int GetCursorFrame() override { return 0; }
 };
 
 class RecordingGame : public kxCGame
