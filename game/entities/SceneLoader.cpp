@@ -188,7 +188,7 @@ std::string SplitFolderFor(const std::string& scenePath)
     return folder + "split/";
 }
 
-std::vector<CoordsEntry> ParseCoordsBytes(const char* data, size_t size)
+std::vector<CoordsEntry> ParseCoordsBytes(const char* data, size_t size, std::ostream* echo)
 {
     std::vector<CoordsEntry> entries;
     const std::string_view bytes(data, size);
@@ -209,9 +209,11 @@ std::vector<CoordsEntry> ParseCoordsBytes(const char* data, size_t size)
         if (name == "END")
             break;
         entries.push_back({std::string(name), ReadNumber(x), ReadNumber(y)});
-        std::cout << entries.back().name << '\n';
+        if (echo)
+            *echo << entries.back().name << '\n';
     }
-    std::cout.flush();
+    if (echo)
+        echo->flush();
     return entries;
 }
 
@@ -220,7 +222,7 @@ std::vector<CoordsEntry> ParseCoordsFile(kxIFile& file)
     std::vector<char> bytes;
     if (!ReadWholeFile(file, kCoordsFile, bytes))
         return {};
-    return ParseCoordsBytes(bytes.data(), bytes.size());
+    return ParseCoordsBytes(bytes.data(), bytes.size(), &std::cout);
 }
 
 void StripMaskSuffix(TString& name)
