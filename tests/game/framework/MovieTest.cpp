@@ -228,11 +228,15 @@ TEST_F(MovieWrapper, AWrapperDestroyedWhilePlayingLeavesItsWindowToPlayOn)
     EXPECT_EQ(window->GetOwner(), nullptr);
     EXPECT_TRUE(InDialog(window));
     // A later movie's hold on the scene survives the old window's end.
+    for (int played = 0; played < 1000; played += interval)
+        Advance(uint32_t(interval));
+    ASSERT_TRUE(InDialog(window));
     std::shared_ptr<kxIMovie> next = kxCPlatformCV::CreateMovie(kIntro);
     for (int played = 0; played <= 10000 && InDialog(window); played += interval)
         Advance(uint32_t(interval));
     EXPECT_FALSE(InDialog(window)) << "the orphaned window ended and went";
     EXPECT_EQ(scene->GetDrawOverride(), next.get());
+    EXPECT_FALSE(next->IsFinished());
 }
 
 // The demo's intro movie through the engine's own textures and renderer.
