@@ -4,6 +4,8 @@
 #include "core/ui/TWindowManager.h"
 #include "game/framework/kxCMovieCV.h"
 
+#include <algorithm>
+
 namespace TS50
 {
 
@@ -40,14 +42,12 @@ void TTheoraMovieWindow::OnMovieEnd()
     TWindowManager* manager = TWindowManager::Instance();
     if (manager)
     {
-        const TString id = GetHexId();
-        for (TWindow* modal : manager->GetModalStack())
-            if (modal == this)
-            {
-                manager->PopModalByName(id);
-                break;
-            }
-        manager->SafeDestroyWindow(this);
+        // Popping a modal window queues it for deletion itself.
+        const auto& modals = manager->GetModalStack();
+        if (std::find(modals.begin(), modals.end(), this) != modals.end())
+            manager->PopModalByName(GetHexId());
+        else
+            manager->SafeDestroyWindow(this);
     }
     // Without an owner the scene's drawing was handed back when the owner went, and may
     // belong to another movie by now.
