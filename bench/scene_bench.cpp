@@ -59,9 +59,12 @@ public:
         ClearFileIndex();
         LoadFileExclusionList("-*", true);
         InitFileSystem();
-        std::streambuf* out = std::cerr.rdbuf(nullptr);
+        // The factory names every class it registers.
+        std::streambuf* out = std::cout.rdbuf(nullptr);
+        std::streambuf* err = std::cerr.rdbuf(nullptr);
         mComponents.RegisterComponents();
-        std::cerr.rdbuf(out);
+        std::cout.rdbuf(out);
+        std::cerr.rdbuf(err);
         gComponentFactory = &mComponents;
         gEntityFactory = &mEntities;
         Magick::InitializeMagick(nullptr);
