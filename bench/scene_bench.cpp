@@ -59,12 +59,7 @@ public:
         ClearFileIndex();
         LoadFileExclusionList("-*", true);
         InitFileSystem();
-        // The factory names every class it registers.
-        std::streambuf* out = std::cout.rdbuf(nullptr);
-        std::streambuf* err = std::cerr.rdbuf(nullptr);
         mComponents.RegisterComponents();
-        std::cout.rdbuf(out);
-        std::cerr.rdbuf(err);
         gComponentFactory = &mComponents;
         gEntityFactory = &mEntities;
         Magick::InitializeMagick(nullptr);
