@@ -1,21 +1,31 @@
 #include "game/entities/kxCHOGComponentFactory.h"
 
+#include "game/entities/kxCActTriggerComponent.h"
 #include "game/entities/kxCAnimatingSpriteComponent.h"
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCBonusComponent.h"
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCCollectionListComponent.h"
 #include "game/entities/kxCFlipsawComponent.h"
+#include "game/entities/kxCHintComponent.h"
+#include "game/entities/kxCHotComponent.h"
 #include "game/entities/kxCInventoryComponent.h"
 #include "game/entities/kxCJigsawComponent.h"
 #include "game/entities/kxCJoinTheDotsComponent.h"
+#include "game/entities/kxCLockComponent.h"
 #include "game/entities/kxCMinigameSparkleComponent.h"
+#include "game/entities/kxCNavigationComponent.h"
 #include "game/entities/kxCPairsComponent.h"
 #include "game/entities/kxCParticleComponent.h"
+#include "game/entities/kxCRandomSelectionComponent.h"
 #include "game/entities/kxCRotateComponent.h"
 #include "game/entities/kxCRouletteComponent.h"
+#include "game/entities/kxCSkipComponent.h"
 #include "game/entities/kxCSpotTheDiffComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
+#include "game/entities/kxCSubSceneComponent.h"
+#include "game/entities/kxCTutorialComponent.h"
+#include "game/entities/kxCWebPageComponent.h"
 
 #include "game/framework/TextHelpers.h"
 
@@ -28,23 +38,21 @@ namespace TS50
 namespace
 {
 
-// The rows without a creator are the level's navigation, act, hint, lock and marker components;
-// they are registered here once they exist.
 const kxCHOGComponentFactory::SClassRow kClassRows[] = {
-    {"kxCWebPageComponent", nullptr},
+    {"kxCWebPageComponent", kxCWebPageComponent::Create},
     {"kxCBonusComponent", kxCBonusComponent::Create},
     {"kxCAttributeComponent", kxCAttributeComponent::Create},
-    {"kxCActTriggerComponent", nullptr},
+    {"kxCActTriggerComponent", kxCActTriggerComponent::Create},
     {"kxCSpriteComponent", kxCSpriteComponent::Create},
     {"kxCCollectableComponent", kxCCollectableComponent::Create},
     {"kxCAnimatingSpriteComponent", kxCAnimatingSpriteComponent::Create},
     {"kxCCollectionListComponent", kxCCollectionListComponent::Create},
-    {"kxCRandomSelectionComponent", nullptr},
-    {"kxCSubSceneComponent", nullptr},
-    {"kxCNavigationComponent", nullptr},
+    {"kxCRandomSelectionComponent", kxCRandomSelectionComponent::Create},
+    {"kxCSubSceneComponent", kxCSubSceneComponent::Create},
+    {"kxCNavigationComponent", kxCNavigationComponent::Create},
     {"kxCInventoryComponent", kxCInventoryComponent::Create},
-    {"kxCLockComponent", nullptr},
-    {"kxCHintComponent", nullptr},
+    {"kxCLockComponent", kxCLockComponent::Create},
+    {"kxCHintComponent", kxCHintComponent::Create},
     {"kxCJigsawComponent", kxCJigsawComponent::Create},
     {"kxCFlipsawComponent", kxCFlipsawComponent::Create},
     {"kxCRotateComponent", kxCRotateComponent::Create},
@@ -52,11 +60,11 @@ const kxCHOGComponentFactory::SClassRow kClassRows[] = {
     {"kxCPairsComponent", kxCPairsComponent::Create},
     {"kxCSpotTheDiffComponent", kxCSpotTheDiffComponent::Create},
     {"kxCRouletteComponent", kxCRouletteComponent::Create},
-    {"kxCTutorialComponent", nullptr},
+    {"kxCTutorialComponent", kxCTutorialComponent::Create},
     {"kxCJoinTheDotsComponent", kxCJoinTheDotsComponent::Create},
-    {"kxCHotComponent", nullptr},
+    {"kxCHotComponent", kxCHotComponent::Create},
     {"kxCMinigameSparkleComponent", kxCMinigameSparkleComponent::Create},
-    {"kxCSkipComponent", nullptr},
+    {"kxCSkipComponent", kxCSkipComponent::Create},
 };
 
 } // namespace
@@ -71,8 +79,6 @@ void kxCHOGComponentFactory::RegisterComponents()
 {
     for (const SClassRow& row : kClassRows)
     {
-        if (!row.create)
-            continue;
         Register(HashString(row.name), row.create);
         std::fprintf(stderr, "registering : %s\n", row.name);
     }

@@ -15,7 +15,6 @@ public:
     struct SClassRow
     {
         const char* name;
-        // Null for a class not built yet: it is not registered.
         CreateFunction create;
     };
 

@@ -19,6 +19,10 @@ public:
     // IsClickable(pos) agrees.
     virtual bool HitTest(const TVec2i& pos, int alphaThreshold);
     virtual bool IsClickable(const TVec2i& /*pos*/) { return false; }
+
+protected:
+    // The owner has a shown sprite component whose sprite is opaque enough at pos.
+    bool IsOwnerSpriteHit(const TVec2i& pos, int alphaThreshold) const;
 };
 
 } // namespace TS50

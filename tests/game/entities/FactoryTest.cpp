@@ -116,9 +116,7 @@ TEST(ComponentFactory, RegistersTheTableInOrderOnStandardError)
     for (size_t i = 0; i < count; ++i)
     {
         const unsigned id = HashString(rows[i].name);
-        EXPECT_EQ(factory.IsRegistered(id), rows[i].create != nullptr) << rows[i].name;
-        if (!rows[i].create)
-            continue;
+        EXPECT_TRUE(factory.IsRegistered(id)) << rows[i].name;
         expected += std::string("registering : ") + rows[i].name + "\n";
         // A created component answers the id and the name it was registered under.
         kxCHOGEntity owner;
