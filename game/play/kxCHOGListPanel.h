@@ -24,11 +24,16 @@ public:
     void MarkFound(TString item) override;
     void Clear() { mEntries.clear(); }
     const std::vector<SEntry>& GetEntries() const { return mEntries; }
+    // Keeps the level name without its folder and extension: the base of the labels of the
+    // list's sentence ("levels/attic.txt" gives "attic").
+    void SetLevelName(const TString& levelName);
+    const TString& GetLevelBaseName() const { return mLevelBaseName; }
 
 private:
     SEntry* Find(const TString& item);
 
     std::vector<SEntry> mEntries;
+    TString mLevelBaseName;
 };
 
 } // namespace TS50
