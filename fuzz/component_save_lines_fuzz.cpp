@@ -1,6 +1,7 @@
 // The components' readers of the level save text. The first byte picks the component, the rest
 // is the text it reads. A text that loads must save lines that load again to the same lines.
 
+#include "game/entities/kxCActTriggerComponent.h"
 #include "game/entities/kxCAnimatingSpriteComponent.h"
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCCollectableComponent.h"
@@ -9,12 +10,15 @@
 #include "game/entities/kxCInventoryComponent.h"
 #include "game/entities/kxCJigsawComponent.h"
 #include "game/entities/kxCJoinTheDotsComponent.h"
+#include "game/entities/kxCNavigationComponent.h"
 #include "game/entities/kxCPairsComponent.h"
 #include "game/entities/kxCParticleComponent.h"
 #include "game/entities/kxCRotateComponent.h"
 #include "game/entities/kxCRouletteComponent.h"
 #include "game/entities/kxCSpotTheDiffComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
+#include "game/entities/kxCSubSceneComponent.h"
+#include "game/entities/kxCWebPageComponent.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kxCParticleComponent::Create,    kxCRotateComponent::Create,
         kxCPairsComponent::Create,       kxCJigsawComponent::Create,
         kxCFlipsawComponent::Create,     kxCJoinTheDotsComponent::Create,
-        kxCSpotTheDiffComponent::Create,
+        kxCSpotTheDiffComponent::Create, kxCNavigationComponent::Create,
+        kxCActTriggerComponent::Create,  kxCSubSceneComponent::Create,
+        kxCWebPageComponent::Create,
     };
     if (size == 0)
         return 0;

@@ -45,6 +45,16 @@ kxCActTriggerComponent* AddActTrigger(kxIEntity* entity, const TString& actList)
     return trigger;
 }
 
+// Takes "ACTX" (in no act) and the separator after it out of name; true when it was there.
+bool EraseNoActTag(TString& name)
+{
+    const int at = FindSubstring(name, "ACT");
+    if (at < 0 || name.CharAt(at + 3) != 'X')
+        return false;
+    name.Erase(at, std::min(5, name.Length() - at));
+    return true;
+}
+
 } // namespace
 
 void InitEntityFromLayer(const TString& layerName, const TString& folder, kxIEntity* entity)
@@ -89,19 +99,18 @@ void ParseActTag(TString& name, kxIEntity* entity)
         AddActTrigger(entity, TString::Format("%d", act));
         return;
     }
-    const int at = FindSubstring(name, "ACT");
-    if (at < 0 || name.CharAt(at + 3) != 'X')
-        return;
-    AddActTrigger(entity, TString());
-    // The tag and the separator after it, as for a numbered tag.
-    name.Erase(at, std::min(5, name.Length() - at));
+    if (EraseNoActTag(name))
+        AddActTrigger(entity, TString());
 }
 
 void NormaliseEntityName(TString& name)
 {
     TakeLeadingMark(name, '-');
     TakeLeadingMark(name, '+');
-    ExtractTaggedNumber("ACT", name);
+    // The entity lost its tag when it was set up, whichever kind it was: the look-up by this
+    // name must find it again when a saved level is restored.
+    if (ExtractTaggedNumber("ACT", name) < 0)
+        EraseNoActTag(name);
 }
 
 } // namespace TS50

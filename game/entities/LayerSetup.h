@@ -18,8 +18,8 @@ class kxIEntity;
 void InitEntityFromLayer(const TString& layerName, const TString& folder, kxIEntity* entity);
 // Takes the act tag out of name and gives the entity the act trigger it names.
 void ParseActTag(TString& name, kxIEntity* entity);
-// The name the entity is looked up by: without the leading "-", then "+", and without the act
-// tag.
+// The name the entity got from its layer, to look it up by: without the leading "-", then "+",
+// and without the act tag.
 void NormaliseEntityName(TString& name);
 
 } // namespace TS50

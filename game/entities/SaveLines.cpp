@@ -103,4 +103,21 @@ void LogBadSaveLines(const char* component, const char* what)
     DebugLog(TString::Format("%s: save text %s; its load stops here", component, what));
 }
 
+bool ParseUnsigned(std::string_view text, unsigned& out)
+{
+    if (text.empty() || text.size() > 10)
+        return false;
+    uint64_t value = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (value > UINT32_MAX)
+        return false;
+    out = static_cast<unsigned>(value);
+    return true;
+}
+
 } // namespace TS50

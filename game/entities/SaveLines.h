@@ -7,6 +7,8 @@
 
 #include "core/platform/TString.h"
 
+#include <string_view>
+
 namespace TS50
 {
 
@@ -33,6 +35,10 @@ bool TakeInt(const char* delimiter, TString& text, int& out);
 // Reads the whole of text as a decimal int of digits and an optional leading "-"; false for
 // anything else, an empty text or a number beyond int.
 bool ParseInt(const TString& text, int& out);
+
+// Reads the whole of text as an unsigned 32-bit decimal number (digits only); false for
+// anything else, an empty text or a number beyond 32 bits.
+bool ParseUnsigned(std::string_view text, unsigned& out);
 
 // Logs that a component's lines ended early or were damaged.
 void LogBadSaveLines(const char* component, const char* what);

@@ -2,6 +2,8 @@
 
 #include "core/files/TFile.h"
 #include "core/platform/Log.h"
+#include "game/entities/EntityScene.h"
+#include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/framework/kxCFileCV.h"
@@ -86,24 +88,35 @@ bool ReadField(std::string_view bytes, size_t& pos, char delimiter, size_t skip,
     return true;
 }
 
-// The entity manager's side of the loader.
-// TODO(entitymgr): the manager's scenes, AddEntity, InitEntity and FindEntityForLayer.
-int SceneCount(kxCEntityManager*)
+// The entity the manager added last: the last one of its last scene.
+kxIEntity* LastEntity(const kxCEntityManager* manager)
 {
-    return 0;
+    const kxCEntityManager::Scenes& scenes = manager->GetScenes();
+    if (scenes.empty() || scenes.back()->entities.empty())
+        return nullptr;
+    return scenes.back()->entities.back();
 }
 
-kxIEntity* FindLayerEntity(kxCEntityManager*, const TString&, const TString&)
+int SceneCount(const kxCEntityManager* manager)
 {
-    return nullptr;
+    return manager ? int(manager->GetScenes().size()) : 0;
 }
 
-kxIEntity* NewLayerEntity(kxCEntityManager*, const TString&, int, const TString&)
+kxIEntity* FindLayerEntity(kxCEntityManager* manager, const TString& name)
 {
-    return nullptr;
+    return manager ? kxCEntityManager::FindEntityForLayer(manager, name, 0) : nullptr;
 }
 
-void InitLayerEntity(kxCEntityManager*, const TString&, const TString&) {}
+// A new entity for the layer; null when the entity factory makes none for its name.
+kxIEntity* NewLayerEntity(kxCEntityManager* manager, const TString& name, int sceneIndex)
+{
+    if (!manager)
+        return nullptr;
+    const kxIEntity* before = LastEntity(manager);
+    manager->AddEntity(name, sceneIndex, 0);
+    kxIEntity* added = LastEntity(manager);
+    return added == before ? nullptr : added;
+}
 
 // Every image of the layered file, read through the file layer (so packs work too) and decoded
 // as a layered picture. A file the image library cannot read is logged and counts as missing.
@@ -160,8 +173,8 @@ void CountScene(const std::string& name, SceneLoadContext& context)
 kxIEntity* EntityForLayer(const TString& name, SceneLoadContext& context)
 {
     if (context.sceneIndex == -1)
-        return FindLayerEntity(context.manager, name, context.folder);
-    return NewLayerEntity(context.manager, name, context.sceneIndex, context.folder);
+        return FindLayerEntity(context.manager, name);
+    return NewLayerEntity(context.manager, name, context.sceneIndex);
 }
 
 void PlaceSprite(kxCSpriteComponent* sprite, int32_t x, int32_t y)
@@ -188,7 +201,7 @@ std::string SplitFolderFor(const std::string& scenePath)
     return folder + "split/";
 }
 
-std::vector<CoordsEntry> ParseCoordsBytes(const char* data, size_t size)
+std::vector<CoordsEntry> ParseCoordsBytes(const char* data, size_t size, std::ostream* echo)
 {
     std::vector<CoordsEntry> entries;
     const std::string_view bytes(data, size);
@@ -209,9 +222,11 @@ std::vector<CoordsEntry> ParseCoordsBytes(const char* data, size_t size)
         if (name == "END")
             break;
         entries.push_back({std::string(name), ReadNumber(x), ReadNumber(y)});
-        std::cout << entries.back().name << '\n';
+        if (echo)
+            *echo << entries.back().name << '\n';
     }
-    std::cout.flush();
+    if (echo)
+        echo->flush();
     return entries;
 }
 
@@ -220,7 +235,7 @@ std::vector<CoordsEntry> ParseCoordsFile(kxIFile& file)
     std::vector<char> bytes;
     if (!ReadWholeFile(file, kCoordsFile, bytes))
         return {};
-    return ParseCoordsBytes(bytes.data(), bytes.size());
+    return ParseCoordsBytes(bytes.data(), bytes.size(), &std::cout);
 }
 
 void StripMaskSuffix(TString& name)
@@ -275,7 +290,7 @@ void AddCoordsEntry(const CoordsEntry& entry, SceneLoadContext& context)
         PlaceSprite(sprite, entry.x, entry.y);
     }
     if (context.sceneIndex != -1)
-        InitLayerEntity(context.manager, name, context.folder);
+        context.manager->InitEntity(name, context.folder);
 }
 
 void LayerCentre(unsigned pageWidth, unsigned pageHeight, long xOffset, long yOffset, int32_t* x,
@@ -324,7 +339,7 @@ void ImportLayer(Magick::Image& image, SceneLoadContext& context)
         PlaceSprite(sprite, x, y);
     }
     if (context.sceneIndex != -1)
-        InitLayerEntity(context.manager, name, layerContext.folder);
+        context.manager->InitEntity(name, layerContext.folder);
 }
 
 void LoadScene(const std::string& scenePath, kxCEntityManager* manager, bool restore)

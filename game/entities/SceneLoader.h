@@ -11,6 +11,7 @@
 #include "core/platform/TString.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,8 @@ std::string SplitFolderFor(const std::string& scenePath);
 // The entries of a "coords.txt" in file order, up to its "END" entry, the end of the file or a
 // field the end of the file cuts off. Each entry's name is echoed to standard output.
 std::vector<CoordsEntry> ParseCoordsFile(kxIFile& file);
-// The same over bytes already in memory (the fuzz target's way in).
-std::vector<CoordsEntry> ParseCoordsBytes(const char* bytes, size_t size);
+// The same over bytes already in memory, echoing the names to echo when it is given.
+std::vector<CoordsEntry> ParseCoordsBytes(const char* bytes, size_t size, std::ostream* echo);
 
 // The entity name of a split image: the file name without its extension and "-m<digit>" mark,
 // with "&" standing for "/".

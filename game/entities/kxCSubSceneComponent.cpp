@@ -6,30 +6,18 @@
 #include "game/entities/kxCParticleComponent.h"
 #include "game/entities/kxIEntity.h"
 
+#include "game/framework/GameWindowHooks.h"
 #include "game/framework/TextHelpers.h"
-#include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCUserSettings.h"
 
 namespace TS50
 {
-
-namespace
-{
-
-bool IsCasualPlayer()
-{
-    const kxCUserSettings* player = gProfileManager ? gProfileManager->GetCurrentPlayer() : nullptr;
-    return player && player->IsCasualMode();
-}
-
-} // namespace
 
 void kxCSubSceneComponent::Init()
 {
     TString name = GetEntityName(GetOwner());
     targetScene = ExtractTaggedNumber(FindSubstring(name, "SUBH") >= 0 ? "SUBH" : "SUB", name);
     kxCParticleComponent* particle = nullptr;
-    if (targetScene == 0 || !IsCasualPlayer() || !GetComponent(GetOwner(), particle))
+    if (targetScene == 0 || !IsCasualModePlayer() || !GetComponent(GetOwner(), particle))
         return;
     particle->scriptFile = TwinkleScript;
     particle->active = true;

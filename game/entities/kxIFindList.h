@@ -4,6 +4,7 @@
 // off as they are found. The list itself belongs to the play layer.
 
 #include "core/platform/TString.h"
+#include "game/framework/TVec2i.h"
 
 namespace TS50
 {
@@ -16,6 +17,13 @@ public:
     virtual void AddItem(TString item) = 0;
     // One fewer of the item to find.
     virtual void MarkFound(TString item) = 0;
+    // Removes every row.
+    virtual void Clear() {}
+    // Redraws the rows.
+    virtual void Refresh() {}
+    virtual int GetEntryCount() const { return 0; }
+    // Where the row listing the item is drawn; (0, 0) when no row lists it.
+    virtual TVec2i GetItemPosition(const TString& /*item*/) const { return {0, 0}; }
 };
 
 } // namespace TS50

@@ -22,7 +22,8 @@ public:
 
     void AddItem(TString item) override;
     void MarkFound(TString item) override;
-    void Clear() { mEntries.clear(); }
+    void Clear() override { mEntries.clear(); }
+    int GetEntryCount() const override { return static_cast<int>(mEntries.size()); }
     const std::vector<SEntry>& GetEntries() const { return mEntries; }
     // Keeps the level name without its folder and extension: the base of the labels of the
     // list's sentence ("levels/attic.txt" gives "attic").
