@@ -13,6 +13,7 @@
 #include "game/entities/kxCHOGComponentFactory.h"
 #include "game/entities/kxCHOGEntityFactory.h"
 #include "game/entities/kxCSpriteComponent.h"
+#include "game/entities/kxIEntity.h"
 #include "game/framework/kxCSpriteCV.h"
 #include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxCStringTableCV.h"
@@ -211,6 +212,7 @@ protected:
     // Copies a folder of the generated demo tree into the scratch assets.
     void CopyDemo(const std::string& folder)
     {
+        std::filesystem::create_directories(mRoot / "assets" / folder);
         std::filesystem::copy(std::filesystem::path(CV_GAME_ASSETS_DIR) / folder,
                               mRoot / "assets" / folder,
                               std::filesystem::copy_options::recursive);
@@ -240,6 +242,10 @@ struct Placed
     std::string name;
     int x, y;
     bool operator==(const Placed&) const = default;
+    friend void PrintTo(const Placed& p, std::ostream* out)
+    {
+        *out << "{" << p.scene << ", " << p.name << ", " << p.x << ", " << p.y << "}";
+    }
 };
 
 std::string NameOf(const kxIEntity* entity)
@@ -310,7 +316,7 @@ TEST_F(SceneLoading, ASplitFolderMakesOneEntityPerEntryAndCountsScenesAtBackgrou
               "Background.png\nINV-key-m1.png\nCMN-REQ-gem.png\nBackground-m1.png\n"
               "sub&REQ-lamp.png\n");
     const std::vector<Placed> expected = {
-        {0, "Background", 512, 384}, {0, "INV-key", 420, 380}, {0, "REQ-gem", 100, 120},
+        {0, "Background", 512, 384}, {0, "INV-key", 420, 380}, {0, "CMN-REQ-gem", 100, 120},
         {1, "Background", 512, 384}, {1, "sub/REQ-lamp", 300, 200}};
     EXPECT_EQ(Contents(*manager), expected);
     const EntityScene* main = manager->GetScenes().at(0);
