@@ -141,6 +141,13 @@ void kxCUserSettings::SetPlayerIdHash(uint16_t id)
         mDataFile->SetInt("playerIdHash", id);
 }
 
+void kxCUserSettings::SetJournalLastPage(int page)
+{
+    mJournalLastPage = page;
+    if (mDataFile)
+        mDataFile->SetInt("jrnMaxPg", page);
+}
+
 void kxCUserSettings::SetCasualMode(bool casual)
 {
     mCasualMode = casual;

@@ -59,6 +59,8 @@ public:
     bool IsCasualMode() const { return mCasualMode; }
     void SetCasualMode(bool casual);
     int GetJournalLastPage() const { return mJournalLastPage; }
+    // Into "jrnMaxPg" too.
+    void SetJournalLastPage(int page);
     int GetJournalCurrentPage() const { return mJournalCurrentPage; }
     TString GetLastGui() const { return mLastGui; }
 

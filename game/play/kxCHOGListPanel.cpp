@@ -26,4 +26,16 @@ void kxCHOGListPanel::MarkFound(TString item)
         ++entry->found;
 }
 
+void kxCHOGListPanel::SetLevelName(const TString& levelName)
+{
+    TString base = levelName;
+    // Without a dot the erase starts at -1, which counts from the end: the last character goes.
+    // The string table's labels are made to match that.
+    base.Erase(base.FindChar('.', TSearchFlags(kSearchBackward)), -1);
+    const int slash = base.FindChar('/', TSearchFlags(kSearchBackward));
+    if (slash >= 0)
+        base.Erase(0, slash + 1);
+    mLevelBaseName = base;
+}
+
 } // namespace TS50

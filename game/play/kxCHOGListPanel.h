@@ -25,11 +25,16 @@ public:
     void Clear() override { mEntries.clear(); }
     int GetEntryCount() const override { return static_cast<int>(mEntries.size()); }
     const std::vector<SEntry>& GetEntries() const { return mEntries; }
+    // Keeps the level name without its folder and extension: the base of the labels of the
+    // list's sentence ("levels/attic.txt" gives "attic").
+    void SetLevelName(const TString& levelName);
+    const TString& GetLevelBaseName() const { return mLevelBaseName; }
 
 private:
     SEntry* Find(const TString& item);
 
     std::vector<SEntry> mEntries;
+    TString mLevelBaseName;
 };
 
 } // namespace TS50
