@@ -6,7 +6,7 @@
 #include "game/entities/SceneLoader.h"
 #include "game/entities/SceneView.h"
 #include "game/entities/kxCEntityManager.h"
-#include "game/entities/kxICursorManager.h"
+#include "game/framework/kxICursorManager.h"
 #include "game/entities/kxIHUD.h"
 #include "game/entities/kxIInventory.h"
 #include "game/entities/kxILevelController.h"

@@ -3,6 +3,7 @@
 #include "game/entities/kxCHOGComponentFactory.h"
 #include "game/entities/kxCHOGCore.h"
 #include "game/entities/kxCHOGEntityFactory.h"
+#include "game/entities/kxCHOGGameLevel.h"
 #include "game/entities/kxCHOGMenuFactory.h"
 #include "game/framework/GameWindowHooks.h"
 #include "game/framework/kxCProfileManager.h"
@@ -11,8 +12,11 @@
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIAudioManager.h"
+#include "game/framework/kxIMovie.h"
 #include "game/play/FrameworkMenus.h"
 #include "game/play/kxCCursorManager.h"
+#include "game/play/kxCHOGPlayServices.h"
+#include "game/play/kxCLevelWindowServices.h"
 #include "game/play/kxCHOGHighScoresMenu.h"
 #include "game/play/kxCHOGInfoBoxMenu.h"
 
@@ -27,10 +31,15 @@ bool IsCasualMode()
     return !gProfileManager || gProfileManager->GetCurrentPlayer()->IsCasualMode();
 }
 
-// The level window keeps no pause of its own yet, so no level is ever paused.
-bool IsLevelPaused(kxCWindow* /*level*/)
+kxCHOGGameLevel* AsLevel(kxCWindow* window)
 {
-    return false;
+    return dynamic_cast<kxCHOGGameLevel*>(window);
+}
+
+bool IsLevelPaused(kxCWindow* window)
+{
+    const kxCHOGGameLevel* level = AsLevel(window);
+    return level && level->IsPaused();
 }
 
 void PlaySoundEffect(const TString& file)
@@ -80,6 +89,26 @@ CGame::CGame()
     hooks.submitScore = [] { kxCHOGHighScoresMenu::SubmitScore(); };
     hooks.createCursorManager = []() -> kxICursorManager* { return new kxCCursorManager(); };
     hooks.deleteFactories = DeleteFactories;
+    hooks.createGameLevel = [](kxCUserSettings* player) -> kxCWindow*
+    { return new kxCHOGGameLevel(player); };
+    hooks.loadGameLevel = [](kxCWindow* window, TString levelName, kxICursorManager* cursors)
+    {
+        if (kxCHOGGameLevel* level = AsLevel(window))
+            level->Load(levelName, cursors);
+    };
+    hooks.hasEntityManager = [](kxCWindow* window)
+    {
+        const kxCHOGGameLevel* level = AsLevel(window);
+        return level && level->GetEntityManager() != nullptr;
+    };
+    hooks.stopLevelMovie = [](kxCWindow* window)
+    {
+        if (kxCHOGGameLevel* level = AsLevel(window))
+            if (level->GetMovie())
+                level->GetMovie()->Stop();
+    };
+    InstallPlayServices();
+    InstallLevelWindowServices();
 
     GameWindowHooks windowHooks = GetGameWindowHooks();
     windowHooks.onMouseLeave = []
