@@ -8,6 +8,7 @@
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCFileCV.h"
 #include "game/framework/kxCFontCV.h"
+#include "game/framework/kxCMovieCV.h"
 #include "game/framework/kxCParticleSpriteCV.h"
 #include "game/framework/kxCSceneCV.h"
 #include "game/framework/kxCSpriteCV.h"
@@ -126,6 +127,11 @@ std::shared_ptr<kxIColour> kxCPlatformCV::CreateColour(float r, float g, float b
 std::shared_ptr<kxIScene> kxCPlatformCV::CreateScene()
 {
     return std::make_shared<kxCSceneCV>();
+}
+
+std::shared_ptr<kxIMovie> kxCPlatformCV::CreateMovie(TString file)
+{
+    return std::make_shared<kxCMovieCV>(file);
 }
 
 std::shared_ptr<kxIFont> kxCPlatformCV::GetFont(TString file, int size)

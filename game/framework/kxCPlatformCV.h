@@ -19,6 +19,7 @@ class kxIAnimatingSprite;
 class kxIColour;
 class kxIScene;
 class kxIFont;
+class kxIMovie;
 struct TextSpriteDesc;
 
 class kxCPlatformCV : public kxIPlatform
@@ -65,6 +66,8 @@ public:
                                                                      int layer);
     static std::shared_ptr<kxIColour> CreateColour(float r, float g, float b, float a);
     static std::shared_ptr<kxIScene> CreateScene();
+    // A full-screen movie that starts at once; finished at once when the file does not exist.
+    static std::shared_ptr<kxIMovie> CreateMovie(TString file);
     // One font per (file, size) for the whole run.
     static std::shared_ptr<kxIFont> GetFont(TString file, int size);
     static void ClearFontCache();
