@@ -1,13 +1,16 @@
 // The tree of the build read by the game's own readers on a real window: every layout builds
 // its windows through the window manager with the game's menus, every "key = value" file reads
-// back as written, and every texture page files its pieces as textures.
+// back as written, every texture page files its pieces as textures and every split scene's
+// coords file names pictures the tree holds.
 #include "DemoTreeSupport.h"
 #include "RendererTestSupport.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/TStringTable.h"
 #include "core/render/TextureServices.h"
+#include "game/entities/SceneLoader.h"
 #include "game/entities/kxCHOGMenuFactory.h"
+#include "game/framework/TextHelpers.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCPlatformCV.h"
@@ -15,12 +18,14 @@
 #include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxCWindow.h"
 #include "game/framework/kxCWindowManager.h"
+#include "game/framework/kxIFile.h"
 #include "game/framework/kxIHOGMenu.h"
 #include "game/play/FrameworkMenus.h"
 #include "tools/democontent/RuleChecker.h"
 #include "tools/democontent/TreeFiles.h"
 
 #include <regex>
+#include <set>
 
 namespace democontent
 {
@@ -141,7 +146,9 @@ TEST_F(GameReadersTest, EveryLayoutBuildsItsWindowsWithTheControlsItsMenuLooksUp
                 EXPECT_EQ(asMenu->GetTypeName(), menu->type) << path;
             }
             if (*menu->name)
+            {
                 EXPECT_STREQ(top->GetName().CStr(), menu->name) << path;
+            }
             for (const char* control : menu->controls)
                 EXPECT_NE(top->FindByName(TString(control)), nullptr) << path << ": " << control;
         }
@@ -149,6 +156,11 @@ TEST_F(GameReadersTest, EveryLayoutBuildsItsWindowsWithTheControlsItsMenuLooksUp
         EXPECT_TRUE(gRootWindow->GetChildren().empty()) << path;
     }
     EXPECT_EQ(menus, static_cast<int>(MenuLayouts().size()));
+    // Nothing was passed over on the way: no unknown word, style, include or picture.
+    const std::string log = ReadText(GetLogPath().CStr());
+    for (const char* complaint : {"Unknown command", "Unknown layout style", "Cannot open",
+                                  "Layout include", "could not", "failed", "missing"})
+        EXPECT_EQ(log.find(complaint), std::string::npos) << complaint << " in\n" << log;
     EXPECT_GE(layouts.size(), MenuLayouts().size() + 2); // the journal pages besides
 }
 
@@ -215,6 +227,45 @@ TEST_F(GameReadersTest, EveryTexturePageFilesItsPiecesAsTextures)
             EXPECT_EQ(piece->GetHeight(), record.height) << record.name;
         }
     }
+}
+
+TEST_F(GameReadersTest, EverySplitSceneNamesPicturesTheTreeHolds)
+{
+    const std::vector<std::string> levels = FilesMatching("levels/([^/]+)/\\1\\.txt");
+    int scenes = 0;
+    for (const std::string& level : levels)
+    {
+        const std::string scene = level.substr(0, level.size() - 4) + ".psd";
+        const std::string folder = SplitFolderFor(scene);
+        const std::shared_ptr<kxIFile> coords = kxCPlatformCV::CreateFile();
+        if (!coords->Open(TString((folder + "coords.txt").c_str()), "rb"))
+            continue; // a level in the layered form only
+        ++scenes;
+        const std::vector<CoordsEntry> entries = ParseCoordsFile(*coords);
+        // Every line but the closing "END, 0, 0" is an entry; the first is the main scene.
+        ASSERT_EQ(entries.size(), SplitLines(ReadText(BuiltTree() / folder / "coords.txt")).size() - 1)
+            << folder;
+        EXPECT_EQ(entries.front().name, "Background.png") << folder;
+        std::set<std::string> paged;
+        for (const std::string& page : FilesMatching((folder + "texturePage[0-9]+\\.txt").c_str()))
+        {
+            kxCTextureManager::Page parsed;
+            kxCTextureManager::ParsePage(ReadText(BuiltTree() / page), parsed);
+            for (const kxCTextureManager::PageRecord& record : parsed.records)
+                paged.insert(record.name);
+        }
+        for (const CoordsEntry& entry : entries)
+        {
+            const std::string picture =
+                ImagePathFor(TString(entry.name.c_str()), TString(folder.c_str())).CStr();
+            EXPECT_TRUE(paged.count(picture) || std::filesystem::exists(BuiltTree() / picture))
+                << folder << ": " << entry.name << " as " << picture;
+            EXPECT_TRUE(entry.x >= 0 && entry.x <= 1024 && entry.y >= 0 && entry.y <= 768)
+                << folder << ": " << entry.name;
+            EXPECT_FALSE(EntityNameForSplitImage(entry.name).IsEmpty()) << entry.name;
+        }
+    }
+    EXPECT_GE(scenes, 2); // the demo and the cellar's split twin
 }
 
 } // namespace
