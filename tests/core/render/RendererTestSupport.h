@@ -54,7 +54,9 @@ protected:
         DxSetErrorBoxFunction([](PlatWindow, const std::string&, const std::string&) {});
         renderer = TRenderer::Instance();
         TDxDeviceSettings s;
-        s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING;
+        // The OpenGL device is multithreaded, as the engine makes it: with an asset manager the
+        // loader thread uploads textures in a context of its own.
+        s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING | (fake ? 0 : GFX_CREATE_MULTITHREADED);
         s.deviceType = GfxDeviceType::Hal;
         s.adapterFormat = GfxFormat::X8R8G8B8;
         s.pp.backBufferWidth = kWidth;

@@ -7,6 +7,7 @@
 
 #include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"
+#include "core/files/TAssetManager.h"
 #include "game/framework/GameWindowHooks.h"
 #include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCKeyInputHandler.h"
@@ -18,6 +19,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -46,6 +48,8 @@ protected:
     void SetUp() override
     {
         Start(false);
+        // Animation files load through the asset manager, as in the game.
+        mAssets.emplace();
         mOldFolder = std::filesystem::current_path();
         char pattern[] = "/tmp/cvelements.XXXXXX";
         mRoot = mkdtemp(pattern);
@@ -72,6 +76,7 @@ protected:
         TS50::kxCPlatformCV::ClearFontCache();
         TS50::ClearFileIndex();
         TS50::SetDataFolders("", "", "");
+        mAssets.reset();
         std::filesystem::current_path(mOldFolder);
         std::error_code error;
         std::filesystem::remove_all(mRoot, error);
@@ -112,6 +117,7 @@ protected:
         return dynamic_cast<T*>(TS50::gWindowManager->FindWindow(name));
     }
 
+    std::optional<TS50::TAssetManager> mAssets;
     std::filesystem::path mRoot;
     std::filesystem::path mOldFolder;
     EchoStringTable mStrings;
