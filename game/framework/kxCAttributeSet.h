@@ -34,6 +34,8 @@ public:
     void Merge(const kxCAttributeSet& other);
     bool Has(TString key) const { return mPairs.count(key.CStr()) != 0; }
     int GetCount() const { return static_cast<int>(mPairs.size()); }
+    // Every pair, by key (for tools that check what a layout or settings file says).
+    const std::map<std::string, std::string>& GetPairs() const { return mPairs; }
 
     // Reads the asset file into the set; a file that cannot be opened changes nothing.
     static void LoadFromFile(TString path, kxCAttributeSet* set);

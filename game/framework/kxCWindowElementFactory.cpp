@@ -40,6 +40,16 @@ ElementType TypeOf()
     return {Element::kTypeName, &Element::StaticTypeId, &CreateElementOf<Element>};
 }
 
+std::vector<ElementType> ElementTypes()
+{
+    return {
+        TypeOf<kxCPanel>(),       TypeOf<kxCTextBox>(),          TypeOf<kxCButton>(),
+        TypeOf<kxCTextButton>(),  TypeOf<kxCDelayedTextButton>(), TypeOf<kxCCheckBox>(),
+        TypeOf<kxCRadioButton>(), TypeOf<kxCSlider>(),           TypeOf<kxCAnimatedPanel>(),
+        TypeOf<kxCParticlePanel>(),
+    };
+}
+
 } // namespace
 
 void kxCWindowElementFactory::Create()
@@ -57,17 +67,19 @@ void kxCWindowElementFactory::Destroy()
 
 void kxCWindowElementFactory::RegisterElements()
 {
-    const ElementType types[] = {
-        TypeOf<kxCPanel>(),       TypeOf<kxCTextBox>(),          TypeOf<kxCButton>(),
-        TypeOf<kxCTextButton>(),  TypeOf<kxCDelayedTextButton>(), TypeOf<kxCCheckBox>(),
-        TypeOf<kxCRadioButton>(), TypeOf<kxCSlider>(),           TypeOf<kxCAnimatedPanel>(),
-        TypeOf<kxCParticlePanel>(),
-    };
-    for (const ElementType& type : types)
+    for (const ElementType& type : ElementTypes())
     {
         mCreators.emplace(type.typeId(), type.creator);
         DebugLog(TString("Registering window element: ") + type.name);
     }
+}
+
+std::vector<std::string> kxCWindowElementFactory::GetTypeNames()
+{
+    std::vector<std::string> names;
+    for (const ElementType& type : ElementTypes())
+        names.push_back(type.name);
+    return names;
 }
 
 kxCWindow* kxCWindowElementFactory::CreateElement(uint32_t typeId, kxCWindow* parent,

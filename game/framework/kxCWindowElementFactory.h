@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace TS50
 {
@@ -26,6 +28,10 @@ public:
     // Null for an id nobody registered.
     kxCWindow* CreateElement(uint32_t typeId, kxCWindow* parent, bool modal) const;
     bool IsRegistered(uint32_t typeId) const { return mCreators.count(typeId) != 0; }
+
+    // The type words of the ten elements, in registration order (for tools that check layouts
+    // without making a window).
+    static std::vector<std::string> GetTypeNames();
 
 private:
     std::map<uint32_t, Creator> mCreators;

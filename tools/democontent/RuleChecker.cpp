@@ -1,6 +1,6 @@
 #include "tools/democontent/RuleChecker.h"
 
-#include "tools/democontent/LayoutReader.h"
+#include "tools/democontent/LayoutTree.h"
 #include "tools/democontent/SceneWriter.h"
 #include "tools/democontent/TreeFiles.h"
 
@@ -64,14 +64,7 @@ const char* const kFilesTheGameOpens[] = {
     "particles/wellDone/congrats3.png",
 };
 
-struct MenuLayout
-{
-    const char* path;
-    const char* type; // empty: any window
-    const char* name; // empty: the layout chooses
-    std::vector<const char*> controls; // windows the menu looks up and needs
-    bool namedByContent = false; // a level setting names the layout; the game opens no fixed path
-};
+} // namespace
 
 const std::vector<MenuLayout>& MenuLayouts()
 {
@@ -134,12 +127,18 @@ const std::vector<MenuLayout>& MenuLayouts()
     return kLayouts;
 }
 
+namespace
+{
+
 // The journal's pages, numbered from 0: the top window of page n is "JournalWindow<n>".
 const char* const kJournalControls[] = {"JournalPrevPageButton", "JournalNextPageButton",
                                         "JournalExitButton"};
 
 // Not a layout: the adverts menu's list of addresses, one a line.
 const char kAdvertsFile[] = "gui/layouts/menus/adverts.txt";
+
+// The cross-sell window's games and site, whose links the player's browser opens.
+const char kCrossSellFile[] = "xsell/xsell.xml";
 
 // Layouts whose top window draws a fade overlay the code drives: it needs a percentage of 1
 // or more, or the overlay is never made.
@@ -192,6 +191,7 @@ public:
 
     std::vector<std::string> Run()
     {
+        const TreeAsAssets tree(mRoot);
         for (const char* file : kFilesTheGameOpens)
             if (!Exists(file))
                 Report(file, "the game opens this file, but the tree lacks it");
@@ -218,6 +218,8 @@ public:
                 CheckCoords(file);
             else if (StemOf(file).rfind("texturePage", 0) == 0 && EndsWith(file, ".txt"))
                 CheckTexturePage(file);
+            else if (file == kCrossSellFile)
+                CheckCrossSell(file);
             else if (EndsWith(file, ".xml") && file != "settings.xml" && file != "strings.xml")
                 CheckAnimation(file);
             else if (EndsWith(file, ".lua"))
@@ -311,7 +313,7 @@ private:
     void CheckLayout(const std::string& file)
     {
         LayoutWindow top;
-        if (!ReadLayout(mRoot, file, &top, &mProblems))
+        if (!ReadLayout(file, &top, &mProblems))
             return;
         std::set<std::string> names;
         ForEachWindow(top, [&](const LayoutWindow& window) {
@@ -546,6 +548,18 @@ private:
         for (const std::string& line : SplitLines(Read(file)))
             if (!line.empty() && !StartsWith(line, "https://") && !StartsWith(line, "http://"))
                 Report(file, "an advert address is an http or https link (" + line + ")");
+    }
+
+    // Root "xsell"; every "link" an http or https address, as for the adverts.
+    void CheckCrossSell(const std::string& file)
+    {
+        static const std::regex kLink("\\blink=\"([^\"]*)\"");
+        const std::string text = Read(file);
+        if (text.find("<xsell>") == std::string::npos)
+            Report(file, "the cross-sell page's root element is \"xsell\"");
+        for (std::sregex_iterator link(text.begin(), text.end(), kLink), end; link != end; ++link)
+            if (!StartsWith((*link)[1].str(), "https://") && !StartsWith((*link)[1].str(), "http://"))
+                Report(file, "a cross-sell link is an http or https link (" + (*link)[1].str() + ")");
     }
 
     // The credits reader splits at LF and takes the character before it for a CR: CR LF line
