@@ -1,6 +1,7 @@
 #include "game/framework/kxCTextureCV.h"
 
 #include "core/files/TAsset.h"
+#include "core/files/TAssetManager.h"
 #include "core/platform/Log.h"
 #include "core/render/TTexture.h"
 
@@ -38,9 +39,16 @@ kxCTextureCV::kxCTextureCV(int width, int height)
 kxCTextureCV::kxCTextureCV(const TString& name)
 {
     mTexture = TTexture::Get(name);
-    // Asking the size loads it now (through the loader when there is one, waiting for it).
+    // Loads it now, through the loader when there is one, and waits: also for a load the loader
+    // thread has under way, whose size may be known before it has finished. Without an asset
+    // manager, asking the size loads it in place.
     if (mTexture && mTexture->GetLoadState() == TAsset::kNotLoaded)
-        mTexture->GetWidth();
+    {
+        if (TAssetManager::Instance())
+            mTexture->LoadNow();
+        else
+            mTexture->GetWidth();
+    }
     if (!mTexture || mTexture->GetLoadState() != TAsset::kLoaded)
     {
         // A sprite over it then draws nothing rather than a stale or empty picture.
