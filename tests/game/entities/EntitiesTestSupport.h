@@ -2,6 +2,9 @@
 
 // The game's component and entity factories installed for a test.
 
+#include "FrameworkTestSupport.h"
+#include "TextureTestSupport.h"
+
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCHOGComponentFactory.h"
 #include "game/entities/kxCHOGEntity.h"
@@ -54,6 +57,22 @@ protected:
 
 class FactoryTest : public FactoryTestOn<testing::Test>
 {
+};
+
+// Textures on the fake texture device and a scratch folder, made and removed around the test.
+class ScratchTextureTest : public TS50::FakeTextureTest, public frameworktest::ScratchFolder
+{
+protected:
+    void SetUp() override
+    {
+        FakeTextureTest::SetUp();
+        Make();
+    }
+    void TearDown() override
+    {
+        Remove();
+        FakeTextureTest::TearDown();
+    }
 };
 
 } // namespace entitiestest

@@ -58,18 +58,12 @@ public:
     Sounds played;
 };
 
-class Pieces : public FakeTextureTest, public frameworktest::ScratchFolder
+class Pieces : public entitiestest::FactoryTestOn<entitiestest::ScratchTextureTest>
 {
 protected:
     void SetUp() override
     {
-        FakeTextureTest::SetUp();
-        Make();
-        testing::internal::CaptureStderr();
-        mComponents.RegisterComponents();
-        testing::internal::GetCapturedStderr();
-        gComponentFactory = &mComponents;
-        gEntityFactory = &mEntities;
+        FactoryTestOn::SetUp();
         mScene = kxCPlatformCV::CreateScene();
         SetGameScene(mScene.get());
         gAudioManager = &mAudio;
@@ -82,10 +76,7 @@ protected:
         SetGameScene(nullptr);
         mScene.reset();
         kxCParticleManager::DeleteInstance();
-        gComponentFactory = nullptr;
-        gEntityFactory = nullptr;
-        Remove();
-        FakeTextureTest::TearDown();
+        FactoryTestOn::TearDown();
     }
 
     // An entity of the name's kind with a shown 8x8 sprite at (x, y).
@@ -138,8 +129,6 @@ protected:
         return piece->Select(groups, selection, 40, 40);
     }
 
-    kxCHOGComponentFactory mComponents;
-    kxCHOGEntityFactory mEntities;
     std::shared_ptr<kxIScene> mScene;
     RecordingAudio mAudio;
     std::vector<std::unique_ptr<kxIEntity>> mOwned;

@@ -1,8 +1,7 @@
 // The scene loader: the split index "coords.txt", the names and image paths of split images,
 // the split folder a language picks, the layered file's layers and the scenes they open.
 
-#include "FrameworkTestSupport.h"
-#include "TextureTestSupport.h"
+#include "EntitiesTestSupport.h"
 
 #include "core/files/ImageFiles.h"
 #include "core/render/TTexture.h"
@@ -177,27 +176,18 @@ namespace
 {
 
 // The factories, a texture manager on the fake texture device and a scratch asset tree.
-class SceneLoading : public FakeTextureTest, public frameworktest::ScratchFolder
+class SceneLoading : public entitiestest::FactoryTestOn<entitiestest::ScratchTextureTest>
 {
 protected:
     void SetUp() override
     {
-        FakeTextureTest::SetUp();
-        Make();
-        testing::internal::CaptureStderr();
-        mComponents.RegisterComponents();
-        testing::internal::GetCapturedStderr();
-        gComponentFactory = &mComponents;
-        gEntityFactory = &mEntities;
+        FactoryTestOn::SetUp();
         gTextureManager = &mTextures;
     }
     void TearDown() override
     {
         gTextureManager = nullptr;
-        gComponentFactory = nullptr;
-        gEntityFactory = nullptr;
-        Remove();
-        FakeTextureTest::TearDown();
+        FactoryTestOn::TearDown();
     }
 
     // An opaque image of one colour (0xAARRGGBB) under assets/.
@@ -231,8 +221,6 @@ protected:
                                                   nullptr, 0);
     }
 
-    kxCHOGComponentFactory mComponents;
-    kxCHOGEntityFactory mEntities;
     kxCTextureManager mTextures;
 };
 
