@@ -34,18 +34,19 @@ kxICursorManager* LevelCursors()
 
 } // namespace
 
-kxCHOGConversationPanel* OpenConversation(const TString& id)
+void OpenConversation(const TString& id)
 {
     if (!gWindowManager)
-        return nullptr;
+        return;
     auto* panel =
         dynamic_cast<kxCHOGConversationPanel*>(gWindowManager->LoadLayout(kConversationLayout, true, gRootWindow));
     if (!panel)
-        return nullptr;
+        return;
+    // The pointer changes before the first message: a conversation without one closes the
+    // panel at once, and that gives the game cursor back, which must stay so.
+    ShowGameCursor(false);
     panel->SetConversationId(id);
     panel->NextMessage();
-    ShowGameCursor(false);
-    return panel;
 }
 
 void ShowStoryPanel(const TString& text, const TString& image)

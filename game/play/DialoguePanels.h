@@ -10,8 +10,6 @@
 namespace TS50
 {
 
-class kxCHOGConversationPanel;
-
 constexpr const char* kConversationLayout = "gui/layouts/game/conversation.txt";
 constexpr const char* kStoryLayout = "gui/layouts/game/story.txt";
 constexpr const char* kHintDialogueLayout = "gui/layouts/game/hintDialogue.txt";
@@ -19,9 +17,8 @@ constexpr const char* kHintDialogueName = "hintDialoguePanel";
 constexpr const char* kHintDialogueTextName = "hintDialogueText";
 
 // A new conversation panel on top (also over one already open) showing the conversation's
-// first message; the system pointer takes the place of the game cursor. Null when the layout
-// cannot be built.
-kxCHOGConversationPanel* OpenConversation(const TString& id);
+// first message; the system pointer takes the place of the game cursor.
+void OpenConversation(const TString& id);
 // The open story panel, or a new one, shows the text as it is and the picture.
 void ShowStoryPanel(const TString& text, const TString& image);
 // The open hint dialogue, or a new one (not modal), shows the text.
