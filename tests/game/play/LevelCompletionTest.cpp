@@ -183,8 +183,8 @@ TEST_F(LevelCompletion, RunsEachStepThatTheLevelHasThroughToTheNextLevel)
         kxCAttributeSet* settings = mLevel->GetLevelSettings();
         if (c.screens)
         {
-            settings->SetString("congratsLayoutFile", "gui/layouts/game/congrats.txt");
-            settings->SetString("rewardLayoutFile", "gui/layouts/game/levelResult.txt");
+            settings->Set("congratsLayoutFile", "gui/layouts/game/congrats.txt");
+            settings->Set("rewardLayoutFile", "gui/layouts/game/levelResult.txt");
         }
         if (c.conversation)
         {

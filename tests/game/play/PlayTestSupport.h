@@ -15,6 +15,7 @@
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxICursorManager.h"
 #include "game/framework/kxIScene.h"
+#include "game/framework/fncButtonAction.h"
 #include "game/framework/kxIStringTable.h"
 #include "game/play/CGame.h"
 

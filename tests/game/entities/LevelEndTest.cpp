@@ -1,0 +1,58 @@
+// A level of the generated demo content played to its end on the OpenGL device: once its last
+// item is found the completion sequence runs (the level's congratulation and reward layouts
+// name screens this game's factory does not make here, so nothing waits on them) and the level
+// asks for the screen that follows it.
+#include "DemoContentTestSupport.h"
+
+#include "game/entities/kxCHOGCore.h"
+#include "game/play/kxCHOGLevelController.h"
+
+#include <string>
+
+using namespace TS50;
+using namespace demotest;
+
+namespace
+{
+
+class LevelEnd : public DemoContentTest
+{
+protected:
+    void TearDown() override
+    {
+        kxCHOGCore::DeleteInstance();
+        DemoContentTest::TearDown();
+    }
+};
+
+TEST_F(LevelEnd, TheCellarFoundInFullEndsInTheHighScores)
+{
+    kxCHOGGameLevel* level = Open("levels/cellar/cellar.txt");
+    kxCEntityManager* manager = level->GetEntityManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->GetScenes().size(), 1u) << Log();
+    auto* controller = dynamic_cast<kxCHOGLevelController*>(manager->GetLevelController());
+    ASSERT_NE(controller, nullptr);
+
+    // The bottle, the candle and the barrel.
+    for (auto [x, y] : {std::pair{250, 500}, {640, 330}, {820, 560}})
+    {
+        Click(x, y);
+        gWindowManager->UpdateWindows(16);
+    }
+    std::string states = std::to_string(controller->GetCompletionState());
+    // At most 20 seconds of play at 60 frames a second.
+    for (int frame = 0; frame < 1200 && kxCHOGCore::Instance()->GetPendingScene().IsEmpty(); ++frame)
+    {
+        gWindowManager->UpdateWindows(16);
+        const std::string state = std::to_string(controller->GetCompletionState());
+        if (!states.ends_with(" " + state) && states != state)
+            states += " " + state;
+    }
+    EXPECT_EQ(kxCHOGCore::Instance()->GetPendingScene(), "highScoreScreen");
+    EXPECT_TRUE(manager->IsNextLevelPending());
+    // Playing, Completed, and Playing again once the level has moved on.
+    EXPECT_EQ(states, "0 1 0");
+}
+
+} // namespace
