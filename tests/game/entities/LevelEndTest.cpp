@@ -1,7 +1,7 @@
 // A level of the generated demo content played to its end on the OpenGL device: once its last
-// item is found the completion sequence runs (the level's congratulation and reward layouts
-// name screens this game's factory does not make here, so nothing waits on them) and the level
-// asks for the screen that follows it.
+// item is found the completion sequence runs and the level asks for the screen that follows
+// it. The level's congratulation and reward layouts name screens of the game's own factory,
+// which this fixture does not install, so each wait ends once the frame's windows are attached.
 #include "DemoContentTestSupport.h"
 
 #include "game/entities/kxCHOGCore.h"
@@ -51,8 +51,9 @@ TEST_F(LevelEnd, TheCellarFoundInFullEndsInTheHighScores)
     }
     EXPECT_EQ(kxCHOGCore::Instance()->GetPendingScene(), "highScoreScreen");
     EXPECT_TRUE(manager->IsNextLevelPending());
-    // Playing, Completed, and Playing again once the level has moved on.
-    EXPECT_EQ(states, "0 1 0");
+    // Playing, Completed, WaitCongrats, WaitReward, and Playing again once the level has
+    // moved on.
+    EXPECT_EQ(states, "0 1 6 8 0");
 }
 
 } // namespace
