@@ -60,6 +60,11 @@ void kxCCursorManager::CountMisclick()
     mCursor->CountMisclick();
 }
 
+void kxCCursorManager::UpdateCursor(int /*ms*/)
+{
+    mCursor->Update();
+}
+
 void kxCCursorManager::ShowCursor(bool show, const TVec2i& position)
 {
     mCursor->Show(show);
