@@ -48,7 +48,8 @@ public:
     void SetDefaultCursor(const TVec2i& position) override;
     void ShowRollOver(kxIEntity* item, const TVec2i& position) override;
     int GetCurrentKind() const override;
-    int GetCursorFrame() override { return 0; }
+    // The frame the shown cursor's animation is at.
+    int GetCursorFrame() override;
     // The misclick penalty's step; the entity manager runs it before the level controller's.
     void UpdateCursor(int ms) override;
 
