@@ -1,14 +1,24 @@
+// The mini-game half of the level controller: the rule bytes, the routing of clicks to the
+// pieces, the scene set-up and the wrong-click cross of spot-the-difference scenes.
+
 #include "game/play/kxCHOGLevelController.h"
 
 #include "game/entities/EntityScene.h"
-#include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCJigsawComponent.h"
+#include "game/entities/kxCJoinTheDotsComponent.h"
 #include "game/entities/kxCRotateComponent.h"
+#include "game/entities/kxCSpotTheDiffComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxISelectableMiniGameComponent.h"
 #include "game/framework/kxCAttributeSet.h"
+#include "game/framework/kxCPlatformCV.h"
+#include "game/framework/kxIAnimatingSprite.h"
+#include "game/framework/kxIAudioManager.h"
+#include "game/play/MiniGameRules.h"
+#include "game/play/MiniGameSetUp.h"
 
-#include <map>
+#include <algorithm>
+#include <cstring>
 
 namespace TS50
 {
@@ -16,44 +26,62 @@ namespace TS50
 namespace
 {
 
-// The entity's first mini-game piece, or null.
-kxIBoomerangComponent* FirstPiece(const kxIEntity* entity)
+// The entity's first selectable piece in type-id order, or null.
+kxISelectableMiniGameComponent* FirstSelectable(const kxIEntity* entity)
 {
-    const std::vector<kxIComponent*> pieces = GetComponents<kxIBoomerangComponent>(entity);
-    return pieces.empty() ? nullptr : static_cast<kxIBoomerangComponent*>(pieces.front());
+    const std::vector<kxIComponent*> pieces = GetComponents<kxISelectableMiniGameComponent>(entity);
+    return pieces.empty() ? nullptr : static_cast<kxISelectableMiniGameComponent*>(pieces.front());
 }
 
-bool RuleIsSet(const kxCAttributeSet& settings, const char* key)
+bool HasSpotTheDiff(const kxIEntity* entity)
 {
-    return settings.Has(key) && settings.GetString(key) != "0";
+    return entity->GetComponent(kxCSpotTheDiffComponent::StaticTypeId()) != nullptr;
 }
 
 } // namespace
 
-bool kxCHOGLevelController::ClickJigsawPiece(kxIEntity* entity, EntityScene* /*scene*/)
+kxCHOGLevelController::~kxCHOGLevelController()
+{
+    // The cross stays in the scene for the level's life; the scene outlives the level.
+    if (mCross && mCross->IsInScene())
+        mCross->RemoveFromScene();
+}
+
+bool kxCHOGLevelController::PutDownJigsawPiece(kxIEntity* entity, EntityScene* scene)
 {
     kxCJigsawComponent* piece = nullptr;
     if (!GetComponent(entity, piece))
         return false;
     piece->Drop(mGroups, mToleranceX, mToleranceY);
+    if ((piece->ruleFlags & kxCJigsawComponent::kRulePostDrop) && scene)
+        RestoreJigsawOrder(*this, *scene);
     return true;
 }
 
-bool kxCHOGLevelController::DropJigsawPiece(kxIEntity* entity, EntityScene* /*scene*/)
+bool kxCHOGLevelController::PickUpJigsawPiece(kxIEntity* entity, EntityScene* scene)
 {
     kxCJigsawComponent* piece = nullptr;
-    if (!GetComponent(entity, piece))
+    if (!GetComponent(entity, piece) || !piece->PickUp())
         return false;
-    piece->PickUp();
+    if (scene)
+        RaiseJigsawPiece(*this, *scene, entity);
     return true;
 }
 
 void kxCHOGLevelController::ReadRules(const kxCAttributeSet& settings)
 {
-    mRules[0] = RuleIsSet(settings, "JIGOrdered") || RuleIsSet(settings, "JIGLayerOrdered");
-    mRules[2] = RuleIsSet(settings, "FullReset");
-    mRules[3] = RuleIsSet(settings, "JTDTipReset");
-    mRules[4] = RuleIsSet(settings, "JTDMaskReveal");
+    // A key only ever switches its byte on; the two ordered keys share byte 0.
+    static const struct
+    {
+        const char* key;
+        int byte;
+    } kRuleKeys[] = {
+        {"FullReset", 2}, {"JIGOrdered", 0}, {"JIGLayerOrdered", 0}, {"JTDTipReset", 3},
+        {"JTDMaskReveal", 4},
+    };
+    for (const auto& rule : kRuleKeys)
+        if (settings.GetInt(rule.key, 0) != 0)
+            mRules[rule.byte] = 1;
 }
 
 void kxCHOGLevelController::ResetSelections(EntityScene* scene)
@@ -62,70 +90,89 @@ void kxCHOGLevelController::ResetSelections(EntityScene* scene)
     if (!scene)
         return;
     for (kxIEntity* entity : scene->entities)
-    {
-        const std::vector<kxIComponent*> selectable =
-            GetComponents<kxISelectableMiniGameComponent>(entity);
-        if (!selectable.empty())
-            static_cast<kxISelectableMiniGameComponent*>(selectable.front())->RefreshState();
-    }
+        if (kxISelectableMiniGameComponent* piece = FirstSelectable(entity))
+            piece->RefreshState();
+    RelinkJoinTheDots(scene);
+    UpdateDifferencesCounter(*this);
 }
 
 void kxCHOGLevelController::SelectPiece(kxIEntity* entity)
 {
-    const std::vector<kxIComponent*> selectable = GetComponents<kxISelectableMiniGameComponent>(entity);
-    if (selectable.empty())
-    {
-        mSelection = nullptr;
+    if (!entity)
         return;
+    if (kxISelectableMiniGameComponent* piece = FirstSelectable(entity))
+    {
+        if (piece->Select(mGroups, mSelection, mToleranceX, mToleranceY))
+        {
+            mSelection = entity;
+            if (HasSpotTheDiff(entity))
+                UpdateDifferencesCounter(*this);
+            return;
+        }
     }
-    auto* piece = static_cast<kxISelectableMiniGameComponent*>(selectable.front());
-    if (piece->Select(mGroups, mSelection, mToleranceX, mToleranceY))
-        mSelection = entity;
+    // A dot clicked out of order keeps the dot the player is joining from.
+    if (!entity->GetComponent(kxCJoinTheDotsComponent::StaticTypeId()))
+        mSelection = nullptr;
 }
 
-void kxCHOGLevelController::GatherPieces(EntityScene* scene)
-{
-    std::map<unsigned, std::vector<kxIEntity*>> families;
-    for (kxIEntity* entity : scene->entities)
-        if (kxIBoomerangComponent* piece = FirstPiece(entity))
-            families[piece->GetTypeId()].push_back(entity);
-    for (auto& [typeId, members] : families)
-        mGroups.push_back(std::move(members));
-}
-
-void kxCHOGLevelController::SetUpSceneMiniGames(EntityScene* scene, kxCAttributeSet* /*settings*/,
-                                                bool /*keepLayout*/)
+void kxCHOGLevelController::RelinkJoinTheDots(EntityScene* scene)
 {
     if (!scene)
         return;
-    GatherPieces(scene);
+    PieceGroups dots(1);
     for (kxIEntity* entity : scene->entities)
+        if (entity->GetComponent(kxCJoinTheDotsComponent::StaticTypeId()))
+            dots.front().push_back(entity);
+    kxIEntity* previous = nullptr;
+    for (auto it = scene->entities.rbegin(); it != scene->entities.rend(); ++it)
     {
-        if (kxIBoomerangComponent* piece = FirstPiece(entity))
-        {
-            piece->Init();
-            piece->SetRules(mRules);
-        }
+        kxCJoinTheDotsComponent* dot = nullptr;
+        if (!GetComponent(*it, dot) || !dot->IsSolved())
+            continue;
+        dot->joined = false;
+        dot->Select(dots, previous, 0, 0);
+        previous = *it;
     }
+}
+
+void kxCHOGLevelController::ShowWrongDifference(const TVec2i& pos, EntityScene* scene)
+{
+    if (!scene || std::none_of(scene->entities.begin(), scene->entities.end(), HasSpotTheDiff))
+        return;
+    if (!mCross)
+    {
+        mCross = kxCPlatformCV::CreateAnimatingSprite(kCrossAnimation, 0);
+        if (!mCross)
+            return;
+        mCross->AddToScene();
+    }
+    mCross->SetPosition(pos);
+    mCross->Restart();
+    if (gAudioManager)
+        gAudioManager->Play(kFailSound, false, false, 0);
+}
+
+void kxCHOGLevelController::SetUpSceneMiniGames(EntityScene* scene, kxCAttributeSet* settings,
+                                                bool keepLayout)
+{
+    TS50::SetUpSceneMiniGames(scene, *this, settings, keepLayout);
 }
 
 void kxCHOGLevelController::RestoreSceneMiniGames(EntityScene* scene)
 {
-    if (scene)
-        GatherPieces(scene);
+    TS50::RestoreSceneMiniGames(scene, *this);
+}
+
+void kxCHOGLevelController::LinkRotatePieces(EntityScene* scene, const kxCAttributeSet& settings)
+{
+    // Any value holding "true" links, whatever surrounds it.
+    if (scene && std::strstr(settings.GetString("linked").CStr(), "true"))
+        kxCRotateComponent::LinkInRing(scene->entities);
 }
 
 void kxCHOGLevelController::LockRotatePieces()
 {
-    for (const auto& group : mGroups)
-    {
-        for (kxIEntity* entity : group)
-        {
-            kxCRotateComponent* rotate = nullptr;
-            if (GetComponent(entity, rotate))
-                rotate->locked = true;
-        }
-    }
+    TS50::LockRotatePieces(mGroups);
 }
 
 } // namespace TS50

@@ -2,17 +2,14 @@
 // window whose main scene draws, its intro movie plays before its music, a click finds a listed
 // item, and leaving it keeps its state in the player's profile, from which reopening restores
 // it.
-#include "DemoContentTestSupport.h"
+#include "DemoLevelFixture.h"
 
-using namespace TS50;
-using namespace demotest;
+#include "game/entities/kxCCollectableComponent.h"
+
+using namespace demoleveltest;
 
 namespace
 {
-
-class DemoLevel : public DemoContentTest
-{
-};
 
 TEST_F(DemoLevel, LoadsDrawsPlaysItsMovieFirstAndIsRestoredFromTheProfile)
 {

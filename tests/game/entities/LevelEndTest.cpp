@@ -2,7 +2,7 @@
 // item is found the completion sequence runs and the level asks for the screen that follows
 // it. The level's congratulation and reward layouts name screens of the game's own factory,
 // which this fixture does not install, so each wait ends once the frame's windows are attached.
-#include "DemoContentTestSupport.h"
+#include "DemoLevelFixture.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/play/kxCHOGLevelController.h"
@@ -10,24 +10,32 @@
 #include <string>
 
 using namespace TS50;
-using namespace demotest;
+using namespace demoleveltest;
 
 namespace
 {
 
-class LevelEnd : public DemoContentTest
+class LevelEnd : public DemoLevel
 {
 protected:
     void TearDown() override
     {
         kxCHOGCore::DeleteInstance();
-        DemoContentTest::TearDown();
+        DemoLevel::TearDown();
+    }
+    kxCHOGGameLevel* OpenCellar()
+    {
+        mLevel = std::make_unique<kxCHOGGameLevel>(gProfileManager->GetCurrentPlayer());
+        gRootWindow->AddChild(mLevel.get());
+        mLevel->Load("levels/cellar/cellar.txt");
+        gWindowManager->UpdateWindows(0);
+        return mLevel.get();
     }
 };
 
 TEST_F(LevelEnd, TheCellarFoundInFullEndsInTheHighScores)
 {
-    kxCHOGGameLevel* level = Open("levels/cellar/cellar.txt");
+    kxCHOGGameLevel* level = OpenCellar();
     kxCEntityManager* manager = level->GetEntityManager();
     ASSERT_NE(manager, nullptr);
     ASSERT_EQ(manager->GetScenes().size(), 1u) << Log();

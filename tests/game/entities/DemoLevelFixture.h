@@ -1,9 +1,8 @@
 #pragma once
 
-// The generated demo content tree on the OpenGL device: a scratch folder holding a copy of the
-// tree, the engine's windows (the movie plays under their top dialog), the game's factories and
-// play services, a recording audio manager and a new player "Tester", and a level window opened
-// from the tree.
+// The demo level from the generated content on the OpenGL device: the content tree copied into
+// a scratch folder, the engine's windows for the intro movie, the game's factories, level
+// services and play services, and a new player. Open() loads the demo level into a level window.
 
 #include "BackBuffer.h"
 #include "EntitiesTestSupport.h"
@@ -19,7 +18,6 @@
 #include "core/ui/TScreen.h"
 #include "core/ui/TWindowManager.h"
 #include "game/entities/EntityScene.h"
-#include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCHOGMenuFactory.h"
 #include "game/entities/kxIEntity.h"
@@ -34,18 +32,16 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace demotest
-{
-
 using namespace TS50;
 
+namespace demoleveltest
+{
 
-inline constexpr const char* kDemoLevel = "levels/demo/demo.txt";
+constexpr const char* kDemoLevel = "levels/demo/demo.txt";
 
-// The engine clock of the test, moved by hand.
 inline uint32_t gNow = 0;
 
-class DemoContentTest : public rendertest::RendererTest
+class DemoLevel : public rendertest::RendererTest
 {
 protected:
     void SetUp() override
@@ -124,11 +120,11 @@ protected:
         RendererTest::TearDown();
     }
 
-    kxCHOGGameLevel* Open(const char* levelName = kDemoLevel)
+    kxCHOGGameLevel* Open()
     {
         mLevel = std::make_unique<kxCHOGGameLevel>(gProfileManager->GetCurrentPlayer());
         gRootWindow->AddChild(mLevel.get());
-        mLevel->Load(levelName);
+        mLevel->Load(kDemoLevel);
         gWindowManager->UpdateWindows(0);
         return mLevel.get();
     }
@@ -206,4 +202,4 @@ inline kxIEntity* FindEntity(const EntityScene* scene, const char* name)
     return nullptr;
 }
 
-} // namespace demotest
+} // namespace demoleveltest
