@@ -170,6 +170,7 @@ void kxCHOGLevelController::SkipMiniGame(EntityScene* scene)
     mCountdown = kSkipDelayMs;
     mCompletionState = SkipDelay;
     BuildSparkleTargets(scene);
+    RelinkJoinTheDots(scene);
 }
 
 void kxCHOGLevelController::BuildSparkleTargets(EntityScene* scene)
