@@ -90,6 +90,11 @@ void kxCHOGPlayServices::OpenConversation(const TString& id)
     TS50::OpenConversation(id);
 }
 
+void kxCHOGPlayServices::ShowStoryPanel(const TString& text, const TString& picture)
+{
+    TS50::ShowStoryPanel(text, picture);
+}
+
 void InstallPlayServices()
 {
     static kxCHOGPlayServices services;

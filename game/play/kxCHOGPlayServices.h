@@ -22,6 +22,7 @@ public:
     void CloseHintDialogue() override;
     bool ConversationExists(const TString& id) override;
     void OpenConversation(const TString& id) override;
+    void ShowStoryPanel(const TString& text, const TString& picture) override;
 };
 
 // Makes the play layer's services the installed ones (and the hint dialogue the one hint

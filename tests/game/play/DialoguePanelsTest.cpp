@@ -6,6 +6,7 @@
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCHintComponent.h"
 #include "game/entities/kxIEntity.h"
+#include "game/entities/kxIPlayServices.h"
 #include "game/framework/kxCTextBox.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/play/DialoguePanels.h"
@@ -105,7 +106,8 @@ TEST_F(DialoguePanels, StoryItemsReuseTheOpenStoryPanel)
     kxCWindow* panel = Find("StoryPanel");
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->IsModal());
-    ShowStoryPanel("An old photograph.", "inventoryIcons/photoB.png");
+    // The collect flow reaches it through the play services.
+    GetPlayServices()->ShowStoryPanel("An old photograph.", "inventoryIcons/photoB.png");
     EXPECT_EQ(Find("StoryPanel"), panel);
     EXPECT_EQ(TextOf(panel, "StoryPanelTxt"), "An old photograph.");
 
