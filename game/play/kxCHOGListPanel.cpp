@@ -102,7 +102,8 @@ void kxCHOGListPanel::AddItem(TString name)
 void kxCHOGListPanel::MarkFound(TString name)
 {
     ListEntry* entry = Find(name);
-    if (!entry)
+    // A name found more often than it was listed would count below nothing and show "(-1)".
+    if (!entry || entry->remaining == 0)
         return;
     --entry->remaining;
     if (mSentenceMode)

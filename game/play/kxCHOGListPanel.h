@@ -39,6 +39,7 @@ public:
     kxCHOGListPanel& operator=(const kxCHOGListPanel&) = delete;
 
     void AddItem(TString name) override;
+    // A name that is not listed, or that has none left to find, is ignored.
     void MarkFound(TString name) override;
     // The rows keep what they show until the next Refresh, AddItem or MarkFound.
     void Clear() override { mEntries.clear(); }

@@ -15,11 +15,13 @@
 #include "game/entities/RandomSelection.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCDelayedTextButton.h"
+#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCSpriteCV.h"
 #include "game/framework/kxCTextBox.h"
 #include "game/framework/kxISprite.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/play/FrameworkMenus.h"
+#include "game/play/kxCCursorManager.h"
 #include "game/play/kxCGUI.h"
 #include "game/play/kxCHOGGUI.h"
 #include "game/play/kxCHOGMiniGameGUI.h"
@@ -219,6 +221,11 @@ TEST_F(HUDPanels, TheFindListCountsRepeatedNamesAndStrikesOffTheFoundOnes)
     EXPECT_EQ(list.GetItemPosition("cup"), Find<kxCWindow>("item3")->GetPosition());
     list.MarkFound("coin");
     EXPECT_EQ(list.Find("coin")->remaining, 0);
+    // Found once more than listed: the count stays at nothing.
+    list.MarkFound("key");
+    list.MarkFound("key");
+    EXPECT_EQ(list.Find("key")->remaining, 0);
+    EXPECT_EQ(Row(1), "key");
 
     // Clearing leaves the rows as they are until the list is refreshed.
     list.Clear();
@@ -443,6 +450,61 @@ TEST_F(HUDPanels, TheMiniGameHUDShowsTheLevelsHelpTextOrNone)
             EXPECT_EQ(Text("GUIMinigameHelpText"), c.label);
         }
     }
+}
+
+// A string table that knows only the name of the key.
+class KeyOnlyStrings : public kxIStringTable
+{
+public:
+    TString GetString(const TString& label) override
+    {
+        return label == "INV-key" ? TString("Brass key") : GetMissingStringMarker();
+    }
+};
+
+TEST_F(HUDPanels, TheRollOverLabelNamesTheItemAboveIt)
+{
+    WriteImage("gui/graphics/misc/rollover.png", 200, 30);
+    WriteText(kxCCursorManager::kRollOverLayout,
+              "Panel\n{\n name = RollOverDialogue\n image = gui/graphics/misc/rollover.png\n"
+              "TextBox\n{\n name = rollOverText\n lineSize = 18\n width = 200\n height = 26\n}\n}\n");
+    InitFileSystem();
+    KeyOnlyStrings strings;
+    gStringTable = &strings;
+    kxCCursorManager cursors;
+    gWindowManager->UpdateWindows(0);
+    kxCWindow* label = cursors.GetRollOverWindow();
+    ASSERT_NE(label, nullptr);
+    auto* text = Find<kxCTextBox>("rollOverText");
+    EXPECT_FALSE(text->GetTextSprite()->IsInScene());
+
+    const struct
+    {
+        const char* name;
+        TVec2i at;
+        const char* shown;
+    } cases[] = {
+        // Without a text in the table: the words after the last '-', blanks for '_'.
+        {"REQ-old_brass_lamp", {300, 400}, "old brass lamp"},
+        // Shown for a second item it only changes its text and place.
+        {"INV-key", {600, 200}, "Brass key"},
+        {"HOT-x-tall_clock", {100, 500}, "tall clock"},
+    };
+    for (const auto& c : cases)
+    {
+        kxIEntity* item = MakeItem(c.name);
+        SpriteOf(item)->MoveTo(c.at);
+        cursors.ShowRollOver(item, TVec2i(1, 2));
+        EXPECT_EQ(Text("rollOverText"), c.shown) << c.name;
+        EXPECT_EQ(label->GetPosition(), TVec2i(c.at.x, c.at.y - 55)) << c.name;
+        EXPECT_TRUE(text->GetTextSprite()->IsInScene()) << c.name;
+        kxCAttributeComponent* attributes = nullptr;
+        ASSERT_TRUE(GetComponent(item, attributes));
+        EXPECT_STREQ(attributes->GetStringAttribute("lzdName").CStr(), c.shown) << c.name;
+    }
+    cursors.SetDefaultCursor(TVec2i(0, 0));
+    EXPECT_FALSE(text->GetTextSprite()->IsInScene());
+    gStringTable = &mStrings;
 }
 
 } // namespace
