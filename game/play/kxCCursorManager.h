@@ -5,6 +5,7 @@
 // under the pointer (later rows of its kind map win; navigation carries its direction) and
 // passes misclicks and the frame's step to the cursor, which carries the misclick penalty.
 
+#include "core/platform/TString.h"
 #include "game/framework/kxICursorManager.h"
 
 #include <cstdint>
@@ -21,6 +22,9 @@ class kxCCursorManager : public kxICursorManager
 {
 public:
     static constexpr const char* kRollOverLayout = "gui/layouts/game/rollOverDialogue.txt";
+    static constexpr const char* kRollOverTextName = "rollOverText";
+    // The label sits this far above the centre of the item it names.
+    static constexpr int kRollOverLift = 55;
 
     enum : int32_t
     {
@@ -46,7 +50,11 @@ public:
     void SetEntityCursor(kxIEntity* entity, const TVec2i& position) override;
     // The pointer is over no entity: the default cursor (the crazy one stays) and no label.
     void SetDefaultCursor(const TVec2i& position) override;
+    // The label names the item above it; shown again for another item it only changes its
+    // text and place.
     void ShowRollOver(kxIEntity* item, const TVec2i& position) override;
+    // Moves the label above the item's sprite.
+    void PlaceRollOver(kxIEntity* item);
     int GetCurrentKind() const override;
     // The frame the shown cursor's animation is at.
     int GetCursorFrame() override;
@@ -69,5 +77,8 @@ private:
     bool mRollOverShown = false;
     std::vector<std::pair<uint32_t, int32_t>> mKindMap;
 };
+
+// The item's display name ("lzdName"), made from its name first when it has none yet.
+TString GetLocalisedName(kxIEntity* item);
 
 } // namespace TS50

@@ -10,7 +10,9 @@
 #include "game/entities/kxCWebPageComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxIFindList.h"
+#include "game/framework/kxCDelayedTextButton.h"
 #include "game/framework/kxCPlatformCV.h"
+#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
 #include "game/play/DialoguePanels.h"
@@ -71,6 +73,10 @@ void kxCHOGPlayServices::FinishEntityAnimation(bool& collected, int /*ms*/, kxIF
 
 void kxCHOGPlayServices::OnHintShown()
 {
+    // Both HUDs name their hint button alike; whichever shows starts its recharge again.
+    if (auto* button = dynamic_cast<kxCDelayedTextButton*>(
+            gWindowManager ? gWindowManager->FindWindow("GUIHintButton") : nullptr))
+        button->SetElapsed(0);
     if (gAudioManager)
         gAudioManager->Play("audio/sfx/hint.ogg", false, false, 0);
 }
