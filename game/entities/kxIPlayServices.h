@@ -42,6 +42,8 @@ public:
     // The string table holds the first message of the conversation.
     virtual bool ConversationExists(const TString& /*id*/) { return false; }
     virtual void OpenConversation(const TString& /*id*/) {}
+    // Opens the story panel with the text and picture.
+    virtual void ShowStoryPanel(const TString& /*text*/, const TString& /*picture*/) {}
     // A hint was shown: the hint button recharges and the hint sound plays.
     virtual void OnHintShown() {}
 };
