@@ -41,6 +41,15 @@ kxCInventoryComponent* InventoryOf(const kxIEntity* entity)
     return GetComponent(entity, inventory) ? inventory : nullptr;
 }
 
+// Flags written by the reveal may be missing on an entity made without a scene layer.
+void SetFlag(kxCAttributeComponent* attributes, const char* key, bool value)
+{
+    if (attributes->HasBoolAttribute(key))
+        attributes->SetBoolAttribute(key, value);
+    else
+        attributes->AddBoolAttribute(key, value);
+}
+
 const TString& AttributeOf(const kxIEntity* entity, const char* key)
 {
     static const TString kNone;
@@ -271,7 +280,7 @@ void RevealForUsedItem(bool inCurrentScene, kxIEntity* item, kxIEntity* entity)
     kxCAttributeComponent* attributes = nullptr;
     if (GetComponent(entity, attributes) && !attributes->GetBoolAttribute("picked"))
     {
-        attributes->SetBoolAttribute("picked", true);
+        SetFlag(attributes, "picked", true);
         const bool startedHidden = attributes->GetBoolAttribute("unLinked");
         const std::vector<kxISceneComponent*> parts = GetSceneComponents(entity);
         if (!parts.empty())
@@ -290,7 +299,7 @@ void RevealForUsedItem(bool inCurrentScene, kxIEntity* item, kxIEntity* entity)
                     first->Hide();
             }
         }
-        attributes->SetBoolAttribute("unLinked", !startedHidden);
+        SetFlag(attributes, "unLinked", !startedHidden);
     }
     UseItemOn(item, entity);
 }
