@@ -162,9 +162,14 @@ int kxCHOGInventory::FindPendingForScene(const EntityScene* scene) const
     return -1;
 }
 
+bool kxCHOGInventory::IsShowingPendingItem() const
+{
+    return gWindowManager && gWindowManager->FindWindow(kCollectInventoryWindow);
+}
+
 bool kxCHOGInventory::ShowNextPendingItem(EntityScene* scene)
 {
-    const bool open = gWindowManager && gWindowManager->FindWindow(kCollectInventoryWindow);
+    const bool open = IsShowingPendingItem();
     if (mPendingItems.empty() || open)
         return !open;
     const int index = FindPendingForScene(scene);

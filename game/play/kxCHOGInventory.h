@@ -34,6 +34,8 @@ public:
     // True when nothing of the scene is left to hand over; false while a screen is open or
     // after opening one for the next pending item of the scene.
     bool ShowNextPendingItem(EntityScene* scene) override;
+    // The collect-inventory screen is open.
+    bool IsShowingPendingItem() const override;
     // A release (touchRelease) or click over an item of the strip: picks the item up, or
     // combines the dragged item with it. False when no item is under the pointer.
     bool OnPanelClick(bool touchRelease, const TVec2i& pos) override;
