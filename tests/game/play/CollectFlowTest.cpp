@@ -79,9 +79,6 @@ protected:
     {
         kxIEntity* entity = Add(0, name);
         SetShown(entity, true);
-        kxCAttributeComponent* attributes = nullptr;
-        if (GetComponent(entity, attributes))
-            attributes->AddStringAttribute("lzdName", TString(name) + " shown", false);
         return entity;
     }
     static bool Collected(kxIEntity* entity)
@@ -107,9 +104,9 @@ TEST_F(CollectFlow, EachKindOfEntity)
         std::vector<std::string> struck;
     };
     const Case cases[] = {
-        {"REQ-lamp", false, true, true, false, {"listed REQ-lamp"}, {"REQ-lamp shown"}},
+        {"REQ-lamp", false, true, true, false, {"listed REQ-lamp"}, {"lamp"}},
         // Marked to remain: the sprite stays, the name is still struck off.
-        {"REQ-cup", true, true, true, true, {"listed REQ-cup"}, {"REQ-cup shown"}},
+        {"REQ-cup", true, true, true, true, {"listed REQ-cup"}, {"cup"}},
         {"BNS-coin", false, true, true, false, {"bonus BNS-coin"}, {}},
         {"MSG-sign", false, false, false, true, {"hint Read the sign"}, {}},
         {"CMN-lantern", false, false, false, true, {}, {}},
@@ -190,7 +187,7 @@ TEST_F(CollectFlow, AnEntityWithACollectAnimationIsCollectedWhenItEnds)
     EXPECT_TRUE(Collected(lamp));
     EXPECT_FALSE(sprite->inScene);
     EXPECT_FALSE(animation->active);
-    EXPECT_EQ(hud.list.found, std::vector<std::string>({"REQ-lamp shown"}));
+    EXPECT_EQ(hud.list.found, std::vector<std::string>({"lamp"}));
 
     // Once collected it is not collected again.
     state.collected = false;

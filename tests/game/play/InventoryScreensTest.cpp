@@ -141,8 +141,9 @@ TEST_F(InventoryScreens, TheCollectInventoryScreenShowsTheItemUntilDone)
     }
     // Anything else leaves the screen as it is.
     Open(kxCHOGCollectInventoryScreen::kLayout);
+    const std::string before = TextOf("CollectInventoryTxt");
     kxCHOGCollectInventoryScreen::ShowItem(Add(0, "REQ-lamp"));
-    EXPECT_EQ(TextOf("CollectInventoryTxt"), "");
+    EXPECT_EQ(TextOf("CollectInventoryTxt"), before);
 }
 
 } // namespace

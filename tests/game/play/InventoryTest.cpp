@@ -93,6 +93,7 @@ TEST_F(InventoryFlow, CollectingWithAnEmptyFindListKeepsCopiesAndShowsTheScreen)
 
     // A second part of a three-part item counts on the first copy.
     Find(0, "INV-gem-3");
+    CloseScreen();
     Find(0, "INV-gem-3");
     EXPECT_EQ(Names(Items().GetItems()), std::vector<std::string>({"INV-key", "INV-key", "INV-gem-3"}));
     EXPECT_EQ(InventoryOf(Items().GetItems()[2])->partsHeld, 2);
@@ -108,10 +109,10 @@ TEST_F(InventoryFlow, CollectingWithAnEmptyFindListKeepsCopiesAndShowsTheScreen)
 TEST_F(InventoryFlow, ItemsFoundDuringASearchAreHandedOverOneByOneWhenItEnds)
 {
     hud.list.rows = {"lamp"};
-    Add(1, "INV-ring");
     Find(0, "INV-key");
     Find(0, "INV-gem-2");
     Find(0, "INV-gem-2");
+    Add(1, "INV-ring");
     EXPECT_TRUE(Items().GetItems().empty());
     EXPECT_EQ(Names(Items().GetPendingItems()), std::vector<std::string>({"INV-key", "INV-gem-2"}));
     EXPECT_EQ(InventoryOf(Items().GetPendingItems()[1])->partsHeld, 2);
