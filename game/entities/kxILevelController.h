@@ -57,6 +57,8 @@ public:
     // A restored scene: its pieces gathered and initialised as they were saved.
     virtual void RestoreSceneMiniGames(EntityScene* /*scene*/) {}
     virtual void LockRotatePieces() {}
+    // The mini-game HUD's skip: the scene's pieces go home and the scene completes shortly.
+    virtual void SkipMiniGame(EntityScene* /*scene*/) {}
 
 protected:
     int mCompletionState = kPlaying;

@@ -1,13 +1,17 @@
 #include "game/play/kxCCursorManager.h"
 
+#include "game/entities/kxCAttributeComponent.h"
+#include "game/entities/kxCCollectionListComponent.h"
 #include "game/entities/kxCHintComponent.h"
 #include "game/entities/kxCHotComponent.h"
 #include "game/entities/kxCInventoryComponent.h"
 #include "game/entities/kxCLockComponent.h"
 #include "game/entities/kxCNavigationComponent.h"
 #include "game/entities/kxCRouletteComponent.h"
+#include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
 #include "game/entities/kxIEntity.h"
+#include "game/framework/kxCTextBox.h"
 #include "game/framework/kxCWindow.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/play/kxCCursor.h"
@@ -106,12 +110,37 @@ void kxCCursorManager::SetDefaultCursor(const TVec2i& position)
     HideRollOver();
 }
 
-void kxCCursorManager::ShowRollOver(kxIEntity* /*item*/, const TVec2i& position)
+void kxCCursorManager::ShowRollOver(kxIEntity* item, const TVec2i& position)
 {
-    // The label's text and placement come with the HUD's roll-over window; until then the
-    // window stays out of sight rather than show an empty label.
-    mRollOverShown = true;
+    if (mRollOver && item)
+    {
+        if (auto* text = dynamic_cast<kxCTextBox*>(mRollOver->FindByName(kRollOverTextName)))
+            text->SetText(GetLocalisedName(item));
+        PlaceRollOver(item);
+    }
     mCursor->MoveTo(position);
+    if (mRollOver && !mRollOverShown)
+    {
+        mRollOver->AddToScene();
+        mRollOverShown = true;
+    }
+}
+
+void kxCCursorManager::PlaceRollOver(kxIEntity* item)
+{
+    kxCSpriteComponent* sprite = nullptr;
+    if (mRollOver && GetComponent(item, sprite))
+        mRollOver->MoveTo(TVec2i(sprite->position.x, sprite->position.y - kRollOverLift));
+}
+
+TString GetLocalisedName(kxIEntity* item)
+{
+    kxCAttributeComponent* attributes = nullptr;
+    if (!GetComponent(item, attributes))
+        return TString();
+    if (!attributes->HasDisplayName())
+        kxCCollectionListComponent::MakeDisplayName(attributes);
+    return attributes->GetStringAttribute("lzdName");
 }
 
 void kxCCursorManager::HideRollOver()

@@ -6,6 +6,7 @@
 // counts misclicks; the misclick penalty itself (the crazy cursor's wobble and the screen
 // crack) is not built yet.
 
+#include "core/platform/TString.h"
 #include "game/framework/kxICursorManager.h"
 
 #include <cstdint>
@@ -22,6 +23,9 @@ class kxCCursorManager : public kxICursorManager
 {
 public:
     static constexpr const char* kRollOverLayout = "gui/layouts/game/rollOverDialogue.txt";
+    static constexpr const char* kRollOverTextName = "rollOverText";
+    // The label sits this far above the centre of the item it names.
+    static constexpr int kRollOverLift = 55;
 
     enum : int32_t
     {
@@ -47,7 +51,11 @@ public:
     void SetEntityCursor(kxIEntity* entity, const TVec2i& position) override;
     // The pointer is over no entity: the default cursor (the crazy one stays) and no label.
     void SetDefaultCursor(const TVec2i& position) override;
+    // The label names the item above it; shown again for another item it only changes its
+    // text and place.
     void ShowRollOver(kxIEntity* item, const TVec2i& position) override;
+    // Moves the label above the item's sprite.
+    void PlaceRollOver(kxIEntity* item);
     int GetCurrentKind() const override;
     int GetCursorFrame() override { return 0; }
 
@@ -67,5 +75,8 @@ private:
     bool mRollOverShown = false;
     std::vector<std::pair<uint32_t, int32_t>> mKindMap;
 };
+
+// The item's display name ("lzdName"), made from its name first when it has none yet.
+TString GetLocalisedName(kxIEntity* item);
 
 } // namespace TS50

@@ -1,9 +1,11 @@
 #include "game/play/kxCGUI.h"
 
-#include "game/framework/kxCPanel.h"
+#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCWindow.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxISprite.h"
+#include "game/framework/kxIWindowElement.h"
+#include "game/play/kxCHOGGUI.h"
 
 namespace TS50
 {
@@ -11,41 +13,61 @@ namespace TS50
 namespace
 {
 
-void HidePanel(kxCWindow* panel)
+kxCWindow* LoadHUDLayout(const TString& layout)
 {
-    if (auto* image = dynamic_cast<kxCPanel*>(panel))
-        if (image->GetImage())
-            image->GetImage()->SetVisible(false);
+    return gWindowManager ? gWindowManager->LoadLayout(layout, false, gRootWindow) : nullptr;
+}
+
+kxCWindow* FindIn(kxCWindow* window, const char* name)
+{
+    return window ? window->FindByName(name) : nullptr;
+}
+
+kxISpriteBase* PanelSprite(kxCWindow* panel)
+{
+    auto* element = dynamic_cast<kxIWindowElement*>(panel);
+    return element ? element->GetMainSprite() : nullptr;
+}
+
+void ShowPanel(kxCWindow* panel, bool show)
+{
+    if (kxISpriteBase* sprite = PanelSprite(panel))
+        sprite->SetVisible(show);
 }
 
 bool PanelHits(kxCWindow* panel, const TVec2i& pos)
 {
-    auto* image = dynamic_cast<kxCPanel*>(panel);
-    return image && image->GetImage() && image->GetImage()->HitTest(pos, 1, false);
+    auto* image = dynamic_cast<kxISprite*>(PanelSprite(panel));
+    return image && image->HitTest(pos, 1, false);
 }
 
 } // namespace
 
 kxCGUI::kxCGUI(const TString& layout, std::shared_ptr<kxIFont> listFont)
-    : mListFont(std::move(listFont))
+    : mWindow(LoadHUDLayout(layout)),
+      mInventoryPanel(FindIn(mWindow, kInventoryPanelName)),
+      mListPanel(FindIn(mWindow, kListPanelName)),
+      mBackground(FindIn(mWindow, kBackgroundName)),
+      mListFont(std::move(listFont)),
+      mWhite(kxCPlatformCV::CreateColour(1.0f, 1.0f, 1.0f, 1.0f)),
+      mList(this),
+      mStrip(this)
 {
-    if (!gWindowManager)
-        return;
-    mWindow = gWindowManager->LoadLayout(layout, false, gRootWindow);
-    if (!mWindow)
-        return;
-    mInventoryPanel = mWindow->FindByName(kInventoryPanelName);
-    mListPanel = mWindow->FindByName(kListPanelName);
-    mBackground = mWindow->FindByName(kBackgroundName);
-    // Which of the two panels shows is the HUD's later choice.
-    HidePanel(mInventoryPanel);
-    HidePanel(mListPanel);
+    // Which of the two panels shows is decided when a scene is entered.
+    ShowPanel(mInventoryPanel, false);
+    ShowPanel(mListPanel, false);
+    if (auto* menu = dynamic_cast<kxCHOGGUI*>(mWindow))
+        menu->SetHUD(this);
 }
 
 kxCGUI::~kxCGUI()
 {
     if (!mWindow)
         return;
+    // The window may outlive this object until the next sweep: its buttons must not reach
+    // the strip that goes with it.
+    if (auto* menu = dynamic_cast<kxCHOGGUI*>(mWindow))
+        menu->SetHUD(nullptr);
     mWindow->RemoveFromScene();
     if (gWindowManager)
         gWindowManager->CloseWindow(false, mWindow);
@@ -57,6 +79,30 @@ bool kxCGUI::HitTest(const TVec2i& pos)
 {
     return PanelHits(mBackground, pos) || PanelHits(mInventoryPanel, pos) ||
            PanelHits(mListPanel, pos);
+}
+
+void kxCGUI::ShowListPanel()
+{
+    mStrip.Clear();
+    if (mInventoryPanel)
+    {
+        ShowPanel(mInventoryPanel, false);
+        mStrip.SetShown(false);
+        mStrip.UpdateScrollButtons();
+    }
+    ShowPanel(mListPanel, true);
+}
+
+void kxCGUI::ShowInventoryPanel()
+{
+    if (mInventoryPanel)
+    {
+        ShowPanel(mInventoryPanel, true);
+        mStrip.SetShown(true);
+        mStrip.UpdateScrollButtons();
+    }
+    ShowPanel(mListPanel, false);
+    mStrip.Layout();
 }
 
 } // namespace TS50

@@ -22,6 +22,7 @@
 #include "game/play/CollectFlow.h"
 #include "game/play/kxCGUI.h"
 #include "game/play/kxCHOGCollectInventoryScreen.h"
+#include "game/play/kxCHOGInventoryPanel.h"
 
 #include "core/platform/Log.h"
 
@@ -78,24 +79,34 @@ bool kxCHOGInventory::FindListHasEntries() const
     return list && list->GetEntryCount() > 0;
 }
 
-void kxCHOGInventory::RemoveFromStrip(kxIEntity* /*item*/)
+void kxCHOGInventory::AddToStrip(kxIEntity* item)
 {
+    if (kxCGUI* gui = GetGUI())
+        gui->GetStrip().AddItem(item);
 }
 
-void kxCHOGInventory::AddToStrip(kxIEntity* /*item*/)
+void kxCHOGInventory::RemoveFromStrip(kxIEntity* item)
 {
+    if (kxCGUI* gui = GetGUI())
+        gui->GetStrip().RemoveItem(item);
 }
 
-void kxCHOGInventory::ReturnToStrip(kxIEntity* /*item*/)
+void kxCHOGInventory::ReturnToStrip(kxIEntity* item)
 {
+    if (kxCGUI* gui = GetGUI())
+        gui->GetStrip().ReturnItemToSlot(item);
 }
 
 void kxCHOGInventory::ShowListPanel()
 {
+    if (kxCGUI* gui = GetGUI())
+        gui->ShowListPanel();
 }
 
 void kxCHOGInventory::ShowInventoryPanel()
 {
+    if (kxCGUI* gui = GetGUI())
+        gui->ShowInventoryPanel();
 }
 
 // --- Collecting ----------------------------------------------------------------------------

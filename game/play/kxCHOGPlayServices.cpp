@@ -1,8 +1,8 @@
 #include "game/play/kxCHOGPlayServices.h"
 
 #include "game/framework/kxCDelayedTextButton.h"
+#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIAudioManager.h"
-#include "game/play/MenuControls.h"
 #include "game/play/CollectFlow.h"
 #include "game/play/kxCHOGHintManager.h"
 #include "game/play/kxCHOGInventory.h"
@@ -48,7 +48,9 @@ void kxCHOGPlayServices::FinishEntityAnimation(bool& collected, int /*ms*/, kxIF
 
 void kxCHOGPlayServices::OnHintShown()
 {
-    if (auto* button = FindControl<kxCDelayedTextButton>(gRootWindow, "GUIHintButton"))
+    // Both HUDs name their hint button alike; whichever shows starts its recharge again.
+    if (auto* button = dynamic_cast<kxCDelayedTextButton*>(
+            gWindowManager ? gWindowManager->FindWindow("GUIHintButton") : nullptr))
         button->SetElapsed(0);
     if (gAudioManager)
         gAudioManager->Play("audio/sfx/hint.ogg", false, false, 0);

@@ -2,11 +2,10 @@
 // window whose main scene draws, its intro movie plays before its music, a click finds a listed
 // item, and leaving it keeps its state in the player's profile, from which reopening restores
 // it.
-#include "DemoLevelFixture.h"
+#include "DemoLevelTestSupport.h"
 
-#include <algorithm>
-
-using namespace demotest;
+using namespace TS50;
+using namespace demoleveltest;
 
 namespace
 {

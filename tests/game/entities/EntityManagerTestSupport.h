@@ -138,6 +138,7 @@ public:
         {
             mLog.push_back("wrong difference");
         }
+        void SkipMiniGame(TS50::EntityScene*) override { mLog.push_back("skip"); }
 
     private:
         Log& mLog;

@@ -1,4 +1,4 @@
-// The level's HUD in its least form: the layout under the root window, the find list told the
+// The level's HUD over an empty scene: the layout under the root window, the find list told the
 // level's base name, and the panels that take the pointer.
 #include "WindowManagerTestSupport.h"
 

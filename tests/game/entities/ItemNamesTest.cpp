@@ -179,9 +179,9 @@ TEST_F(ItemAlgebra, FindListGetsTheDisplayNameAndItsFinds)
     collectable->collected = true;
     listed->AddToFindList(&list);
     ASSERT_EQ(list.GetEntries().size(), 1u);
-    EXPECT_STREQ(list.GetEntries()[0].item.CStr(), "old lamp");
-    EXPECT_EQ(list.GetEntries()[0].count, 2);
-    EXPECT_EQ(list.GetEntries()[0].found, 1);
+    EXPECT_STREQ(list.GetEntries()[0]->name.CStr(), "old lamp");
+    // Listed twice, one of them found already.
+    EXPECT_EQ(list.GetEntries()[0]->remaining, 1);
 
     // Without a collectable nothing is listed.
     kxCHOGEntity bare;

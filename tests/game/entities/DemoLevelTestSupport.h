@@ -1,8 +1,7 @@
+// The demo level from the generated content on the OpenGL device: the content tree copied into a
+// scratch folder, the game's factories, a level window opened on the demo level and a player
+// profile to keep it in.
 #pragma once
-
-// The demo level from the generated content tree, opened in a level window on the OpenGL
-// device with the engine's windows, the game's factories and play services, and a player:
-// a scratch copy of the tree is the working folder, and the time is set by hand.
 
 #include "BackBuffer.h"
 #include "EntitiesTestSupport.h"
@@ -33,10 +32,11 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace demotest
+namespace demoleveltest
 {
 
 using namespace TS50;
+
 
 inline constexpr const char* kDemoLevel = "levels/demo/demo.txt";
 
@@ -203,4 +203,4 @@ inline kxIEntity* FindEntity(const EntityScene* scene, const char* name)
     return nullptr;
 }
 
-} // namespace demotest
+} // namespace demoleveltest
