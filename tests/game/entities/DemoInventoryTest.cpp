@@ -4,6 +4,7 @@
 #include "DemoLevelTestSupport.h"
 
 #include "game/entities/kxCSpriteComponent.h"
+#include "game/entities/kxIFindList.h"
 #include "game/entities/kxIInventory.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxISprite.h"
@@ -100,6 +101,11 @@ TEST_F(DemoInventory, TheKeyFromTheDrawerOpensTheHallDoor)
     done->Click();
     ASSERT_TRUE(RunUntil([] { return !ScreenOpen(); }));
     ASSERT_TRUE(RunUntil([&] { return Manager()->GetCurrentSceneIndex() == 0; }));
+
+    // The strip takes the list's place only over an empty find list, and the demo's hall keeps
+    // its struck-off rows for the whole act: the rows go here, as in a hall without a search.
+    Manager()->GetListPanel()->Clear();
+    Inventory()->RefreshPanel();
 
     // The key shows in the strip: a click picks it up, a click on the door uses it.
     const TVec2i onKey = PointOn(key, [&](const TVec2i& p) { return Inventory()->ItemAt(p) == key; });
