@@ -65,11 +65,12 @@ kxCHOGGameLevel::~kxCHOGGameLevel()
     mIncidentalSounds = nullptr;
     // A level left while it is still played (not while it completes, and not while a pending
     // item is being shown) keeps its state. The profile goes to disk at once, so a crash after
-    // leaving the level cannot lose it.
+    // leaving the level cannot lose it. Only asking keeps a pending item of the scene from being
+    // handed over (and its screen opened) on the way out, which would also skip the save.
     if (mEntityManager &&
         mEntityManager->GetLevelController()->GetCompletionState() ==
             kxILevelController::kPlaying &&
-        mEntityManager->ShowNextPendingItem())
+        !mEntityManager->GetInventory()->IsShowingPendingItem())
     {
         SaveState();
         if (gProfileManager)

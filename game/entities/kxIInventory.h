@@ -38,6 +38,8 @@ public:
     virtual void RevealCompletedItems(const Scenes& /*scenes*/, EntityScene* /*scene*/) {}
     // False while a pending item is being shown; true when none is left.
     virtual bool ShowNextPendingItem(EntityScene* /*scene*/) { return true; }
+    // A pending item is being shown now; asks without handing over the next one.
+    virtual bool IsShowingPendingItem() const { return false; }
     // Unlocks target with the dragged item (true), or shows target's hint (false).
     virtual bool UseDraggedItemOn(const Scenes& /*scenes*/, EntityScene* /*scene*/,
                                   kxIEntity* /*target*/, kxCEntityManager* /*manager*/)

@@ -1,23 +1,57 @@
 #pragma once
 
-// The level's hints. For now the least form: there is no hint ring, so no hint is shown.
+// The level's hints: a ring of particles on one thing of the current scene that is still to be
+// done (an item to find or a difference to spot), with the view reset to the whole background.
+// Every candidate of a scene is pointed at once, in random order, before any is pointed at
+// again. The player's "hints" value counts the hints taken.
 
 #include "game/entities/kxIHintManager.h"
+
+#include <memory>
+#include <vector>
 
 namespace TS50
 {
 
 class kxCEntityManager;
+class kxIEntity;
+class kxIParticleSprite;
 
 class kxCHOGHintManager : public kxIHintManager
 {
 public:
-    explicit kxCHOGHintManager(kxCEntityManager* owner) : mOwner(owner) {}
+    static constexpr const char* kRingScript = "particles/hint_ring.lua";
+    static constexpr int kRingLayer = 4;
+    static constexpr const char* kHintCountKey = "hints";
+
+    // The ring is made once here and stays out of the scene until a hint shows it.
+    explicit kxCHOGHintManager(kxCEntityManager* owner);
+    ~kxCHOGHintManager() override;
+    kxCHOGHintManager(const kxCHOGHintManager&) = delete;
+    kxCHOGHintManager& operator=(const kxCHOGHintManager&) = delete;
+
+    // Shows the ring at a random candidate of the current scene that no hint pointed at since
+    // the list was last cleared; false, changing nothing, when the scene has none left.
+    bool ShowHint() override;
+    bool IsRingFinished() override;
+    void RemoveRing() override;
 
     kxCEntityManager* GetOwner() const { return mOwner; }
+    const std::shared_ptr<kxIParticleSprite>& GetRing() const { return mRing; }
+    const std::vector<kxIEntity*>& GetHinted() const { return mHinted; }
 
 private:
+    // The first entity of candidates that is a candidate for the act and not hinted yet; it
+    // joins the hinted list. Null when there is none.
+    kxIEntity* TakeCandidate(const std::vector<kxIEntity*>& candidates, int act);
+    void CountHint();
+
+    std::shared_ptr<kxIParticleSprite> mRing;
     kxCEntityManager* mOwner;
+    std::vector<kxIEntity*> mHinted;
 };
+
+// An uncollected findable item or an unspotted difference of the act; never a bonus item.
+bool IsHintCandidate(kxIEntity* entity, int act);
 
 } // namespace TS50

@@ -1,20 +1,10 @@
 #include "game/play/kxCHOGPlayServices.h"
 
-#include "game/entities/kxCAnimatingSpriteComponent.h"
-#include "game/entities/kxCAttributeComponent.h"
-#include "game/entities/kxCBonusComponent.h"
-#include "game/entities/kxCCollectableComponent.h"
-#include "game/entities/kxCCollectionListComponent.h"
-#include "game/entities/kxCHintComponent.h"
-#include "game/entities/kxCSpriteComponent.h"
-#include "game/entities/kxCWebPageComponent.h"
-#include "game/entities/kxIEntity.h"
-#include "game/entities/kxIFindList.h"
 #include "game/framework/kxCDelayedTextButton.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/play/CollectFlow.h"
 #include "game/play/DialoguePanels.h"
 #include "game/play/kxCHOGConversationPanel.h"
 #include "game/play/kxCHOGHintManager.h"
@@ -47,28 +37,16 @@ kxIInventory* kxCHOGPlayServices::CreateInventory(kxIHUD* hud)
 
 bool kxCHOGPlayServices::CollectOrHint(kxIEntity* entity, kxIFindList* list)
 {
-    if (!GetComponents<kxCCollectableComponent>(entity).empty())
-    {
-        if (!PlayCollectAnimation(entity))
-            CollectEntity(entity, list);
-        return true;
-    }
-    if (entity->GetComponent(kxCHintComponent::StaticTypeId()))
-        kxCHintComponent::ShowHintFor(entity);
-    return false;
+    return TS50::CollectOrHint(entity, list);
 }
 
 void kxCHOGPlayServices::FinishEntityAnimation(bool& collected, int /*ms*/, kxIFindList* list,
                                                kxIEntity* entity)
 {
-    kxCAnimatingSpriteComponent* animation = nullptr;
-    if (!GetComponent(entity, animation) || !animation->active || !animation->sprite ||
-        animation->sprite->IsPlaying())
-        return;
-    animation->Hide();
-    animation->active = false;
-    collected = true;
-    CollectEntity(entity, list);
+    CollectPassState state;
+    state.list = list;
+    TS50::FinishEntityAnimation(state, entity);
+    collected = collected || state.collected;
 }
 
 void kxCHOGPlayServices::OnHintShown()
@@ -106,49 +84,6 @@ void InstallPlayServices()
     static kxCHOGPlayServices services;
     SetPlayServices(&services);
     InstallHintDialogue();
-}
-
-bool PlayCollectAnimation(kxIEntity* entity)
-{
-    kxCAnimatingSpriteComponent* animation = nullptr;
-    if (!GetComponent(entity, animation))
-        return false;
-    if (animation->IsShown())
-        return true;
-    animation->active = true;
-    animation->Show();
-    return true;
-}
-
-void CollectEntity(kxIEntity* entity, kxIFindList* list)
-{
-    kxCAttributeComponent* attributes = nullptr;
-    const bool hasAttributes = GetComponent(entity, attributes);
-    for (kxIComponent* component : GetComponents<kxCCollectableComponent>(entity))
-    {
-        auto* collectable = static_cast<kxCCollectableComponent*>(component);
-        if (!collectable->collected)
-        {
-            collectable->collected = true;
-            collectable->OnCollected();
-        }
-        kxCSpriteComponent* sprite = nullptr;
-        if (GetComponent(entity, sprite) && !(hasAttributes && attributes->GetBoolAttribute("remain")))
-            sprite->Hide();
-        if (entity->GetComponent(kxCCollectionListComponent::StaticTypeId()) && hasAttributes)
-        {
-            if (list)
-                list->MarkFound(attributes->GetStringAttribute("lzdName"));
-            if (gCollectionListAction)
-                (*gCollectionListAction)(entity);
-        }
-        if (entity->GetComponent(kxCBonusComponent::StaticTypeId()) && gBonusAction)
-            (*gBonusAction)(entity);
-        kxCWebPageComponent* webPage = nullptr;
-        if (GetComponent(entity, webPage) && webPage->address.IsNotEmpty())
-            if (kxIPlatform* platform = kxCPlatformCV::Instance())
-                platform->OpenUrl(webPage->address);
-    }
 }
 
 } // namespace TS50

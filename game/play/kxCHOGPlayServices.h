@@ -17,7 +17,7 @@ public:
     kxIInventory* CreateInventory(kxIHUD* hud) override;
     bool CollectOrHint(kxIEntity* entity, kxIFindList* list) override;
     void FinishEntityAnimation(bool& collected, int ms, kxIFindList* list, kxIEntity* entity) override;
-    // Plays the hint sound; there is no hint button to recharge yet.
+    // The hint button starts recharging and the hint sound plays.
     void OnHintShown() override;
     void CloseHintDialogue() override;
     bool ConversationExists(const TString& id) override;
@@ -28,12 +28,5 @@ public:
 // Makes the play layer's services the installed ones (and the hint dialogue the one hint
 // objects show their texts in).
 void InstallPlayServices();
-
-// The collection proper: each collectable not yet collected is collected, the sprite leaves
-// the scene unless the entity has "remain", a listed item is struck off list (when given), and
-// the collection actions and a web page's link run.
-void CollectEntity(kxIEntity* entity, kxIFindList* list);
-// An entity with a collect animation starts it (true) and is collected when it ends.
-bool PlayCollectAnimation(kxIEntity* entity);
 
 } // namespace TS50
