@@ -1,7 +1,7 @@
 #pragma once
 
-// The screen-crack window ("ScreenCrackWindow") of the misclick penalty. For now the least form:
-// its layout loads and SetUp binds nothing.
+// The screen-crack window ("ScreenCrackWindow") of the misclick penalty, which opens and closes
+// it. It has no logic of its own, and its pictures stand still: it does not update them.
 
 #include "game/play/MenuType.h"
 
@@ -14,6 +14,7 @@ class kxCHOGScreenCrack : public kxIHOGMenu
 
 public:
     void SetUp() override {}
+    void Update(int) override {}
 };
 
 } // namespace TS50

@@ -1,7 +1,7 @@
 #pragma once
 
-// The tutorial dialogue ("TutorialDialogueWindow"); the tutorial manager fills and closes it. For
-// now the least form: its layout loads and SetUp binds nothing.
+// The tutorial dialogue ("TutorialDialogueWindow"); the tutorial manager fills and closes it, so
+// it has no logic of its own.
 
 #include "game/play/MenuType.h"
 
