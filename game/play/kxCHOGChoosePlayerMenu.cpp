@@ -41,7 +41,7 @@ int ProfileCount()
     return gProfileManager ? gProfileManager->GetProfileCount() : 0;
 }
 
-// A required button missing from the layout is logged once, when the menu binds it.
+// A required button missing from the layout is logged; the menu works on without it.
 kxCButton* RequiredButton(kxCWindow* menu, const char* name)
 {
     auto* button = FindControl<kxCButton>(menu, name);
