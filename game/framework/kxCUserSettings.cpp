@@ -148,6 +148,13 @@ void kxCUserSettings::SetJournalLastPage(int page)
         mDataFile->SetInt("jrnMaxPg", page);
 }
 
+void kxCUserSettings::SetJournalCurrentPage(int page)
+{
+    mJournalCurrentPage = page;
+    if (mDataFile)
+        mDataFile->SetInt("jrnCurrPg", page);
+}
+
 void kxCUserSettings::SetCasualMode(bool casual)
 {
     mCasualMode = casual;
