@@ -1,14 +1,6 @@
 #include "DemoRun.h"
 
-#include "core/files/FileSystem.h"
 #include "core/files/TStringTable.h"
-#include "core/platform/TClock.h"
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TFontCache.h"
-#include "core/render/TextureServices.h"
-#include "core/ui/TModalWindow.h"
-#include "core/ui/TScreen.h"
-#include "core/ui/TWindowManager.h"
 #include "game/entities/EntityPasses.h"
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCAttributeComponent.h"
@@ -20,7 +12,6 @@
 #include "game/framework/GameRandom.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCKeyInputHandler.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxISprite.h"
 #include "game/play/CGame.h"
@@ -38,8 +29,6 @@ namespace demorun
 namespace
 {
 
-uint32_t gNow = 0;
-
 std::string Text(const TString& text)
 {
     return text.CStr();
@@ -49,32 +38,8 @@ std::string Text(const TString& text)
 
 void DemoRun::SetUp()
 {
-    Start(false);
+    DemoContentTest::SetUp();
     ASSERT_FALSE(HasFatalFailure());
-    TCvMiniVecDraw::Instance();
-    mOldFolder = std::filesystem::current_path();
-    mRoot = std::filesystem::path(folder);
-    std::filesystem::copy(CV_GAME_ASSETS_DIR, mRoot / "assets",
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::create_directories(mRoot / "user");
-    std::filesystem::current_path(mRoot);
-    SetDataFolders((mRoot / "user").c_str(), "", "");
-    ClearFileIndex();
-    LoadFileExclusionList("-*", true);
-    InitFileSystem();
-    RegisterTextureServices();
-
-    gNow = 1000;
-    TClock::SetTimeSource([] { return gNow; });
-    // The engine's windows: the movie window plays under their top dialog.
-    mEngineWindows = new TWindowManager();
-    auto* screen = new TScreen();
-    mEngineWindows->SetScreen(screen);
-    screen->SetSize(kWidth, kHeight);
-    mDialog = new TModalWindow();
-    mDialog->SetSize(kWidth, kHeight);
-    mEngineWindows->PushModal(mDialog);
-
     kxCDataFile::SetIntegrityKey(0x1E7E1u);
     mStrings = new TStringTable();
     mStrings->Load("strings.xml");
@@ -122,21 +87,12 @@ void DemoRun::TearDown()
     SetLevelWindowServices(nullptr);
     SetPlayServices(nullptr);
     kxCDataFile::SetIntegrityKey(0);
-    delete mEngineWindows;
-    TClock::SetTimeSource(nullptr);
-    kxCPlatformCV::ClearFontCache();
-    TFontCache::Instance().Clear();
-    TCvMiniVecDraw::DestroyInstance();
-    ClearFileIndex();
-    SetDataFolders("", "", "");
-    std::filesystem::current_path(mOldFolder);
-    RendererTest::TearDown();
+    DemoContentTest::TearDown();
 }
 
 void DemoRun::Frame(int ms)
 {
-    gNow += static_cast<uint32_t>(ms);
-    mDialog->RunTasks(0);
+    Advance(static_cast<uint32_t>(ms));
     if (mGame)
         mGame->Update(static_cast<unsigned>(ms));
 }

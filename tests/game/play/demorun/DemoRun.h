@@ -1,8 +1,8 @@
 #pragma once
 
 // The demo game as a player runs it, for scripted play-throughs: the game object on the OpenGL
-// device over a copy of the generated content tree, stepped frame by frame on a clock the test
-// advances (the intro movie's timers run on it too). The pointer clicks at the centres of
+// device over a copy of the generated content tree, stepped frame by frame on the clock the
+// test advances. The pointer clicks at the centres of
 // entities found by name or of windows found by name, and drags as press, moves and release.
 // The state a step leaves is read back by name: windows, entities, the find list, the held
 // items, the scene, the act, the level and the player's saved values.
@@ -11,12 +11,11 @@
 // a run that had to do so ends skipped, naming each missing piece, once everything else it
 // checked has passed.
 
+#include "DemoContentSupport.h"
 #include "LevelTestSupport.h"
-#include "RendererTestSupport.h"
 
 #include "game/entities/kxCHOGGameLevel.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,9 +23,7 @@
 namespace TS50
 {
 class CGame;
-class TModalWindow;
 class TStringTable;
-class TWindowManager;
 class kxCEntityManager;
 class kxCWindow;
 class kxIEntity;
@@ -35,7 +32,7 @@ class kxIEntity;
 namespace demorun
 {
 
-class DemoRun : public TS50::rendertest::RendererTest
+class DemoRun : public demotest::DemoContentTest
 {
 protected:
     static constexpr int kFrameMs = 16;
@@ -99,10 +96,6 @@ protected:
     leveltest::RecordingAudio* mAudio = nullptr;
 
 private:
-    std::filesystem::path mRoot;
-    std::filesystem::path mOldFolder;
-    TS50::TWindowManager* mEngineWindows = nullptr;
-    TS50::TModalWindow* mDialog = nullptr;
     TS50::TStringTable* mStrings = nullptr;
     TS50::CGame* mGame = nullptr;
     std::vector<std::string> mMissing;
