@@ -3,10 +3,18 @@
 // item, and leaving it keeps its state in the player's profile, from which reopening restores
 // it.
 #include "BackBuffer.h"
-#include "DemoContentSupport.h"
 #include "EntitiesTestSupport.h"
 #include "LevelTestSupport.h"
+#include "RendererTestSupport.h"
 
+#include "core/files/FileSystem.h"
+#include "core/platform/TClock.h"
+#include "core/render/TCvMiniVecDraw.h"
+#include "core/render/TFontCache.h"
+#include "core/render/TextureServices.h"
+#include "core/ui/TModalWindow.h"
+#include "core/ui/TScreen.h"
+#include "core/ui/TWindowManager.h"
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCEntityManager.h"
@@ -21,6 +29,7 @@
 #include "game/play/kxCLevelWindowServices.h"
 
 #include <algorithm>
+#include <filesystem>
 
 using namespace TS50;
 
@@ -29,13 +38,38 @@ namespace
 
 constexpr const char* kDemoLevel = "levels/demo/demo.txt";
 
-class DemoLevel : public demotest::DemoContentTest
+uint32_t gNow = 0;
+
+class DemoLevel : public rendertest::RendererTest
 {
 protected:
     void SetUp() override
     {
-        DemoContentTest::SetUp();
-        ASSERT_FALSE(HasFatalFailure());
+        Start(false);
+        TCvMiniVecDraw::Instance();
+        mOldFolder = std::filesystem::current_path();
+        mRoot = std::filesystem::path(folder);
+        std::filesystem::copy(CV_GAME_ASSETS_DIR, mRoot / "assets",
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::create_directories(mRoot / "user");
+        std::filesystem::current_path(mRoot);
+        SetDataFolders((mRoot / "user").c_str(), "", "");
+        ClearFileIndex();
+        LoadFileExclusionList("-*", true);
+        InitFileSystem();
+        RegisterTextureServices();
+
+        gNow = 1000;
+        TClock::SetTimeSource([] { return gNow; });
+        // The engine's windows, under whose top dialog the movie window plays.
+        mEngineWindows = new TWindowManager();
+        auto* screen = new TScreen();
+        mEngineWindows->SetScreen(screen);
+        screen->SetSize(kWidth, kHeight);
+        mDialog = new TModalWindow();
+        mDialog->SetSize(kWidth, kHeight);
+        mEngineWindows->PushModal(mDialog);
+
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         mComponents.RegisterComponents();
@@ -74,7 +108,15 @@ protected:
         gMenuFactory = nullptr;
         gEntityFactory = nullptr;
         gComponentFactory = nullptr;
-        DemoContentTest::TearDown();
+        delete mEngineWindows;
+        TClock::SetTimeSource(nullptr);
+        kxCPlatformCV::ClearFontCache();
+        TFontCache::Instance().Clear();
+        TCvMiniVecDraw::DestroyInstance();
+        ClearFileIndex();
+        SetDataFolders("", "", "");
+        std::filesystem::current_path(mOldFolder);
+        RendererTest::TearDown();
     }
 
     kxCHOGGameLevel* Open()
@@ -115,6 +157,17 @@ protected:
         gWindowManager->OnMouseDown(TVec2i(x, y));
         gWindowManager->OnMouseUp(TVec2i(x, y));
     }
+    // The movie plays on the engine dialog's timers.
+    void Advance(uint32_t ms)
+    {
+        gNow += ms;
+        mDialog->RunTasks(0);
+    }
+
+    std::filesystem::path mRoot;
+    std::filesystem::path mOldFolder;
+    TWindowManager* mEngineWindows = nullptr;
+    TModalWindow* mDialog = nullptr;
     kxCHOGComponentFactory mComponents;
     kxCHOGEntityFactory mEntities;
     kxCHOGMenuFactory mMenus;
