@@ -13,6 +13,8 @@
 #include "game/entities/kxIInventory.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"
+#include "game/framework/kxCTextBox.h"
+#include "game/framework/kxITextSprite.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIMovie.h"
@@ -135,6 +137,23 @@ protected:
         }
         EXPECT_TRUE(IsCollected(door));
         EXPECT_EQ(inventory->GetDraggedItem(), nullptr);
+        // The key is not a tool: the door used it up.
+        kxCInventoryComponent* key = nullptr;
+        if (kxIEntity* held = HeldKey(); held && GetComponent(held, key))
+            EXPECT_TRUE(key->usedUp);
+    }
+
+    // The steps the gears stand at.
+    std::vector<int> GearSteps() const
+    {
+        std::vector<int> steps;
+        for (const char* name : {"ROT-gear1", "ROT-gear2"})
+        {
+            kxIEntity* gear = LevelEntity(name);
+            kxCRotateComponent* rotate = nullptr;
+            steps.push_back(gear && GetComponent(gear, rotate) ? rotate->step : -1);
+        }
+        return steps;
     }
 
     kxIEntity* HeldKey() const;
@@ -227,6 +246,8 @@ TEST_F(DemoPlaythrough, TheCoreOpensTheDemoLevelWhichIsPlayedToTheNextLevelAndKe
     ASSERT_TRUE(ClickEntity("SUB0-back"));
     EXPECT_EQ(SceneIndex(), 0);
 
+    const std::vector<int> gears = GearSteps();
+
     // Back to the main menu, as the pause menu's quit does: the level's state goes into the
     // player's profile and onto disk.
     kxCHOGCore::Instance()->SetReturnToMainMenu(true);
@@ -249,6 +270,7 @@ TEST_F(DemoPlaythrough, TheCoreOpensTheDemoLevelWhichIsPlayedToTheNextLevelAndKe
     EXPECT_TRUE(IsCollected(LevelEntity("INV-key")));
     EXPECT_NE(HeldKey(), nullptr) << "held: " << HeldItems();
     EXPECT_EQ(FindList(), "Lamp 1/1 Cup 0/1");
+    EXPECT_EQ(GearSteps(), gears);
 
     Find({"REQ-cup"});
     OpenCloseUp("SUB1-drawer", 1);
@@ -301,6 +323,10 @@ TEST_F(DemoPlaythrough, SplashMainMenuNewProfileDemoLevelCellarAndHighScores)
     ASSERT_TRUE(RunUntil([] { return Window("HighScoresWindow") != nullptr; }));
     EXPECT_NE(Window("MainMenuWindow"), nullptr);
     EXPECT_EQ(Level(), nullptr);
+    auto* first = dynamic_cast<kxCTextBox*>(Window("HighScoresName0"));
+    ASSERT_NE(first, nullptr);
+    if (!first->GetTextSprite() || first->GetTextSprite()->GetText() != "Tester")
+        Missing("the high-score table (kxCHOGHighScoresMenu): the player's score entered and shown");
     SkipIfAnythingMissing();
 }
 
