@@ -49,8 +49,8 @@ bool SceneView::UpdatePan(int ms)
     const float step = static_cast<float>(ms) / 1000.0f * kPanPixelsPerSecond;
     const float oldLeft = viewLeft;
     const float oldTop = viewTop;
-    viewLeft += (panStepX - panDriftX) * step;
-    viewTop += (panStepY - panDriftY) * step;
+    viewLeft += panStepX * step;
+    viewTop += panStepY * step;
     panStepX = 0.0f;
     panStepY = 0.0f;
     return viewLeft != oldLeft || viewTop != oldTop;
@@ -79,7 +79,7 @@ void SceneView::GetOffset(int& x, int& y)
     viewTop = std::max(std::min(viewTop, backgroundTop + backgroundHeight - viewHeight), backgroundTop);
     x = static_cast<int>(-(scale * viewLeft));
     y = static_cast<int>(-(scale * viewTop));
-    if (backgroundWidth <= kScreenWidth)
+    if (backgroundWidth < kScreenWidth)
     {
         scale = 1.0f;
         x = 0;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The part of the current scene's background that the 1024 x 768 screen shows. A background
-// no wider than the screen is shown whole at scale 1; a wider one is scaled to the view's
+// narrower than the screen is shown whole at scale 1; a wider one is scaled to the view's
 // width and can be panned (the level window's debug keys).
 
 namespace TS50
@@ -17,7 +17,7 @@ struct SceneView
 
     // Frames the view on the scene's first entity (its background).
     void FrameBackground(const EntityScene* scene);
-    // Moves the view by the pan step and drift; clears the step. True when it moved.
+    // Moves the view by the pan step (keys J, L, I, K); clears the step. True when it moved.
     bool UpdatePan(int ms);
     // Consumes a zoom direction; false without one.
     bool UpdateZoom(int ms);
@@ -34,8 +34,6 @@ struct SceneView
     float backgroundTop = 0.0f;
     float panStepX = 0.0f;
     float panStepY = 0.0f;
-    float panDriftX = 0.0f;
-    float panDriftY = 0.0f;
     float backgroundWidth = 0.0f;
     float backgroundHeight = 0.0f;
     float scale = 1.0f;

@@ -134,7 +134,7 @@ void kxCEntityManager::OnMouseUp(const TVec2i& pos)
 
     if (kxIEntity* dragged = mInventory->GetDraggedItem())
     {
-        if (mLevelController->ClickJigsawPiece(dragged, scene))
+        if (mLevelController->PutDownJigsawPiece(dragged, scene))
         {
             mInventory->SetDraggedItem(nullptr);
             CheckSceneComplete();
@@ -206,7 +206,7 @@ void kxCEntityManager::OnMouseUp(const TVec2i& pos)
 
 bool kxCEntityManager::PickUpJigsawPiece(kxIEntity* entity)
 {
-    const bool lifted = mLevelController->DropJigsawPiece(entity, GetCurrentScene());
+    const bool lifted = mLevelController->PickUpJigsawPiece(entity, GetCurrentScene());
     if (lifted)
         mInventory->SetDraggedItem(entity);
     return lifted;

@@ -38,9 +38,9 @@ public:
         LockRotatePieces();
     }
     // Puts a lifted jigsaw piece down; false for an entity that is no jigsaw piece.
-    virtual bool ClickJigsawPiece(kxIEntity* /*entity*/, EntityScene* /*scene*/) { return false; }
+    virtual bool PutDownJigsawPiece(kxIEntity* /*entity*/, EntityScene* /*scene*/) { return false; }
     // Lifts a jigsaw piece; false for an entity that is no jigsaw piece.
-    virtual bool DropJigsawPiece(kxIEntity* /*entity*/, EntityScene* /*scene*/) { return false; }
+    virtual bool PickUpJigsawPiece(kxIEntity* /*entity*/, EntityScene* /*scene*/) { return false; }
     virtual void LinkRotatePieces(EntityScene* /*scene*/, const kxCAttributeSet& /*settings*/) {}
     virtual void ReadRules(const kxCAttributeSet& /*settings*/) {}
     // No piece selected; every piece of the scene forgets its passing state.

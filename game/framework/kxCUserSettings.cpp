@@ -148,6 +148,13 @@ void kxCUserSettings::SetJournalLastPage(int page)
         mDataFile->SetInt("jrnMaxPg", page);
 }
 
+void kxCUserSettings::SetTutorialsSeen(TString seen)
+{
+    mTutorialsSeen = seen;
+    if (mDataFile)
+        mDataFile->SetString("tutorialsSeen", seen);
+}
+
 void kxCUserSettings::SetCasualMode(bool casual)
 {
     mCasualMode = casual;

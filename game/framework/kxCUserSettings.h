@@ -54,6 +54,8 @@ public:
 
     TString GetName() const { return mName; }
     TString GetTutorialsSeen() const { return mTutorialsSeen; }
+    // The cached value and the data file's "tutorialsSeen".
+    void SetTutorialsSeen(TString seen);
     uint16_t GetPlayerIdHash() const { return mPlayerIdHash; }
     void SetPlayerIdHash(uint16_t id);
     bool IsCasualMode() const { return mCasualMode; }

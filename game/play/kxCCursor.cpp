@@ -1,8 +1,11 @@
 #include "game/play/kxCCursor.h"
 
+#include "game/framework/kxCGame.h"
 #include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/kxCProfileManager.h"
+#include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/play/MisclickPenalty.h"
 
 namespace TS50
 {
@@ -20,7 +23,18 @@ constexpr const char* kDirectionFiles[] = {
     "cursor/west.xml", "cursor/northWest.xml", "cursor/into.xml",
 };
 
-constexpr const char* kScreenCrackName = "ScreenCrackWindow";
+uint64_t GameTime()
+{
+    return gGame ? gGame->GetTotalTime() : 0;
+}
+
+kxCCursor::TimeSource gTimeSource = GameTime;
+
+bool IsCasualPlayer()
+{
+    const kxCUserSettings* player = gProfileManager ? gProfileManager->GetCurrentPlayer() : nullptr;
+    return player && player->IsCasualMode();
+}
 
 bool IsListed(const std::vector<std::shared_ptr<kxIAnimatingSprite>>& sprites, int index)
 {
@@ -31,6 +45,13 @@ bool IsListed(const std::vector<std::shared_ptr<kxIAnimatingSprite>>& sprites, i
 
 kxCCursor::kxCCursor()
 {
+    // Sideways with a period of 200 ms, up and down with one of 800 ms.
+    for (const auto& [time, value] : {std::pair{0u, 0.0f}, {50u, 10.0f}, {100u, 0.0f},
+                                      {150u, -10.0f}, {200u, 0.0f}})
+        mWobbleX.Add(time, value);
+    for (const auto& [time, value] : {std::pair{0u, 0.0f}, {200u, 20.0f}, {400u, 0.0f},
+                                      {600u, -20.0f}, {800u, 0.0f}})
+        mWobbleY.Add(time, value);
     for (const char* file : kKindFiles)
         mKindSprites.push_back(kxCPlatformCV::CreateAnimatingSprite(file, kSpriteLayer));
     for (const char* file : kDirectionFiles)
@@ -43,11 +64,26 @@ kxCCursor::~kxCCursor()
         GetCurrentSprite()->RemoveFromScene();
 }
 
+void kxCCursor::SetTimeSource(TimeSource source)
+{
+    gTimeSource = source ? source : GameTime;
+}
+
+uint64_t kxCCursor::Now()
+{
+    return gTimeSource();
+}
+
+kxIAnimatingSprite* kxCCursor::GetKindSprite(int kind) const
+{
+    return IsListed(mKindSprites, kind) ? mKindSprites[size_t(kind)].get() : nullptr;
+}
+
 kxIAnimatingSprite* kxCCursor::GetCurrentSprite() const
 {
     if (mDirection != kNoDirection && IsListed(mDirectionSprites, mDirection))
         return mDirectionSprites[size_t(mDirection)].get();
-    return IsListed(mKindSprites, mKind) ? mKindSprites[size_t(mKind)].get() : nullptr;
+    return GetKindSprite(mKind);
 }
 
 void kxCCursor::Show(bool show)
@@ -89,24 +125,58 @@ void kxCCursor::SetKind(int kind, int direction)
 void kxCCursor::MoveTo(const TVec2i& position)
 {
     mMouse = position;
-    // The crazy cursor's wobble belongs to the misclick penalty, which is not built yet: it
-    // follows the pointer as the others do.
-    if (IsListed(mKindSprites, mKind))
-        mKindSprites[size_t(mKind)]->SetPosition(position);
+    if (mKind == kCrazy)
+    {
+        WobbleCrazyCursor(*this, Now());
+        return;
+    }
+    if (kxIAnimatingSprite* sprite = GetKindSprite(mKind))
+        sprite->SetPosition(position);
     if (mDirection != kNoDirection && IsListed(mDirectionSprites, mDirection))
         mDirectionSprites[size_t(mDirection)]->SetPosition(position);
 }
 
 void kxCCursor::ResetForLevel()
 {
+    const MisclickParameters penalty = MisclickParametersFor(IsCasualPlayer());
+    mMisclickTolerance = penalty.tolerance;
+    mThreshold = penalty.threshold;
+    mCap = penalty.cap;
     if (kxCPlatformCV::Instance()->UseCustomCursor())
         SetKind(kDefault, kNoDirection);
     else
         Show(false);
-    if (gWindowManager)
-        gWindowManager->CloseWindow(false, gWindowManager->FindWindow(kScreenCrackName));
+    CloseScreenCrack(*this);
     mLastMisclickTime = 0;
     mMisclickCount = 0;
+}
+
+void kxCCursor::CountMisclick()
+{
+    // At the cap not even the time is renewed, so the decay goes on.
+    if (mMisclickCount >= mCap)
+        return;
+    ++mMisclickCount;
+    mLastMisclickTime = Now();
+}
+
+void kxCCursor::Update()
+{
+    const uint64_t now = Now();
+    DecayMisclicks(*this, now);
+    if (mKind != kCrazy && mMisclickCount > mThreshold)
+    {
+        SetKind(kCrazy, kNoDirection);
+        OpenScreenCrack(*this);
+        WobbleCrazyCursor(*this, now);
+        return;
+    }
+    if (mKind == kCrazy && mMisclickCount <= mThreshold)
+    {
+        SetKind(kDefault, kNoDirection);
+        CloseScreenCrack(*this);
+    }
+    WobbleCrazyCursor(*this, now);
 }
 
 } // namespace TS50

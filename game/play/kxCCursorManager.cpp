@@ -9,6 +9,7 @@
 #include "game/entities/kxCSubSceneComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/framework/kxCWindow.h"
+#include "game/framework/kxIAnimatingSprite.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/play/kxCCursor.h"
 
@@ -58,6 +59,17 @@ int32_t kxCCursorManager::ChooseCursorKind(const kxIEntity* entity) const
 void kxCCursorManager::CountMisclick()
 {
     mCursor->CountMisclick();
+}
+
+int kxCCursorManager::GetCursorFrame()
+{
+    kxIAnimatingSprite* sprite = mCursor->GetCurrentSprite();
+    return sprite ? sprite->GetFrame() : 0;
+}
+
+void kxCCursorManager::UpdateCursor(int /*ms*/)
+{
+    mCursor->Update();
 }
 
 void kxCCursorManager::ShowCursor(bool show, const TVec2i& position)

@@ -3,8 +3,7 @@
 // The cursor manager: owns the game cursor and the roll-over label window, which waits out of
 // the scene until a level shows it. It picks the cursor kind from the components of the entity
 // under the pointer (later rows of its kind map win; navigation carries its direction) and
-// counts misclicks; the misclick penalty itself (the crazy cursor's wobble and the screen
-// crack) is not built yet.
+// passes misclicks and the frame's step to the cursor, which carries the misclick penalty.
 
 #include "game/framework/kxICursorManager.h"
 
@@ -49,7 +48,10 @@ public:
     void SetDefaultCursor(const TVec2i& position) override;
     void ShowRollOver(kxIEntity* item, const TVec2i& position) override;
     int GetCurrentKind() const override;
-    int GetCursorFrame() override { return 0; }
+    // The frame the shown cursor's animation is at.
+    int GetCursorFrame() override;
+    // The misclick penalty's step; the entity manager runs it before the level controller's.
+    void UpdateCursor(int ms) override;
 
     // The kind for the entity: the last row of the kind map whose component it has.
     int32_t ChooseCursorKind(const kxIEntity* entity) const;

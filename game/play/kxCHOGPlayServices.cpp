@@ -13,6 +13,8 @@
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/play/DialoguePanels.h"
+#include "game/play/kxCHOGConversationPanel.h"
 #include "game/play/kxCHOGHintManager.h"
 #include "game/play/kxCHOGInventory.h"
 #include "game/play/kxCHOGLevelController.h"
@@ -73,10 +75,26 @@ void kxCHOGPlayServices::OnHintShown()
         gAudioManager->Play("audio/sfx/hint.ogg", false, false, 0);
 }
 
+void kxCHOGPlayServices::CloseHintDialogue()
+{
+    TS50::CloseHintDialogue();
+}
+
+bool kxCHOGPlayServices::ConversationExists(const TString& id)
+{
+    return kxCHOGConversationPanel::ConversationExists(id);
+}
+
+void kxCHOGPlayServices::OpenConversation(const TString& id)
+{
+    TS50::OpenConversation(id);
+}
+
 void InstallPlayServices()
 {
     static kxCHOGPlayServices services;
     SetPlayServices(&services);
+    InstallHintDialogue();
 }
 
 bool PlayCollectAnimation(kxIEntity* entity)

@@ -19,9 +19,13 @@ public:
     void FinishEntityAnimation(bool& collected, int ms, kxIFindList* list, kxIEntity* entity) override;
     // Plays the hint sound; there is no hint button to recharge yet.
     void OnHintShown() override;
+    void CloseHintDialogue() override;
+    bool ConversationExists(const TString& id) override;
+    void OpenConversation(const TString& id) override;
 };
 
-// Makes the play layer's services the installed ones.
+// Makes the play layer's services the installed ones (and the hint dialogue the one hint
+// objects show their texts in).
 void InstallPlayServices();
 
 // The collection proper: each collectable not yet collected is collected, the sprite leaves

@@ -1,7 +1,8 @@
 #pragma once
 
-// The screen-crack window ("ScreenCrackWindow") of the misclick penalty. For now the least form:
-// its layout loads and SetUp binds nothing.
+// The screen-crack window ("ScreenCrackWindow") of the misclick penalty: a modal picture over
+// the scene that the cursor opens and closes. It binds nothing and stands still: its children
+// are not updated.
 
 #include "game/play/MenuType.h"
 
@@ -13,7 +14,11 @@ class kxCHOGScreenCrack : public kxIHOGMenu
     KX_MENU_TYPE(kxCHOGScreenCrack)
 
 public:
+    static constexpr const char* kLayout = "gui/layouts/game/screenCrack/screenCrack.txt";
+    static constexpr const char* kWindowName = "ScreenCrackWindow";
+
     void SetUp() override {}
+    void Update(int /*ms*/) override {}
 };
 
 } // namespace TS50

@@ -1,7 +1,7 @@
 #pragma once
 
-// The tutorial dialogue ("TutorialDialogueWindow"); the tutorial manager fills and closes it. For
-// now the least form: its layout loads and SetUp binds nothing.
+// The tutorial dialogue ("TutorialDialogueWindow"): a strip with the text box
+// "TutorialDialogueTextBox". It binds nothing; the tutorial manager fills and closes it.
 
 #include "game/play/MenuType.h"
 

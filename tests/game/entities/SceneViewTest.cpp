@@ -76,6 +76,13 @@ TEST(SceneView, ABackgroundNoWiderThanTheScreenIsShownAsItIs)
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
 
+    // One exactly as wide as the screen but placed off centre is moved onto it.
+    SBackgroundScene screenWide(1024, 768, 600, 384);
+    view.FrameBackground(&screenWide.scene);
+    view.GetOffset(x, y);
+    EXPECT_EQ(view.scale, 1.0f);
+    EXPECT_EQ(x, -88);
+    EXPECT_EQ(y, 0);
 }
 
 } // namespace
