@@ -11,6 +11,8 @@
 #include "game/entities/kxCRotateComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxIInventory.h"
+#include "game/entities/kxILevelController.h"
+#include "game/framework/kxCButton.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCTextBox.h"
@@ -41,10 +43,41 @@ bool Contains(const std::vector<std::string>& calls, const std::string& call)
 class DemoPlaythrough : public DemoRun
 {
 protected:
-    // Waits for a level of that name to be up with its entities and the screen faded in.
+    // Waits for a level of that name to be up with its entities and the screen faded in,
+    // going through the screens of the level's end on the way.
     bool WaitForLevel(const char* name)
     {
-        return RunUntil([&] { return LevelName() == name && Manager() && !IsScreenFading(); });
+        return RunUntil(
+            [&]
+            {
+                GoThroughEndScreens();
+                return LevelName() == name && Manager() && !IsScreenFading();
+            });
+    }
+
+    // The screens at the end of an act: the level result is continued, the congratulation
+    // closes by itself. A screen whose class the game lacks leaves its panels behind; they
+    // are cleared away.
+    void GoThroughEndScreens()
+    {
+        auto* next = dynamic_cast<kxCButton*>(Window("wellDonwWindowContinueButton"));
+        if (next && next->IsEnabled() && next->GetAction())
+            ClickWindow("wellDonwWindowContinueButton");
+        const struct
+        {
+            const char* screen;
+            const char* panel;
+        } screens[] = {{"WellDoneWindow", "WellDoneBackground"}, {"CongratsWindow", "BonusBackground"}};
+        for (const auto& screen : screens)
+        {
+            kxCWindow* stray = Window(screen.panel);
+            if (!stray || Window(screen.screen))
+                continue;
+            Missing("the level-result and congratulation screens (CWellDoneScreen, CCongratsScreen)");
+            while (stray->GetParent() && stray->GetParent() != gRootWindow)
+                stray = stray->GetParent();
+            gWindowManager->CloseWindow(false, stray);
+        }
     }
 
     // The intro movie plays with its soundtrack and holds the music back; once it is over
@@ -70,7 +103,8 @@ protected:
         for (const char* name : names)
         {
             ASSERT_TRUE(ClickEntity(name)) << name << " is not to be seen in scene " << SceneIndex();
-            EXPECT_TRUE(IsCollected(SceneEntity(name))) << name;
+            EXPECT_TRUE(IsCollected(SceneEntity(name)))
+                << name << "; the top window is " << TopWindowName();
         }
         Settle();
     }
@@ -158,6 +192,12 @@ protected:
 
     kxIEntity* HeldKey() const;
 
+    static std::string TopWindowName()
+    {
+        kxCWindow* top = gWindowManager->GetTopModalWindow();
+        return top ? top->GetName().CStr() : "none";
+    }
+
     // A fresh level scrambles its mini-game pieces; the gear box has work only then.
     void CheckGearsScrambled()
     {
@@ -191,9 +231,11 @@ protected:
         Find({"REQ-lamp", "REQ-cup"});
         EXPECT_EQ(FindList(), "Lamp 1/1 Cup 1/1");
         PlayCloseUps();
-        FinishAct1AndPlayAct2();
+        PlayAct2();
     }
 
+    // The drawer first: its key opens the door in the hall. The gear box comes last, as the
+    // last close-up to finish ends the act.
     void PlayCloseUps()
     {
         OpenCloseUp("SUB1-drawer", 1);
@@ -201,16 +243,24 @@ protected:
         Find({"INV-key", "REQ-ring"});
         EXPECT_NE(HeldKey(), nullptr) << "held: " << HeldItems();
         WaitForMainScene();
+        UseKeyOnDoor();
 
         OpenCloseUp("SUB2-box", 2);
         SolveGears();
-        WaitForMainScene();
     }
 
-    void FinishAct1AndPlayAct2()
+    void PlayAct2()
     {
-        UseKeyOnDoor();
-        ASSERT_TRUE(RunUntil([&] { return Act() == 2; }, 10000)) << "act " << Act();
+        ASSERT_TRUE(RunUntil(
+            [&]
+            {
+                GoThroughEndScreens();
+                return Act() == 2;
+            },
+            20000))
+            << "act " << Act() << ", scene " << SceneIndex() << ", completion state "
+            << Manager()->GetLevelController()->GetCompletionState();
+        Settle();
         EXPECT_EQ(SceneIndex(), 0);
         // The act's own items join the list; the act's tag is not part of their names.
         EXPECT_NE(FindList().find("Vase 0/1 Book 0/1"), std::string::npos) << FindList();
@@ -276,10 +326,10 @@ TEST_F(DemoPlaythrough, TheCoreOpensTheDemoLevelWhichIsPlayedToTheNextLevelAndKe
     OpenCloseUp("SUB1-drawer", 1);
     Find({"REQ-ring"});
     WaitForMainScene();
+    UseKeyOnDoor();
     OpenCloseUp("SUB2-box", 2);
     SolveGears();
-    WaitForMainScene();
-    FinishAct1AndPlayAct2();
+    PlayAct2();
 
     ASSERT_TRUE(WaitForLevel(kCellar));
     EXPECT_EQ(gProfileManager->GetCurrentPlayer()->GetCurrentLocation(), kCellar);
@@ -320,7 +370,12 @@ TEST_F(DemoPlaythrough, SplashMainMenuNewProfileDemoLevelCellarAndHighScores)
     Find({"REQ-bottle", "REQ-candle", "REQ-barrel"});
 
     // The cellar's end is the high-score table over the main menu.
-    ASSERT_TRUE(RunUntil([] { return Window("HighScoresWindow") != nullptr; }));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            GoThroughEndScreens();
+            return Window("HighScoresWindow") != nullptr;
+        }));
     EXPECT_NE(Window("MainMenuWindow"), nullptr);
     EXPECT_EQ(Level(), nullptr);
     auto* first = dynamic_cast<kxCTextBox*>(Window("HighScoresName0"));

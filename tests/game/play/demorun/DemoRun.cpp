@@ -9,7 +9,9 @@
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxIPlayServices.h"
 #include "game/entities/kxILevelWindowServices.h"
+#include "core/platform/TClock.h"
 #include "game/framework/GameRandom.h"
+#include "game/framework/TFxSpriteAnimTask.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCStringTableCV.h"
@@ -40,6 +42,11 @@ void DemoRun::SetUp()
 {
     DemoContentTest::SetUp();
     ASSERT_FALSE(HasFatalFailure());
+    // The effects' task, which the engine would run on its timer, runs once a frame here.
+    mFxTask = std::make_unique<TFxSpriteAnimTask>();
+    mFxClock = TClock::Create();
+    mFxClock->Resume();
+    mFxTask->SetClock(mFxClock);
     kxCDataFile::SetIntegrityKey(0x1E7E1u);
     mStrings = new TStringTable();
     mStrings->Load("strings.xml");
@@ -83,6 +90,7 @@ void DemoRun::TearDown()
         gAudioManager = nullptr;
     }
     mAudio = nullptr;
+    mFxTask.reset();
     delete mStrings;
     SetLevelWindowServices(nullptr);
     SetPlayServices(nullptr);
@@ -93,8 +101,22 @@ void DemoRun::TearDown()
 void DemoRun::Frame(int ms)
 {
     Advance(static_cast<uint32_t>(ms));
-    if (mGame)
-        mGame->Update(static_cast<unsigned>(ms));
+    if (!mGame)
+        return;
+    mGame->Update(static_cast<unsigned>(ms));
+    mFxTask->Animate();
+    // An effect moves on only once it has been drawn; a draw now and then is enough for that
+    // and keeps the run quick.
+    constexpr int kFramesPerDraw = 16;
+    if (++mFrames % kFramesPerDraw == 0 && renderer->BeginDraw())
+    {
+        if (renderer->Begin2d())
+        {
+            mGame->Draw();
+            renderer->End2d();
+        }
+        renderer->EndDraw(true);
+    }
 }
 
 bool DemoRun::RunUntil(const std::function<bool()>& done, int patienceMs)
@@ -322,7 +344,8 @@ std::string DemoRun::PlayerValue(const char* key)
 
 void DemoRun::Missing(const std::string& piece)
 {
-    mMissing.push_back(piece);
+    if (std::find(mMissing.begin(), mMissing.end(), piece) == mMissing.end())
+        mMissing.push_back(piece);
 }
 
 void DemoRun::SkipIfAnythingMissing()

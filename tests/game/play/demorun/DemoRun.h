@@ -14,9 +14,12 @@
 #include "DemoContentSupport.h"
 #include "LevelTestSupport.h"
 
+#include "core/platform/TClock.h"
 #include "game/entities/kxCHOGGameLevel.h"
+#include "game/framework/TFxSpriteAnimTask.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,9 @@ protected:
     leveltest::RecordingAudio* mAudio = nullptr;
 
 private:
+    std::unique_ptr<TS50::TFxSpriteAnimTask> mFxTask;
+    std::shared_ptr<TS50::TClock> mFxClock;
+    int mFrames = 0;
     TS50::TStringTable* mStrings = nullptr;
     TS50::CGame* mGame = nullptr;
     std::vector<std::string> mMissing;
