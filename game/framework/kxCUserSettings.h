@@ -45,6 +45,9 @@ public:
     kxCDataFile* GetDataFile() const { return mDataFile; }
     TString GetString(TString key) const;
     TString GetScore() const { return GetString("score"); }
+    // The collect counters of the whole game and of the current level (empty when missing).
+    TString GetCollectedItems() const { return GetString("collectedItems"); }
+    TString GetCollectedItemsThisRound() const { return GetString("collectedItemsThisRound"); }
     TString GetCurrentLocation() const { return mCurrentLocation; }
     void SetCurrentLocation(TString location);
     TString GetInventoryData(TString level) const;

@@ -19,6 +19,8 @@
 #include "game/play/kxCLevelWindowServices.h"
 #include "game/play/kxCHOGHighScoresMenu.h"
 #include "game/play/kxCHOGInfoBoxMenu.h"
+#include "game/play/gamespecific/CGameSpecificGameLevel.h"
+#include "game/play/gamespecific/CGameSpecificHOGMenuFactory.h"
 
 namespace TS50
 {
@@ -90,7 +92,7 @@ CGame::CGame()
     hooks.createCursorManager = []() -> kxICursorManager* { return new kxCCursorManager(); };
     hooks.deleteFactories = DeleteFactories;
     hooks.createGameLevel = [](kxCUserSettings* player) -> kxCWindow*
-    { return new kxCHOGGameLevel(player); };
+    { return new CGameSpecificGameLevel(player); };
     hooks.loadGameLevel = [](kxCWindow* window, TString levelName, kxICursorManager* cursors)
     {
         if (kxCHOGGameLevel* level = AsLevel(window))
@@ -139,7 +141,7 @@ void CGame::CreateFactories()
 {
     gComponentFactory = new kxCHOGComponentFactory();
     gEntityFactory = new kxCHOGEntityFactory();
-    auto* menus = new kxCHOGMenuFactory();
+    auto* menus = new CGameSpecificHOGMenuFactory();
     gMenuFactory = menus;
     gComponentFactory->RegisterComponents();
     ProvideFrameworkMenus();
