@@ -1,5 +1,7 @@
 #include "game/play/MenuControls.h"
 
+#include "game/framework/kxCTextBox.h"
+
 namespace TS50
 {
 
@@ -9,6 +11,13 @@ bool BindAction(kxCWindow* menu, const TString& name, fncButtonAction* action)
     if (control)
         control->SetAction(action);
     return control != nullptr;
+}
+
+void SetTextOf(const TString& name, const TString& text)
+{
+    if (auto* box = gWindowManager ? dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow(name))
+                                   : nullptr)
+        box->SetText(text);
 }
 
 void CloseWindowNamed(const TString& name, bool waitForFade)

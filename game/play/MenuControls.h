@@ -21,6 +21,10 @@ template <class T> T* FindControl(kxCWindow* menu, const TString& name)
 // Gives the control of that name inside the menu the action; false when there is none.
 bool BindAction(kxCWindow* menu, const TString& name, fncButtonAction* action);
 
+// The text of the text box of that name anywhere in the tree, also one loaded this frame;
+// nothing when there is none.
+void SetTextOf(const TString& name, const TString& text);
+
 // Closes the window of that name anywhere in the tree (marked while the tree updates);
 // nothing when there is none.
 void CloseWindowNamed(const TString& name, bool waitForFade = false);

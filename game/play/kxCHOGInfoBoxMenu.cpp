@@ -1,7 +1,6 @@
 #include "game/play/kxCHOGInfoBoxMenu.h"
 
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCTextBox.h"
 #include "game/play/MenuControls.h"
 
 namespace TS50
@@ -14,12 +13,8 @@ void kxCHOGInfoBoxMenu::SetUp()
 
 void kxCHOGInfoBoxMenu::SetTexts(TString title, TString message)
 {
-    if (!gWindowManager)
-        return;
-    if (auto* box = dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow("InfoBoxTitle")))
-        box->SetText(title);
-    if (auto* box = dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow("InfoBoxMessage")))
-        box->SetText(message);
+    SetTextOf("InfoBoxTitle", title);
+    SetTextOf("InfoBoxMessage", message);
 }
 
 void kxCHOGInfoBoxMenu::fncInfoBoxOkAction::Run()

@@ -1,42 +1,65 @@
 #pragma once
 
-// The full-screen fade window "ScreenFadeWindow", in its least form until the menus bring
-// the real one: a fade reaches its target at once, so nothing ever waits on it, and there is
-// no saving message to show (its text and busy animation stay hidden).
+// The full-screen fade window "ScreenFadeWindow": it lives for the whole game, moves its white
+// overlay (and the sound's master volume with it) between clear (0) and covered (400), and
+// shows the saving message with a busy animation while a save job runs, with a modal blocker
+// over the screen that takes every click meanwhile.
 
-#include "game/framework/kxIHOGMenu.h"
 #include "game/framework/kxIScreenFade.h"
-
-#include <string>
+#include "game/play/MenuType.h"
 
 namespace TS50
 {
 
+class kxCAnimatedPanel;
+class kxCTextBox;
+
 class kxCHOGScreenFade : public kxIHOGMenu, public kxIScreenFade
 {
+    KX_MENU_TYPE(kxCHOGScreenFade)
+
 public:
-    static std::string StaticTypeName() { return "kxCHOGScreenFade"; }
-    static unsigned StaticTypeId();
+    // A fade moves at most this far per update, so a slow frame does not jump it.
+    static constexpr int kMaxStep = 66;
+    static constexpr const char* kBlockerName = "FadeWindowInputBlocker";
 
     // Created covered and settled, as the splash sequence expects.
     kxCHOGScreenFade();
 
-    // Hides the saving message and the busy animation and clears the top overlay's text.
+    // Finds the top overlay, the saving message and the busy animation, and hides the latter.
     void SetUp() override;
-    unsigned GetTypeId() override { return StaticTypeId(); }
-    std::string GetTypeName() override { return StaticTypeName(); }
+    void Update(int ms) override;
 
-    bool IsFading() const override { return false; }
+    bool IsFading() const override { return mFading; }
     int GetFadeValue() const override { return mFadeValue; }
     int GetFadeTarget() const override { return mFadeTarget; }
     void StartFade(int target) override;
-    void SetOpaque() override { StartFade(kCovered); }
-    void ShowSavingMessage(int) override {}
-    void RemoveInputBlocker() override {}
+    void SetOpaque() override;
+    void ShowSavingMessage(int saveJobId) override;
+    void RemoveInputBlocker() override;
+
+    bool IsSaving() const { return mSaving; }
+    int GetSaveJobId() const { return mSaveJobId; }
+    int GetSavingElapsedMs() const { return mSavingElapsedMs; }
+    kxCWindow* GetInputBlocker() const { return mInputBlocker; }
 
 private:
+    void CreateInputBlocker();
+    void UpdateSavingMessage(int ms);
+    void SetOverlayPercent(int percent);
+    void ShowBusyAnimation(bool visible);
+
     int mFadeValue = kCovered;
     int mFadeTarget = kCovered;
+    bool mFading = false;
+    kxCTextBox* mTopScreenFade = nullptr;
+    kxCTextBox* mSavingMessage = nullptr;
+    kxCAnimatedPanel* mBusyAnimation = nullptr;
+    kxCWindow* mInputBlocker = nullptr;
+    int mHoldFrames = 0;
+    bool mSaving = false;
+    int mSaveJobId = 0;
+    int mSavingElapsedMs = -1;
 };
 
 } // namespace TS50
