@@ -9,6 +9,7 @@
 #include "game/entities/kxCHintComponent.h"
 #include "game/entities/kxCMinigameSparkleComponent.h"
 #include "game/entities/kxCNavigationComponent.h"
+#include "game/entities/kxCParticleComponent.h"
 #include "game/entities/kxCRandomSelectionComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
@@ -219,11 +220,21 @@ void AddToHudList(kxIEntity* entity, kxIFindList* list, int act)
     listComponent->AddToFindList(list);
 }
 
-void StartSfxAnimation(kxIEntity* entity)
+void HideSfxAnimation(kxIEntity* entity)
 {
     kxCAnimatingSpriteComponent* animation = nullptr;
     if (GetEntityName(entity) == "ANM-sfx" && GetComponent(entity, animation))
         animation->Hide();
+}
+
+kxIComponent* DetachCollectionList(kxIEntity* entity)
+{
+    return entity->RemoveComponent(kxCCollectionListComponent::StaticTypeId());
+}
+
+kxIComponent* DetachParticleComponent(kxIEntity* entity)
+{
+    return entity->RemoveComponent(kxCParticleComponent::StaticTypeId());
 }
 
 bool IsEntityCollected(const kxIEntity* entity)

@@ -13,6 +13,7 @@ namespace TS50
 
 class kxCAttributeSet;
 class kxCEntityManager;
+class kxIComponent;
 class kxIEntity;
 class kxIFindList;
 class kxISceneComponent;
@@ -47,7 +48,11 @@ void AttachCollectionList(kxIEntity* entity, kxIFindList* list, int act);
 // An entity in act with a find-list component and a collectable goes on the list.
 void AddToHudList(kxIEntity* entity, kxIFindList* list, int act);
 // The animation of the entity named "ANM-sfx" is hidden.
-void StartSfxAnimation(kxIEntity* entity);
+void HideSfxAnimation(kxIEntity* entity);
+// Take the component of that class out of the entity and hand it to the caller to delete;
+// null when the entity has none.
+kxIComponent* DetachCollectionList(kxIEntity* entity);
+kxIComponent* DetachParticleComponent(kxIEntity* entity);
 
 // The entity's collectable is collected (or, lacking one of exactly that class, any of its
 // collectables).

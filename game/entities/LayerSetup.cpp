@@ -1,5 +1,6 @@
 #include "game/entities/LayerSetup.h"
 
+#include "game/entities/EntityPasses.h"
 #include "game/entities/ItemNames.h"
 #include "game/entities/kxCActTriggerComponent.h"
 #include "game/entities/kxCAnimatingSpriteComponent.h"
@@ -88,7 +89,7 @@ void InitEntityFromLayer(const TString& layerName, const TString& folder, kxIEnt
 
     kxCParticleComponent* particle = nullptr;
     if (GetComponent(entity, particle) && !particle->sprite)
-        delete entity->RemoveComponent(kxCParticleComponent::StaticTypeId());
+        delete DetachParticleComponent(entity);
 }
 
 void ParseActTag(TString& name, kxIEntity* entity)

@@ -1,5 +1,6 @@
 #include "game/entities/RandomSelection.h"
 
+#include "game/entities/EntityPasses.h"
 #include "game/entities/kxCActTriggerComponent.h"
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCCollectableComponent.h"
@@ -84,7 +85,7 @@ void ApplyRandomSelection(kxIEntity* entity)
     if (GetComponent(entity, selection))
         selection->MakeScenery();
     if (IsFirstCollectableCollected(entity))
-        delete entity->RemoveComponent(kxCCollectionListComponent::StaticTypeId());
+        delete DetachCollectionList(entity);
 }
 
 void CollectInactiveEntity(std::vector<kxIEntity*>& result, int act, bool collectedToo,

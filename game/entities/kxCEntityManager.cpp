@@ -397,7 +397,7 @@ void kxCEntityManager::StartSfxAnimations()
 {
     for (EntityScene* scene : mScenes)
         for (kxIEntity* entity : scene->entities)
-            StartSfxAnimation(entity);
+            HideSfxAnimation(entity);
 }
 
 // --- Building the level --------------------------------------------------------------------
