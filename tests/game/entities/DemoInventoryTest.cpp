@@ -1,7 +1,7 @@
 // The demo level's key on the generated content: found in the drawer, handed over with the
 // collect-inventory screen once the drawer's search is over, picked from the HUD's strip and
 // dropped on the hall's door, whose lock opens.
-#include "DemoLevelTestSupport.h"
+#include "DemoLevelFixture.h"
 
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIFindList.h"
