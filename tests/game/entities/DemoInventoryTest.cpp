@@ -3,6 +3,8 @@
 // dropped on the hall's door, whose lock opens.
 #include "DemoLevelFixture.h"
 
+#include "game/entities/kxCCollectableComponent.h"
+
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIFindList.h"
 #include "game/entities/kxIInventory.h"
