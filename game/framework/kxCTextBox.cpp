@@ -8,6 +8,7 @@
 #include "game/framework/kxITextSprite.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace TS50
 {
@@ -68,6 +69,12 @@ void kxCTextBox::SetText(TString text)
 void kxCTextBox::SetTextId(TString label)
 {
     SetText(GetLabelText(label));
+}
+
+void kxCTextBox::SetTextColour(std::shared_ptr<kxIColour> colour)
+{
+    if (mTextSprite)
+        mTextSprite->SetColour(std::move(colour));
 }
 
 void kxCTextBox::AddToScene()

@@ -10,6 +10,7 @@
 namespace TS50
 {
 
+class kxIColour;
 class kxITextSprite;
 
 class kxCTextBox : public kxIWindowElement
@@ -36,6 +37,7 @@ public:
                           bool plainText = false);
     void SetText(TString text);
     void SetTextId(TString label);
+    void SetTextColour(std::shared_ptr<kxIColour> colour);
 
     const std::shared_ptr<kxITextSprite>& GetTextSprite() const { return mTextSprite; }
     int GetFontSize() const { return mFontSize; }

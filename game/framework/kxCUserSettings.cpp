@@ -155,6 +155,13 @@ void kxCUserSettings::SetTutorialsSeen(TString seen)
         mDataFile->SetString("tutorialsSeen", seen);
 }
 
+void kxCUserSettings::SetJournalCurrentPage(int page)
+{
+    mJournalCurrentPage = page;
+    if (mDataFile)
+        mDataFile->SetInt("jrnCurrPg", page);
+}
+
 void kxCUserSettings::SetCasualMode(bool casual)
 {
     mCasualMode = casual;

@@ -67,6 +67,8 @@ public:
     // Into "jrnMaxPg" too.
     void SetJournalLastPage(int page);
     int GetJournalCurrentPage() const { return mJournalCurrentPage; }
+    // Into "jrnCurrPg" too.
+    void SetJournalCurrentPage(int page);
     TString GetLastGui() const { return mLastGui; }
 
 private:

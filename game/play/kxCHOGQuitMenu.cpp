@@ -3,9 +3,20 @@
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/kxCGame.h"
 #include "game/play/MenuControls.h"
+#include "game/play/kxCHOGPauseMenu.h"
 
 namespace TS50
 {
+
+kxCHOGQuitMenu::kxCHOGQuitMenu()
+{
+    kxCHOGPauseMenu::PauseLevel();
+}
+
+kxCHOGQuitMenu::~kxCHOGQuitMenu()
+{
+    kxCHOGPauseMenu::ResumeLevel(this);
+}
 
 void kxCHOGQuitMenu::SetUp()
 {

@@ -2,7 +2,8 @@
 
 // The quit question ("QuitGameMenuWindow"). Yes asks the hidden-object core to end the game
 // (the menu stays up until the program ends); No closes the menu and gives the cursor back
-// to the level or main menu below when one of them is then on top.
+// to the level or main menu below when one of them is then on top. The level stands still
+// while the question is open.
 
 #include "game/framework/fncButtonAction.h"
 #include "game/play/MenuType.h"
@@ -24,6 +25,8 @@ public:
         bool confirmed = false;
     };
 
+    kxCHOGQuitMenu();
+    ~kxCHOGQuitMenu() override;
     void SetUp() override;
     // The top modal window is neither the level nor the main menu.
     static bool IsOtherWindowOnTop();
