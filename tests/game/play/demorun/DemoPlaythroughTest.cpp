@@ -227,9 +227,9 @@ protected:
         CheckGearsScrambled();
         EXPECT_EQ(SceneIndex(), 0);
         EXPECT_EQ(Act(), 1);
-        EXPECT_EQ(FindList(), "Lamp 0/1 Cup 0/1");
+        EXPECT_EQ(FindList(), "Lamp 1 Cup 1");
         Find({"REQ-lamp", "REQ-cup"});
-        EXPECT_EQ(FindList(), "Lamp 1/1 Cup 1/1");
+        EXPECT_EQ(FindList(), "Lamp 0 Cup 0");
         PlayCloseUps();
         PlayAct2();
     }
@@ -239,7 +239,7 @@ protected:
     void PlayCloseUps()
     {
         OpenCloseUp("SUB1-drawer", 1);
-        EXPECT_EQ(FindList(), "Ring 0/1 Key 0/1");
+        EXPECT_EQ(FindList(), "Ring 1 Key 1");
         Find({"INV-key", "REQ-ring"});
         EXPECT_NE(HeldKey(), nullptr) << "held: " << HeldItems();
         WaitForMainScene();
@@ -263,7 +263,7 @@ protected:
         Settle();
         EXPECT_EQ(SceneIndex(), 0);
         // The act's own items join the list; the act's tag is not part of their names.
-        EXPECT_NE(FindList().find("Vase 0/1 Book 0/1"), std::string::npos) << FindList();
+        EXPECT_NE(FindList().find("Vase 1 Book 1"), std::string::npos) << FindList();
         Find({"REQ-vase", "REQ-book"});
     }
 };
@@ -288,7 +288,7 @@ TEST_F(DemoPlaythrough, TheCoreOpensTheDemoLevelWhichIsPlayedToTheNextLevelAndKe
     ASSERT_TRUE(WaitForLevel(kDemoLevel));
     WatchIntroMovie();
     CheckGearsScrambled();
-    EXPECT_EQ(FindList(), "Lamp 0/1 Cup 0/1");
+    EXPECT_EQ(FindList(), "Lamp 1 Cup 1");
     Find({"REQ-lamp"});
     OpenCloseUp("SUB1-drawer", 1);
     Find({"INV-key"});
@@ -319,7 +319,7 @@ TEST_F(DemoPlaythrough, TheCoreOpensTheDemoLevelWhichIsPlayedToTheNextLevelAndKe
     EXPECT_FALSE(IsCollected(SceneEntity("REQ-cup")));
     EXPECT_TRUE(IsCollected(LevelEntity("INV-key")));
     EXPECT_NE(HeldKey(), nullptr) << "held: " << HeldItems();
-    EXPECT_EQ(FindList(), "Lamp 1/1 Cup 0/1");
+    EXPECT_EQ(FindList(), "Lamp 0 Cup 1");
     EXPECT_EQ(GearSteps(), gears);
 
     Find({"REQ-cup"});
@@ -366,7 +366,7 @@ TEST_F(DemoPlaythrough, SplashMainMenuNewProfileDemoLevelCellarAndHighScores)
 
     ASSERT_TRUE(WaitForLevel(kCellar));
     RunFor(100);
-    EXPECT_EQ(FindList(), "Bottle 0/1 Candle 0/1 Barrel 0/1");
+    EXPECT_EQ(FindList(), "Bottle 1 Candle 1 Barrel 1");
     Find({"REQ-bottle", "REQ-candle", "REQ-barrel"});
 
     // The cellar's end is the high-score table over the main menu.

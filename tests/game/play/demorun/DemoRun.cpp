@@ -294,9 +294,9 @@ std::string DemoRun::FindList() const
     auto* hud = Level() ? dynamic_cast<kxCGUI*>(Level()->GetHUD()) : nullptr;
     std::string rows;
     if (hud)
-        for (const kxCHOGListPanel::SEntry& entry : hud->GetList().GetEntries())
-            rows += (rows.empty() ? "" : " ") + Text(entry.item) + " " +
-                    std::to_string(entry.found) + "/" + std::to_string(entry.count);
+        for (const auto& entry : hud->GetList().GetEntries())
+            rows += (rows.empty() ? "" : " ") + Text(entry->name) + " " +
+                    std::to_string(entry->remaining);
     return rows;
 }
 

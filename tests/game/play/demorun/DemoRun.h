@@ -80,7 +80,7 @@ protected:
     // The point nearest the entity's centre where a click reaches it; (-1, -1) for none.
     TS50::TVec2i VisiblePointOf(const TS50::kxIEntity* entity) const;
     static bool IsCollected(const TS50::kxIEntity* entity);
-    // The find list as "item found/count" rows, blank-separated.
+    // Each row of the find list as its name and how many are left to find.
     std::string FindList() const;
     // The held and pending items (clones of what was found), and their names blank-separated.
     std::vector<TS50::kxIEntity*> HeldEntities() const;
