@@ -2,7 +2,7 @@
 // it has the secondary HUD, a found item scores on it, and when the level is done its reward
 // layout shows the level result with its points, which "continue" counts into the score.
 #include "EntitiesTestSupport.h"
-#include "LevelTestSupport.h"
+#include "GameSpecificTestSupport.h"
 #include "RendererTestSupport.h"
 
 #include "core/files/FileSystem.h"
@@ -13,6 +13,11 @@
 #include "core/ui/TModalWindow.h"
 #include "core/ui/TScreen.h"
 #include "core/ui/TWindowManager.h"
+#include "game/entities/kxCAnimatingSpriteComponent.h"
+#include "game/entities/kxCMinigameSparkleComponent.h"
+#include "game/entities/kxCParticleComponent.h"
+#include "game/entities/kxCRouletteComponent.h"
+#include "game/entities/kxCSpriteComponent.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCPlatformCV.h"
@@ -116,6 +121,19 @@ protected:
         RendererTest::TearDown();
     }
 
+    CGameSpecificGameLevel* OpenDemo()
+    {
+        kxCUserSettings* player = gProfileManager->GetCurrentPlayer();
+        player->SetCurrentLocation(kDemoLevel);
+        mLevel = std::make_unique<CGameSpecificGameLevel>(player);
+        gRootWindow->AddChild(mLevel.get());
+        mLevel->Load(kDemoLevel, &mCursor);
+        gWindowManager->UpdateWindows(0);
+        if (mLevel->GetMovie())
+            mLevel->GetMovie()->Stop();
+        mLevel->Update(16);
+        return mLevel.get();
+    }
     static std::string TextOf(const char* name)
     {
         auto* box = dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow(name));
@@ -134,23 +152,16 @@ protected:
     CGameSpecificHOGMenuFactory mMenus;
     kxCTextureManager mTextures;
     leveltest::RecordingAudio mAudio;
+    gamespecifictest::FrameCursor mCursor;
     std::unique_ptr<CGameSpecificGameLevel> mLevel;
 };
 
 TEST_F(LevelResultDemo, AFinishedDemoLevelShowsItsPointsAndCountsThemIntoTheScore)
 {
-    kxCUserSettings* player = gProfileManager->GetCurrentPlayer();
-    player->SetCurrentLocation(kDemoLevel);
-    mLevel = std::make_unique<CGameSpecificGameLevel>(player);
-    gRootWindow->AddChild(mLevel.get());
-    mLevel->Load(kDemoLevel);
-    gWindowManager->UpdateWindows(0);
+    OpenDemo();
     ASSERT_NE(mLevel->GetEntityManager(), nullptr) << Log();
     CSecondryGUI* hud = mLevel->GetSecondaryHUD();
     ASSERT_NE(hud, nullptr) << Log();
-    if (mLevel->GetMovie())
-        mLevel->GetMovie()->Stop();
-    mLevel->Update(16);
 
     // The lamp is on the find list: it scores 25 on the strip.
     gWindowManager->OnMouseDown(TVec2i(180, 430));
@@ -195,6 +206,66 @@ TEST_F(LevelResultDemo, AFinishedDemoLevelShowsItsPointsAndCountsThemIntoTheScor
     EXPECT_EQ(gWindowManager->FindWindow(CWellDoneScreen::kWindowName), nullptr);
     EXPECT_EQ(Stored("score"), "3475");
     EXPECT_EQ(TextOf("score"), "3475");
+}
+
+TEST_F(LevelResultDemo, ATrickOrTreatShowsItsMedalWhereItsFilesAreThere)
+{
+    // The item2 medal has an animation, particles and a trail; the star medal has none.
+    std::filesystem::create_directories(mRoot / "assets/fx/medals");
+    std::filesystem::copy_file(mRoot / "assets/diff/circle.xml",
+                               mRoot / "assets/fx/medals/item2.xml");
+    std::filesystem::copy_file(mRoot / "assets/diff/circle.png",
+                               mRoot / "assets/fx/medals/circle.png");
+    std::filesystem::copy_file(mRoot / "assets/fx/score/plus25.lua",
+                               mRoot / "assets/fx/medals/item2.lua");
+    std::filesystem::copy_file(mRoot / "assets/gui2/item2.lua",
+                               mRoot / "assets/fx/medals/item2_trail.lua");
+    InitFileSystem();
+    // On cursor frame 16 a trick-or-treat has no outcome of its own: its trail is the medal's.
+    mCursor.frame = 16;
+    CSecondryGUI* hud = OpenDemo()->GetSecondaryHUD();
+    ASSERT_NE(hud, nullptr) << Log();
+    ASSERT_TRUE(gRouletteAction);
+
+    const auto collect = [](const char* name)
+    {
+        std::unique_ptr<kxIEntity> entity(gEntityFactory->CreateEntity(name));
+        kxCAttributeComponent* attributes = nullptr;
+        if (GetComponent(entity.get(), attributes))
+            attributes->AddStringAttribute("name", name, true);
+        auto* sprite = static_cast<kxCSpriteComponent*>(
+            entity->AddComponent(kxCSpriteComponent::StaticTypeId()));
+        sprite->position = TVec2i(300, 400);
+        (*gRouletteAction)(entity.get());
+        return entity;
+    };
+    std::unique_ptr<kxIEntity> item = collect("TOTL-item2");
+    kxCAnimatingSpriteComponent* animation = nullptr;
+    ASSERT_TRUE(GetComponent(item.get(), animation));
+    EXPECT_TRUE(animation->active);
+    EXPECT_EQ(std::string(animation->animationFile.CStr()), "fx/medals/item2.xml");
+    EXPECT_TRUE(animation->IsShown());
+    EXPECT_TRUE(animation->hasRememberedPosition);
+    EXPECT_EQ(animation->rememberedX, 300);
+    kxCParticleComponent* particles = nullptr;
+    ASSERT_TRUE(GetComponent(item.get(), particles));
+    EXPECT_TRUE(particles->active && particles->sprite);
+    EXPECT_EQ(std::string(particles->scriptFile.CStr()), "fx/medals/item2.lua");
+    kxCMinigameSparkleComponent* sparkle = nullptr;
+    ASSERT_TRUE(GetComponent(item.get(), sparkle));
+    EXPECT_EQ(sparkle->state, kxCMinigameSparkleComponent::kPlaying);
+    ASSERT_TRUE(sparkle->trailX && sparkle->trailY);
+    EXPECT_EQ(sparkle->trailX->keys.back().value, 700.0f);
+    EXPECT_EQ(sparkle->trailY->keys.back().value, 100.0f);
+    EXPECT_EQ(hud->GetSlideState(), CSecondryGUI::kSlidingIn);
+
+    std::unique_ptr<kxIEntity> star = collect("TOT-star");
+    EXPECT_FALSE(GetComponent(star.get(), animation));
+    EXPECT_FALSE(GetComponent(star.get(), particles));
+    ASSERT_TRUE(GetComponent(star.get(), sparkle));
+    EXPECT_NE(sparkle->state, kxCMinigameSparkleComponent::kPlaying);
+    for (int i = 0; i < CSecondryGUI::kCounterCount; ++i)
+        EXPECT_EQ(hud->GetLevelCount(i), 0) << i;
 }
 
 } // namespace
