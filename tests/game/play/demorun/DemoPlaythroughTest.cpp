@@ -21,6 +21,7 @@
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIMovie.h"
 #include "game/framework/kxIScreenFade.h"
+#include "game/play/kxCHOGInventoryPanel.h"
 
 #include <algorithm>
 
@@ -147,10 +148,12 @@ protected:
         ASSERT_NE(door, nullptr);
         EXPECT_FALSE(IsCollected(door));
         kxIInventory* inventory = Manager()->GetInventory();
-        kxCWindow* slot = Window("inv1");
-        ASSERT_NE(slot, nullptr);
-        MoveTo(slot->GetPosition());
-        gWindowManager->OnMouseDown(slot->GetPosition());
+        // The strip's first slot, where the key sits when the strip is up.
+        const TVec2i slot = kxCHOGInventoryPanel::sSlotPositions.empty()
+                                ? TVec2i{-1, -1}
+                                : kxCHOGInventoryPanel::sSlotPositions.front();
+        MoveTo(slot);
+        gWindowManager->OnMouseDown(slot);
         Frame();
         MoveTo(CentreOf(door));
         Frame();
@@ -163,7 +166,8 @@ protected:
         {
             gWindowManager->OnMouseUp(CentreOf(door));
             Frame();
-            Missing("dragging an item from the inventory strip (kxCHOGInventoryPanel)");
+            Missing("the inventory strip in the hall: it shows only while the scene's find list is empty, "
+                    "and the hall keeps its found items on the list");
             kxIEntity* key = HeldKey();
             ASSERT_NE(key, nullptr) << "held: " << HeldItems();
             inventory->SetDraggedItem(key);

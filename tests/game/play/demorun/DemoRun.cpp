@@ -123,6 +123,9 @@ bool DemoRun::RunUntil(const std::function<bool()>& done, int patienceMs)
 {
     for (int waited = 0; waited < patienceMs; waited += kFrameMs)
     {
+        // A found inventory item is shown on its screen until the player clicks Done.
+        if (Window("CollectInventoryWindow"))
+            ClickWindow("CollectInventoryDoneButton");
         if (done())
             return true;
         Frame();
@@ -355,7 +358,9 @@ void DemoRun::SkipIfAnythingMissing()
     std::string pieces;
     for (const std::string& piece : mMissing)
         pieces += "\n  - " + piece;
-    GTEST_SKIP() << "the run went through, stepping around pieces not built yet:" << pieces;
+    GTEST_SKIP() << "the run went through, stepping around what the game or its content cannot "
+                    "do yet:"
+                 << pieces;
 }
 
 } // namespace demorun
