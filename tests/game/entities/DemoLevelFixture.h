@@ -1,8 +1,9 @@
 #pragma once
 
-// The demo level from the generated content on the OpenGL device: the content tree copied into
-// a scratch folder, the engine's windows for the intro movie, the game's factories, level
-// services and play services, and a new player. Open() loads the demo level into a level window.
+// The generated demo content on the OpenGL device. DemoTree copies the content tree into a
+// scratch folder that becomes the working folder with its file index. DemoLevel adds the
+// engine's windows for the intro movie, the game's factories, level services and play services,
+// and a new player; Open() loads the demo level into a level window.
 
 #include "BackBuffer.h"
 #include "EntitiesTestSupport.h"
@@ -25,12 +26,14 @@
 #include "game/framework/kxCSpriteCV.h"
 #include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxIMovie.h"
+#include "game/framework/kxIScene.h"
 #include "game/play/FrameworkMenus.h"
 #include "game/play/kxCHOGPlayServices.h"
 #include "game/play/kxCLevelWindowServices.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 using namespace TS50;
 
@@ -41,7 +44,7 @@ constexpr const char* kDemoLevel = "levels/demo/demo.txt";
 
 inline uint32_t gNow = 0;
 
-class DemoLevel : public rendertest::RendererTest
+class DemoTree : public rendertest::RendererTest
 {
 protected:
     void SetUp() override
@@ -59,7 +62,41 @@ protected:
         LoadFileExclusionList("-*", true);
         InitFileSystem();
         RegisterTextureServices();
+    }
+    void TearDown() override
+    {
+        kxCPlatformCV::ClearFontCache();
+        TFontCache::Instance().Clear();
+        TCvMiniVecDraw::DestroyInstance();
+        ClearFileIndex();
+        SetDataFolders("", "", "");
+        std::filesystem::current_path(mOldFolder);
+        RendererTest::TearDown();
+    }
 
+    // The window manager's scene drawn on black, read back.
+    std::vector<uint32_t> DrawScene()
+    {
+        EXPECT_TRUE(renderer->BeginDraw());
+        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000, 1.0f,
+                             0);
+        EXPECT_TRUE(renderer->Begin2d());
+        gWindowManager->GetScene()->Draw();
+        renderer->End2d();
+        renderer->EndDraw(true);
+        return test::ReadBackBuffer(*DxGetDevice());
+    }
+
+    std::filesystem::path mRoot;
+    std::filesystem::path mOldFolder;
+};
+
+class DemoLevel : public DemoTree
+{
+protected:
+    void SetUp() override
+    {
+        DemoTree::SetUp();
         gNow = 1000;
         TClock::SetTimeSource([] { return gNow; });
         // The engine's windows, under whose top dialog the movie window plays.
@@ -75,12 +112,13 @@ protected:
         testing::internal::CaptureStdout();
         mComponents.RegisterComponents();
         ProvideFrameworkMenus();
-        mMenus.RegisterMenus();
+        mMenus = MakeMenuFactory();
+        mMenus->RegisterMenus();
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
         gComponentFactory = &mComponents;
         gEntityFactory = &mEntities;
-        gMenuFactory = &mMenus;
+        gMenuFactory = mMenus.get();
         kxCKeyInputHandler::Create();
         kxCWindowManager::Create(kxCPlatformCV::CreateScene());
         gTextureManager = &mTextures;
@@ -111,13 +149,13 @@ protected:
         gComponentFactory = nullptr;
         delete mEngineWindows;
         TClock::SetTimeSource(nullptr);
-        kxCPlatformCV::ClearFontCache();
-        TFontCache::Instance().Clear();
-        TCvMiniVecDraw::DestroyInstance();
-        ClearFileIndex();
-        SetDataFolders("", "", "");
-        std::filesystem::current_path(mOldFolder);
-        RendererTest::TearDown();
+        DemoTree::TearDown();
+    }
+
+    // The factory whose menus the level's layouts get; a game's own factory adds its screens.
+    virtual std::unique_ptr<kxCHOGMenuFactory> MakeMenuFactory()
+    {
+        return std::make_unique<kxCHOGMenuFactory>();
     }
 
     kxCHOGGameLevel* Open()
@@ -129,17 +167,6 @@ protected:
         return mLevel.get();
     }
 
-    std::vector<uint32_t> DrawScene()
-    {
-        EXPECT_TRUE(renderer->BeginDraw());
-        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000, 1.0f,
-                             0);
-        EXPECT_TRUE(renderer->Begin2d());
-        gWindowManager->GetScene()->Draw();
-        renderer->End2d();
-        renderer->EndDraw(true);
-        return test::ReadBackBuffer(*DxGetDevice());
-    }
     static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y)
     {
         return pixels.empty() ? 0 : pixels[size_t(y) * kWidth + x] & 0xFFFFFFu;
@@ -165,13 +192,11 @@ protected:
         mDialog->RunTasks(0);
     }
 
-    std::filesystem::path mRoot;
-    std::filesystem::path mOldFolder;
     TWindowManager* mEngineWindows = nullptr;
     TModalWindow* mDialog = nullptr;
     kxCHOGComponentFactory mComponents;
     kxCHOGEntityFactory mEntities;
-    kxCHOGMenuFactory mMenus;
+    std::unique_ptr<kxCHOGMenuFactory> mMenus;
     kxCTextureManager mTextures;
     leveltest::RecordingAudio mAudio;
     std::unique_ptr<kxCHOGGameLevel> mLevel;

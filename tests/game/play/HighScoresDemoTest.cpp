@@ -1,14 +1,9 @@
 // The end of the demo on the OpenGL device with the generated content: the game object asked
 // for the high-score screen enters the player's score and shows the main menu with the table
 // over it, the player's row drawn among the defaults.
-#include "BackBuffer.h"
+#include "DemoLevelFixture.h"
 #include "RecordingAudio.h"
-#include "RendererTestSupport.h"
 
-#include "core/files/FileSystem.h"
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TFontCache.h"
-#include "core/render/TextureServices.h"
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCKeyInputHandler.h"
@@ -31,25 +26,12 @@ using namespace TS50;
 namespace
 {
 
-class HighScoresDemo : public rendertest::RendererTest
+class HighScoresDemo : public demoleveltest::DemoTree
 {
 protected:
     void SetUp() override
     {
-        Start(false);
-        TCvMiniVecDraw::Instance();
-        mOldFolder = std::filesystem::current_path();
-        mRoot = std::filesystem::path(folder);
-        std::filesystem::copy(CV_GAME_ASSETS_DIR, mRoot / "assets",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(mRoot / "user");
-        std::filesystem::current_path(mRoot);
-        SetDataFolders((mRoot / "user").c_str(), "", "");
-        ClearFileIndex();
-        LoadFileExclusionList("-*", true);
-        InitFileSystem();
-        RegisterTextureServices();
-
+        DemoTree::SetUp();
         testing::internal::CaptureStdout();
         mGame = std::make_unique<CGame>();
         mGame->CreateFactories();
@@ -75,26 +57,9 @@ protected:
         mGame.reset();
         CGame::DeleteFactories();
         kxCHOGCore::DeleteInstance();
-        kxCPlatformCV::ClearFontCache();
-        TFontCache::Instance().Clear();
-        TCvMiniVecDraw::DestroyInstance();
-        ClearFileIndex();
-        SetDataFolders("", "", "");
-        std::filesystem::current_path(mOldFolder);
-        RendererTest::TearDown();
+        DemoTree::TearDown();
     }
 
-    std::vector<uint32_t> DrawScene()
-    {
-        EXPECT_TRUE(renderer->BeginDraw());
-        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000, 1.0f,
-                             0);
-        EXPECT_TRUE(renderer->Begin2d());
-        gWindowManager->GetScene()->Draw();
-        renderer->End2d();
-        renderer->EndDraw(true);
-        return test::ReadBackBuffer(*DxGetDevice());
-    }
     // Pixels of the window's rectangle whose channels are all bright (the white text on the
     // dark panel).
     static int BrightPixelsIn(const std::vector<uint32_t>& pixels, kxCWindow* window)
@@ -117,8 +82,6 @@ protected:
         return box && box->GetTextSprite() ? box->GetTextSprite()->GetText().CStr() : "(none)";
     }
 
-    std::filesystem::path mRoot;
-    std::filesystem::path mOldFolder;
     kxCTextureManager mTextures;
     frameworktest::RecordingAudio mAudio;
     std::unique_ptr<CGame> mGame;

@@ -1,18 +1,9 @@
 // The demo level from the generated content in the game's level window on the OpenGL device:
 // it has the secondary HUD, a found item scores on it, and when the level is done its reward
 // layout shows the level result with its points, which "continue" counts into the score.
-#include "EntitiesTestSupport.h"
+#include "DemoLevelFixture.h"
 #include "GameSpecificTestSupport.h"
-#include "RendererTestSupport.h"
 
-#include "core/files/FileSystem.h"
-#include "core/platform/TClock.h"
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TFontCache.h"
-#include "core/render/TextureServices.h"
-#include "core/ui/TModalWindow.h"
-#include "core/ui/TScreen.h"
-#include "core/ui/TWindowManager.h"
 #include "game/entities/kxCAnimatingSpriteComponent.h"
 #include "game/entities/kxCMinigameSparkleComponent.h"
 #include "game/entities/kxCParticleComponent.h"
@@ -20,119 +11,41 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCButton.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCTextBox.h"
-#include "game/framework/kxCTextureManager.h"
-#include "game/framework/kxIMovie.h"
 #include "game/framework/kxITextSprite.h"
-#include "game/play/FrameworkMenus.h"
 #include "game/play/gamespecific/CGameSpecificGameLevel.h"
 #include "game/play/gamespecific/CGameSpecificHOGMenuFactory.h"
 #include "game/play/gamespecific/CSecondryGUI.h"
 #include "game/play/gamespecific/CWellDoneScreen.h"
-#include "game/play/kxCHOGPlayServices.h"
-#include "game/play/kxCLevelWindowServices.h"
 
-#include <filesystem>
-
-using namespace TS50;
+using namespace demoleveltest;
 
 namespace
 {
 
-constexpr const char* kDemoLevel = "levels/demo/demo.txt";
-
-uint32_t gNow = 0;
-
-class LevelResultDemo : public rendertest::RendererTest
+// The demo level in the game's own level window, with the game's own screens.
+class LevelResultDemo : public DemoLevel
 {
 protected:
-    void SetUp() override
+    std::unique_ptr<kxCHOGMenuFactory> MakeMenuFactory() override
     {
-        Start(false);
-        TCvMiniVecDraw::Instance();
-        mOldFolder = std::filesystem::current_path();
-        mRoot = std::filesystem::path(folder);
-        std::filesystem::copy(CV_GAME_ASSETS_DIR, mRoot / "assets",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::create_directories(mRoot / "user");
-        std::filesystem::current_path(mRoot);
-        SetDataFolders((mRoot / "user").c_str(), "", "");
-        ClearFileIndex();
-        LoadFileExclusionList("-*", true);
-        InitFileSystem();
-        RegisterTextureServices();
-
-        gNow = 1000;
-        TClock::SetTimeSource([] { return gNow; });
-        // The engine's windows, under whose top dialog the intro movie plays.
-        mEngineWindows = new TWindowManager();
-        auto* screen = new TScreen();
-        mEngineWindows->SetScreen(screen);
-        screen->SetSize(kWidth, kHeight);
-        auto* dialog = new TModalWindow();
-        dialog->SetSize(kWidth, kHeight);
-        mEngineWindows->PushModal(dialog);
-
-        testing::internal::CaptureStderr();
-        mComponents.RegisterComponents();
-        ProvideFrameworkMenus();
-        mMenus.RegisterMenus();
-        testing::internal::GetCapturedStderr();
-        gComponentFactory = &mComponents;
-        gEntityFactory = &mEntities;
-        gMenuFactory = &mMenus;
-        kxCKeyInputHandler::Create();
-        kxCWindowManager::Create(kxCPlatformCV::CreateScene());
-        gTextureManager = &mTextures;
-        gAudioManager = &mAudio;
-        InstallLevelWindowServices();
-        InstallPlayServices();
-
-        kxCDataFile::SetIntegrityKey(0x1E7E1u);
-        kxCThreadManager::Create();
-        kxCProfileManager::Create();
-        ASSERT_TRUE(gProfileManager->NewProfile("Tester", true));
-    }
-    void TearDown() override
-    {
-        mLevel.reset();
-        delete gProfileManager;
-        gProfileManager = nullptr;
-        kxCThreadManager::Destroy();
-        kxCDataFile::SetIntegrityKey(0);
-        SetLevelWindowServices(nullptr);
-        SetPlayServices(nullptr);
-        gAudioManager = nullptr;
-        gTextureManager = nullptr;
-        kxCWindowManager::Destroy();
-        kxCKeyInputHandler::Destroy();
-        gMenuFactory = nullptr;
-        gEntityFactory = nullptr;
-        gComponentFactory = nullptr;
-        delete mEngineWindows;
-        TClock::SetTimeSource(nullptr);
-        kxCPlatformCV::ClearFontCache();
-        TFontCache::Instance().Clear();
-        TCvMiniVecDraw::DestroyInstance();
-        ClearFileIndex();
-        SetDataFolders("", "", "");
-        std::filesystem::current_path(mOldFolder);
-        RendererTest::TearDown();
+        return std::make_unique<CGameSpecificHOGMenuFactory>();
     }
 
     CGameSpecificGameLevel* OpenDemo()
     {
         kxCUserSettings* player = gProfileManager->GetCurrentPlayer();
         player->SetCurrentLocation(kDemoLevel);
-        mLevel = std::make_unique<CGameSpecificGameLevel>(player);
-        gRootWindow->AddChild(mLevel.get());
-        mLevel->Load(kDemoLevel, &mCursor);
+        auto level = std::make_unique<CGameSpecificGameLevel>(player);
+        mGameLevel = level.get();
+        mLevel = std::move(level);
+        gRootWindow->AddChild(mGameLevel);
+        mGameLevel->Load(kDemoLevel, &mCursor);
         gWindowManager->UpdateWindows(0);
-        if (mLevel->GetMovie())
-            mLevel->GetMovie()->Stop();
-        mLevel->Update(16);
-        return mLevel.get();
+        if (mGameLevel->GetMovie())
+            mGameLevel->GetMovie()->Stop();
+        mGameLevel->Update(16);
+        return mGameLevel;
     }
     static std::string TextOf(const char* name)
     {
@@ -144,23 +57,16 @@ protected:
         return gProfileManager->GetCurrentPlayer()->GetString(key).CStr();
     }
 
-    std::filesystem::path mRoot;
-    std::filesystem::path mOldFolder;
-    TWindowManager* mEngineWindows = nullptr;
-    kxCHOGComponentFactory mComponents;
-    kxCHOGEntityFactory mEntities;
-    CGameSpecificHOGMenuFactory mMenus;
-    kxCTextureManager mTextures;
-    leveltest::RecordingAudio mAudio;
     gamespecifictest::FrameCursor mCursor;
-    std::unique_ptr<CGameSpecificGameLevel> mLevel;
+    // The level window the base keeps, as the game's own class.
+    CGameSpecificGameLevel* mGameLevel = nullptr;
 };
 
 TEST_F(LevelResultDemo, AFinishedDemoLevelShowsItsPointsAndCountsThemIntoTheScore)
 {
     OpenDemo();
-    ASSERT_NE(mLevel->GetEntityManager(), nullptr) << Log();
-    CSecondryGUI* hud = mLevel->GetSecondaryHUD();
+    ASSERT_NE(mGameLevel->GetEntityManager(), nullptr) << Log();
+    CSecondryGUI* hud = mGameLevel->GetSecondaryHUD();
     ASSERT_NE(hud, nullptr) << Log();
 
     // The lamp is on the find list: it scores 25 on the strip.
@@ -174,14 +80,14 @@ TEST_F(LevelResultDemo, AFinishedDemoLevelShowsItsPointsAndCountsThemIntoTheScor
 
     // Five seconds of play leave 295 seconds on the clock (the window manager's pass updates
     // the level too).
-    mLevel->Update(4968);
+    mGameLevel->Update(4968);
     EXPECT_EQ(Stored("time"), "295");
     gWindowManager->UpdateWindows(16);
     EXPECT_EQ(Stored("time"), "295");
     EXPECT_EQ(TextOf("GUI2RunningTime"), "4:55");
 
     // The level is done: its reward layout shows the result.
-    const TString reward = mLevel->GetLevelSettings()->GetString("rewardLayoutFile");
+    const TString reward = mGameLevel->GetLevelSettings()->GetString("rewardLayoutFile");
     auto* result =
         dynamic_cast<CWellDoneScreen*>(gWindowManager->LoadLayout(reward, true, gRootWindow));
     ASSERT_NE(result, nullptr) << reward.CStr();
