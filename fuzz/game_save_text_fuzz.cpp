@@ -2,30 +2,18 @@
 // first byte picks the act of the level that reads it, the rest is the text. Reading must end;
 // a text that reads must write a text that reads back to the same text and the same clock.
 
-#include "game/entities/kxCHOGComponentFactory.h"
-#include "game/entities/kxCHOGEntityFactory.h"
+#include "GameFactories.h"
+
 #include "game/play/gamespecific/CGameSpecificEntityManager.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace TS50;
-    static kxCHOGComponentFactory* components = []
-    {
-        // The factory names every class it registers on standard error.
-        std::FILE* quiet = std::freopen("/dev/null", "w", stderr);
-        (void)quiet;
-        auto* factory = new kxCHOGComponentFactory();
-        factory->RegisterComponents();
-        gComponentFactory = factory;
-        gEntityFactory = new kxCHOGEntityFactory();
-        return factory;
-    }();
-    (void)components;
+    fuzz::InstallGameFactories();
     if (size == 0)
         return 0;
     const int act = data[0] % 4;

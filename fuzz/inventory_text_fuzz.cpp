@@ -1,29 +1,18 @@
 // The inventory's saved items ("invData", "pendInvData"): entity blocks read back into held
 // items. Reading must end; items that read must write a text that reads back to the same text.
 
-#include "game/entities/kxCHOGComponentFactory.h"
-#include "game/entities/kxCHOGEntityFactory.h"
+#include "GameFactories.h"
+
 #include "game/play/kxCHOGInventory.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace TS50;
-    static kxCHOGComponentFactory* components = [] {
-        // The factory names every class it registers on standard error.
-        std::FILE* quiet = std::freopen("/dev/null", "w", stderr);
-        (void)quiet;
-        auto* factory = new kxCHOGComponentFactory();
-        factory->RegisterComponents();
-        gComponentFactory = factory;
-        gEntityFactory = new kxCHOGEntityFactory();
-        return factory;
-    }();
-    (void)components;
+    fuzz::InstallGameFactories();
     // The saved items are text: they end at the first zero byte.
     const std::string lines(reinterpret_cast<const char*>(data), size);
     kxCHOGInventory inventory(nullptr);

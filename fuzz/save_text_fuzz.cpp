@@ -3,28 +3,17 @@
 // text.
 
 #include "game/entities/kxCEntityManager.h"
-#include "game/entities/kxCHOGComponentFactory.h"
-#include "game/entities/kxCHOGEntityFactory.h"
+#include "GameFactories.h"
+
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace TS50;
-    static kxCHOGComponentFactory* components = [] {
-        // The factory names every class it registers on standard error.
-        std::FILE* quiet = std::freopen("/dev/null", "w", stderr);
-        (void)quiet;
-        auto* factory = new kxCHOGComponentFactory();
-        factory->RegisterComponents();
-        gComponentFactory = factory;
-        gEntityFactory = new kxCHOGEntityFactory();
-        return factory;
-    }();
-    (void)components;
+    fuzz::InstallGameFactories();
     if (size == 0)
         return 0;
     const int act = data[0] % 4;
