@@ -1,4 +1,4 @@
-#include "core/model3d/Quaternion.h"
+#include "core/model3d/QuatHelpers.h"
 #include "core/model3d/T3dAnimationInstance.h"
 #include "core/model3d/TSkeletalAnimation.h"
 #include "core/model3d/TSkeleton.h"

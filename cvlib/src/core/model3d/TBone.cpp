@@ -1,6 +1,6 @@
 #include "core/model3d/TBone.h"
 
-#include "core/model3d/Quaternion.h"
+#include "core/model3d/QuatHelpers.h"
 
 namespace TS50
 {

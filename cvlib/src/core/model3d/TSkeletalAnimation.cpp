@@ -1,6 +1,6 @@
 #include "core/model3d/TSkeletalAnimation.h"
 
-#include "core/model3d/Quaternion.h"
+#include "core/model3d/QuatHelpers.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "core/model3d/TSkeleton.h"
 
-#include "core/model3d/Quaternion.h"
+#include "core/model3d/QuatHelpers.h"
 #include "core/model3d/T3dAnimation.h"
 #include "core/model3d/T3dAnimationInstance.h"
 
