@@ -1,6 +1,8 @@
 #include "core/model3d/TBone.h"
 
+#include "core/model3d/K3dConversions.h"
 #include "core/model3d/QuatHelpers.h"
+#include "core/model3d/skeleton.pb.h"
 
 namespace TS50
 {
@@ -65,6 +67,27 @@ void TBone::UpdateWorldMatrix(const TBone* parent)
         local.m[row].z *= mScale.z;
     }
     mWorldMatrix = parent->mWorldMatrix * local;
+}
+
+TBone TBone::CreateFromProto(const TsProtoBuf::Skeleton_Bone& message)
+{
+    TVec4 rotation;
+    TVec3 translation;
+    ReadProto(message.rotation(), rotation);
+    ReadProto(message.translation(), translation);
+    return TBone(message.joint_name().c_str(), message.node_name().c_str(), message.parent(),
+                 RotationTranslation(rotation, translation));
+}
+
+void TBone::WriteProto(TsProtoBuf::Skeleton_Bone* message) const
+{
+    message->set_joint_name(mJointName.CStr());
+    message->set_node_name(mNodeName.CStr());
+    if (mParentIndex != 0)
+        message->set_parent(mParentIndex);
+    TS50::WriteProto(MatrixToQuat(mBindMatrix), message->mutable_rotation());
+    TS50::WriteProto(TVec3(mBindMatrix.m[0].w, mBindMatrix.m[1].w, mBindMatrix.m[2].w),
+                     message->mutable_translation());
 }
 
 } // namespace TS50

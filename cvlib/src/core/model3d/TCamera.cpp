@@ -1,5 +1,8 @@
 #include "core/model3d/TCamera.h"
 
+#include "core/model3d/K3dConversions.h"
+#include "core/model3d/camera.pb.h"
+
 namespace TS50
 {
 
@@ -21,6 +24,22 @@ TCamera::TCamera(TString name) : mName(std::move(name))
 std::shared_ptr<TCamera> TCamera::Create(TString name)
 {
     return std::make_shared<TCameraImpl>(std::move(name));
+}
+
+std::shared_ptr<TCamera> TCamera::CreateFromProto(const TString& /*container*/,
+                                                  const TsProtoBuf::Camera& message)
+{
+    auto camera = Create(message.name().c_str());
+    TMat4 matrix;
+    ReadProto(message.transform(), matrix);
+    camera->SetMatrix(matrix);
+    return camera;
+}
+
+void TCameraImpl::WriteProto(TsProtoBuf::Camera* message)
+{
+    message->set_name(GetName().CStr());
+    TS50::WriteProto(mMatrix, message->mutable_transform());
 }
 
 bool TCamera::IsKindOf(TClassId id) const

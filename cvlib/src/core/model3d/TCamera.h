@@ -28,6 +28,9 @@ public:
 
     // A TCameraImpl with the identity matrix.
     static std::shared_ptr<TCamera> Create(TString name);
+    // Not registered with the asset manager: cameras are reached through their container.
+    static std::shared_ptr<TCamera> CreateFromProto(const TString& container,
+                                                    const TsProtoBuf::Camera& message);
 
     const char* GetClassName() const override { return "TCamera"; }
     bool IsKindOf(TClassId id) const override;
@@ -35,6 +38,7 @@ public:
     bool Load() override = 0;
     virtual TMat4& GetMatrix() = 0;
     virtual void SetMatrix(const TMat4& matrix) = 0;
+    virtual void WriteProto(TsProtoBuf::Camera* message) = 0;
 
     const TString& GetName() const { return mName; }
 
@@ -55,6 +59,7 @@ public:
     bool Load() override { return GetLoadState() == kLoaded; }
     TMat4& GetMatrix() override { return mMatrix; }
     void SetMatrix(const TMat4& matrix) override { mMatrix = matrix; }
+    void WriteProto(TsProtoBuf::Camera* message) override;
 
 private:
     TMat4 mMatrix;

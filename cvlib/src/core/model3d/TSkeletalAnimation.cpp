@@ -1,6 +1,10 @@
 #include "core/model3d/TSkeletalAnimation.h"
 
+#include "core/files/TAssetManager.h"
+#include "core/model3d/K3dConversions.h"
 #include "core/model3d/QuatHelpers.h"
+#include "core/model3d/skeletalanimation.pb.h"
+#include "core/platform/Log.h"
 
 #include <algorithm>
 
@@ -17,6 +21,60 @@ TSkeletalAnimation::TSkeletalAnimation(TString name, const std::vector<TAnimChan
     : T3dAnimation(std::move(name)), mChannels(channels), mDuration(duration)
 {
     SetLoadState(kLoaded);
+}
+
+std::shared_ptr<TSkeletalAnimation> TSkeletalAnimation::CreateFromProto(
+    const TString& container, const TsProtoBuf::SkeletalAnimation& message)
+{
+    std::vector<TAnimChannel> channels(message.channels_size());
+    for (int c = 0; c < message.channels_size(); ++c)
+    {
+        const auto& in = message.channels(c);
+        const int keys = in.rotations_size();
+        if (in.translations_size() < keys || in.scales_size() < keys)
+        {
+            DebugLog(TString::Format("TSkeletalAnimation : Channel '%s' of animation '%s' has "
+                                     "%d rotations but %d translations and %d scales",
+                                     in.node_name().c_str(), message.name().c_str(), keys,
+                                     in.translations_size(), in.scales_size()));
+            return nullptr;
+        }
+        TAnimChannel& out = channels[c];
+        out.nodeName = in.node_name().c_str();
+        out.rotations.resize(keys);
+        out.translations.resize(keys);
+        out.scales.resize(keys);
+        for (int k = 0; k < keys; ++k)
+        {
+            ReadProto(in.rotations(k), out.rotations[k]);
+            ReadProto(in.translations(k), out.translations[k]);
+            ReadProto(in.scales(k), out.scales[k]);
+        }
+    }
+    const TString name = message.name().c_str();
+    auto animation = std::make_shared<TSkeletalAnimation>(name, channels, message.duration());
+    if (TAssetManager* manager = TAssetManager::Instance())
+        manager->RegisterAsset(container + "<" + name + ">", animation, false);
+    return animation;
+}
+
+void TSkeletalAnimation::WriteProto(TsProtoBuf::SkeletalAnimation* message) const
+{
+    message->set_name(GetName().CStr());
+    message->set_duration(GetDuration());
+    for (const TAnimChannel& channel : mChannels)
+    {
+        auto* out = message->add_channels();
+        out->set_node_name(channel.nodeName.CStr());
+        // Only whole keys are written, so the message reads back as it is in memory.
+        const size_t keys = channel.IsComplete() ? channel.rotations.size() : 0;
+        for (size_t k = 0; k < keys; ++k)
+        {
+            TS50::WriteProto(channel.rotations[k], out->add_rotations());
+            TS50::WriteProto(channel.translations[k], out->add_translations());
+            TS50::WriteProto(channel.scales[k], out->add_scales());
+        }
+    }
 }
 
 bool TSkeletalAnimation::IsKindOf(TClassId id) const

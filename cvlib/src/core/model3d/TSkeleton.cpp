@@ -3,6 +3,8 @@
 #include "core/model3d/QuatHelpers.h"
 #include "core/model3d/T3dAnimation.h"
 #include "core/model3d/T3dAnimationInstance.h"
+#include "core/model3d/skeleton.pb.h"
+#include "core/platform/Log.h"
 
 namespace TS50
 {
@@ -16,6 +18,36 @@ TSkeleton::TSkeleton(TString name, const std::vector<TBone>& bones)
         mNodeIndex[mBones[i].GetNodeName()] = i;
     }
     UpdateWorldMatrices();
+}
+
+std::shared_ptr<TSkeleton> TSkeleton::CreateFromProto(const TString& /*container*/,
+                                                      const TsProtoBuf::Skeleton& message)
+{
+    const int count = message.bones_size();
+    std::vector<TBone> bones;
+    bones.reserve(count);
+    for (int i = 0; i < count; ++i)
+    {
+        // A parent outside the list would make every later world matrix read a bone that is
+        // not there.
+        const int32_t parent = message.bones(i).parent();
+        if (parent < -1 || parent >= count)
+        {
+            DebugLog(TString::Format("TSkeleton : Bone %d of skeleton '%s' names parent %d "
+                                     "outside its %d bones",
+                                     i, message.name().c_str(), parent, count));
+            return nullptr;
+        }
+        bones.push_back(TBone::CreateFromProto(message.bones(i)));
+    }
+    return std::make_shared<TSkeleton>(message.name().c_str(), bones);
+}
+
+void TSkeleton::WriteProto(TsProtoBuf::Skeleton* message) const
+{
+    message->set_name(mName.CStr());
+    for (const TBone& bone : mBones)
+        bone.WriteProto(message->add_bones());
 }
 
 int32_t TSkeleton::FindJoint(const TString& jointName) const
