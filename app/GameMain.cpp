@@ -3,6 +3,7 @@
 
 #include "core/files/FileServices.h"
 #include "core/model3d/ModelFormatServices.h"
+#include "core/model3d/Model3dServices.h"
 #include "core/pending/PendingServices.h"
 #include "core/platform/EngineMain.h"
 #include "core/platform/Log.h"
@@ -179,6 +180,7 @@ int main(int argc, char** argv)
     RegisterMetricsServices();
     RegisterSoundServices();
     RegisterModelFormatServices();
+    RegisterModel3dServices();
     kxCDataFile::SetIntegrityKey(CV_DATA_FILE_KEY);
     LoadSettingsFile();
     SetGameSettings();

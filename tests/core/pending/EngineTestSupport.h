@@ -3,6 +3,7 @@
 // test gives them).
 #pragma once
 
+#include "core/model3d/Model3dServices.h"
 #include "core/pending/PendingServices.h"
 #include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
@@ -129,7 +130,8 @@ private:
             real.installScreen(manager, width, height);
         };
     }
-    // The real renderer, its making and going noted in the order of the other calls.
+    // The real renderer and outline buffers, their making and going noted in the order of the
+    // other calls.
     static void RegisterNotedRenderer(TS50::TRenderServices& render)
     {
         TS50::RegisterRenderServices();
@@ -155,6 +157,14 @@ private:
         {
             Note("glyphs destroy");
             destroyGlyphs();
+        };
+        TS50::RegisterModel3dServices();
+        static void (*freeOutlines)() = render.freeOutlineBuffers;
+        freeOutlines = render.freeOutlineBuffers;
+        render.freeOutlineBuffers = []
+        {
+            Note("outline buffers free");
+            freeOutlines();
         };
     }
     // The engine's order around the sound manager, without opening a sound device.

@@ -13,12 +13,6 @@ void Note(const char* call)
     PendingCallLog().emplace_back(call);
 }
 
-void RegisterRenderStandIns(TRenderServices& render)
-{
-    // Replaced by the 3D outline drawing of the model subsystem.
-    render.freeOutlineBuffers = [] { Note("outline buffers free"); };
-}
-
 void RegisterIntegrationStandIns(TIntegrationServices& integration)
 {
     // Replaced by the portal bridges of the integration services.
@@ -38,7 +32,6 @@ std::vector<std::string>& PendingCallLog()
 void RegisterPendingServices()
 {
     TEngineServices& services = EngineServices();
-    RegisterRenderStandIns(services.render);
     RegisterIntegrationStandIns(services.integration);
 }
 
