@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!ParseK3dFile(data, size, file, "fuzz.k3d"))
         return 0;
 
-    std::vector<std::shared_ptr<TAnimationInstance>> instances;
+    TModel::TAnimationList instances;
     for (const TsProtoBuf::SkeletalAnimation& message : file.animations())
     {
         auto animation = TSkeletalAnimation::CreateFromProto("fuzz", message);
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         animation->WriteProto(&written);
         if (!TSkeletalAnimation::CreateFromProto("fuzz", written))
             std::abort();
-        instances.push_back(std::make_shared<T3dAnimationInstance>(animation, nullptr, 1.0f));
+        instances.PushBack(std::make_shared<T3dAnimationInstance>(animation, nullptr, 1.0f));
     }
     for (const TsProtoBuf::Camera& message : file.cameras())
     {

@@ -157,6 +157,14 @@ protected:
         return std::make_shared<T3dAnimationInstance>(animation, mClock, weight);
     }
 
+    void Apply(std::initializer_list<std::shared_ptr<TAnimationInstance>> instances)
+    {
+        TModel::TAnimationList list;
+        for (const auto& instance : instances)
+            list.PushBack(instance);
+        mSkeleton.ApplyAnimations(list);
+    }
+
     TSkeleton mSkeleton{"s", {TBone("j0", "root", -1, ColumnTranslation(0, 0, 1)),
                               TBone("j1", "arm", 0, ColumnTranslation(1, 0, 0))}};
     std::shared_ptr<TClock> mClock;
@@ -166,7 +174,7 @@ uint32_t SkeletonBlendTest::sNow = 0;
 
 TEST_F(SkeletonBlendTest, WeightsAverageTheSamples)
 {
-    mSkeleton.ApplyAnimations({Play({StillChannel("arm", QuatAboutZ(0), TVec3(1, 0, 0))}, 1.0f),
+    Apply({Play({StillChannel("arm", QuatAboutZ(0), TVec3(1, 0, 0))}, 1.0f),
                                Play({StillChannel("arm", QuatAboutZ(0), TVec3(0, 4, 0))}, 3.0f)});
     const TBone& arm = mSkeleton.GetBones()[1];
     ASSERT_TRUE(arm.IsPosed());
@@ -187,12 +195,12 @@ TEST_F(SkeletonBlendTest, ZeroTotalWeightLeavesBonesUnposedAndClocksAlone)
     auto idle = Play({StillChannel("arm", QuatAboutZ(0), TVec3(1, 0, 0))}, 0.0f);
     // The clock is set back behind the instance's start; only a blended instance follows it.
     mClock->Reset(2000);
-    mSkeleton.ApplyAnimations({idle, nullptr});
+    Apply({idle, nullptr});
     EXPECT_FALSE(mSkeleton.GetBones()[1].IsPosed());
     EXPECT_LT(idle->GetElapsed(), 0.0f);
 
     static_cast<T3dAnimationInstance&>(*idle).SetWeight(1.0f);
-    mSkeleton.ApplyAnimations({idle});
+    Apply({idle});
     EXPECT_TRUE(mSkeleton.GetBones()[1].IsPosed());
     EXPECT_EQ(idle->GetElapsed(), 0.0f);
 }
@@ -200,7 +208,7 @@ TEST_F(SkeletonBlendTest, ZeroTotalWeightLeavesBonesUnposedAndClocksAlone)
 TEST_F(SkeletonBlendTest, OppositeQuaternionsCancelToZero)
 {
     const TVec4 q = QuatAboutZ(0.5f);
-    mSkeleton.ApplyAnimations({Play({StillChannel("arm", q, TVec3())}, 1.0f),
+    Apply({Play({StillChannel("arm", q, TVec3())}, 1.0f),
                                Play({StillChannel("arm", -q, TVec3())}, 1.0f)});
     ExpectNear(mSkeleton.GetBones()[1].GetRotation(), TVec4(0, 0, 0, 0));
     // The zero rotation gives the identity rather than a collapsed matrix.

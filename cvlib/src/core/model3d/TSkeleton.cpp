@@ -3,6 +3,8 @@
 #include "core/model3d/QuatHelpers.h"
 #include "core/model3d/T3dAnimation.h"
 #include "core/model3d/T3dAnimationInstance.h"
+#include "core/model3d/TSkinMesh.h"
+#include "core/render/TRenderer.h"
 #include "core/model3d/skeleton.pb.h"
 #include "core/platform/Log.h"
 
@@ -74,7 +76,33 @@ void TSkeleton::UpdateWorldMatrices()
     }
 }
 
-void TSkeleton::ApplyAnimations(const std::vector<std::shared_ptr<TAnimationInstance>>& instances)
+void TSkeleton::DrawMesh(const std::shared_ptr<TMesh>& mesh, const TString& nodeName)
+{
+    if (!mesh)
+        return;
+    TRenderer* renderer = TRenderer::Instance();
+    const int32_t bone = nodeName.IsEmpty() ? -1 : FindNode(nodeName);
+    TMat4 saved;
+    if (bone >= 0)
+    {
+        renderer->GetWorldMatrix(&saved);
+        // Bone matrices are column form; the renderer's are rows.
+        renderer->SetWorldMatrix(mBones[bone].GetWorldMatrix().Transpose() * saved);
+    }
+    if (mesh->IsKindOf(TSkinMesh::ClassId()))
+    {
+        // A skeleton built on the stack has no owner; the mesh only borrows it for the call.
+        std::shared_ptr<TSkeleton> self = weak_from_this().lock();
+        if (!self)
+            self = std::shared_ptr<TSkeleton>(std::shared_ptr<TSkeleton>(), this);
+        static_cast<TSkinMesh&>(*mesh).ApplySkeleton(self);
+    }
+    mesh->Draw();
+    if (bone >= 0)
+        renderer->SetWorldMatrix(saved);
+}
+
+void TSkeleton::ApplyAnimations(TModel::TAnimationList& instances)
 {
     // Each instance's animation and clock time, found once for all bones.
     struct TPlaying
@@ -84,8 +112,8 @@ void TSkeleton::ApplyAnimations(const std::vector<std::shared_ptr<TAnimationInst
         float seconds;
     };
     std::vector<TPlaying> playing;
-    playing.reserve(instances.size());
-    for (const auto& instance : instances)
+    playing.reserve(instances.Size());
+    for (const std::shared_ptr<TAnimationInstance>& instance : instances)
     {
         if (!instance)
             continue;

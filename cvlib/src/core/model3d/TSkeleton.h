@@ -6,6 +6,7 @@
 // world matrices, which skinned meshes and meshes hung from a bone draw with.
 
 #include "core/model3d/TBone.h"
+#include "core/model3d/TModel.h"
 
 #include <map>
 #include <memory>
@@ -19,8 +20,6 @@ class Skeleton;
 namespace TS50
 {
 
-class TAnimationInstance;
-class TMesh;
 
 class TSkeleton : public std::enable_shared_from_this<TSkeleton>
 {
@@ -39,7 +38,7 @@ public:
     void UpdateWorldMatrices();
     // Blends the weighted samples of every instance into each bone's pose; a bone no instance
     // drives returns to its bind matrix.
-    void ApplyAnimations(const std::vector<std::shared_ptr<TAnimationInstance>>& instances);
+    void ApplyAnimations(TModel::TAnimationList& instances);
     // Draws a mesh under the world matrix of the bone of that node name (as it is, when the name
     // is empty or unknown); a skinned mesh is first skinned by this skeleton.
     void DrawMesh(const std::shared_ptr<TMesh>& mesh, const TString& nodeName);
