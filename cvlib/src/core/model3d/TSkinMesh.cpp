@@ -8,7 +8,6 @@
 #include "core/platform/Log.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace TS50
 {
