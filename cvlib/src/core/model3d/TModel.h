@@ -48,6 +48,10 @@ public:
     // left out.
     static TMeshDataList BuildMeshDataList(const TString& container,
                                            const TsProtoBuf::Model& message);
+    // The skinned model of a K3D model, registered as the container's item; empty when the
+    // message has no skeleton (or a skeleton that is refused).
+    static std::shared_ptr<TModel> CreateFromProto(const TString& container,
+                                                   const TsProtoBuf::Model& message);
 
     explicit TModel(const TString& name) : mName(name) {}
 
