@@ -2,6 +2,7 @@
 // game's own settings and hands control to the engine with the game's five callbacks.
 
 #include "core/files/FileServices.h"
+#include "core/model3d/ModelFormatServices.h"
 #include "core/pending/PendingServices.h"
 #include "core/platform/EngineMain.h"
 #include "core/platform/Log.h"
@@ -177,6 +178,7 @@ int main(int argc, char** argv)
     RegisterWindowServices();
     RegisterMetricsServices();
     RegisterSoundServices();
+    RegisterModelFormatServices();
     kxCDataFile::SetIntegrityKey(CV_DATA_FILE_KEY);
     LoadSettingsFile();
     SetGameSettings();

@@ -132,7 +132,7 @@ TEST_F(EngineTest, StartupAndShutdownRunInTheirOrderWhenInitFails)
         // shutdown
         "game shutdown", "window shutdown", "outline buffers free", "window destroy",
         "glyphs destroy", "loader stop", "renderer destroy", "sound destroy", "strings destroy",
-        "assets destroy", "files clear", "model formats shutdown"};
+        "assets destroy", "files clear"};
     EXPECT_EQ(Calls(), expected);
     EXPECT_EQ(gShutdownCalls, 1);
     EXPECT_EQ(exitCode, 0);

@@ -25,8 +25,6 @@ void RegisterIntegrationStandIns(TIntegrationServices& integration)
     integration.enableOrvPortal = [] { Note("portal orv"); };
     integration.enableVastrelPortal = [] { Note("portal vastrel"); };
     integration.enableWexPortal = [] { Note("portal wex"); };
-    // Replaced by the model-format library's shutdown.
-    integration.shutdownModelFormats = [] { Note("model formats shutdown"); };
 }
 
 } // namespace

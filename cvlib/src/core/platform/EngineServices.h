@@ -19,6 +19,7 @@ class TWindowManager;
 class TAssetManager;
 class TStringTable;
 class TTexture;
+class TEffect;
 class TSound;
 class TGameState;
 class TGameStateHandler;
@@ -119,6 +120,12 @@ struct TRenderServices
     void (*clearFontCache)() = [] {};
     // Frees the two line buffers of the 3D outline drawing.
     void (*freeOutlineBuffers)() = [] {};
+    // Makers of the model subsystem's 3D effects for the K3D effect factory; each gives a new
+    // default effect, or nothing while the model subsystem is not registered.
+    std::shared_ptr<TEffect> (*createInkingEffect)() = [] { return std::shared_ptr<TEffect>(); };
+    std::shared_ptr<TEffect> (*createToonShadingEffect)() = []
+    { return std::shared_ptr<TEffect>(); };
+    std::shared_ptr<TEffect> (*create3dEffect)() = [] { return std::shared_ptr<TEffect>(); };
 };
 
 // The sound manager.

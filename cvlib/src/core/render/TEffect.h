@@ -6,10 +6,16 @@
 // renderer's default effect for all 2D drawing. Effects are held by shared pointers.
 
 #include "core/platform/ClassId.h"
+#include "core/platform/TString.h"
 #include "core/render/TVertexSet.h"
 
 #include <cstdint>
 #include <memory>
+
+namespace TsProtoBuf
+{
+class Effect;
+}
 
 namespace TS50
 {
@@ -45,6 +51,21 @@ public:
     virtual bool CheckChanged();
     virtual bool Set3dDefaults();
     virtual std::shared_ptr<TTexture> GetTexture() const { return nullptr; }
+    // Writes all five render states of the file (alpha write and the alpha-test reference are
+    // not stored) and the rest of the chain into next_effect.
+    virtual void WriteProto(TsProtoBuf::Effect* message) const;
+    // Takes every state from the message whether it is set or not: an absent abstract_effect
+    // turns depth test, depth write and colour writes off. baseName is the model container's
+    // name, whose folder textures are looked for in.
+    virtual void ReadProto(const TString& baseName, const TsProtoBuf::Effect& message);
+
+    // The effect a K3D effect message describes, chosen by the most specific sub-message
+    // present (inking, toon shading, 3D, 2D), with its chain read; empty for a message that
+    // names no class and for one that has only basic_effect (which no class instantiates). The
+    // 3D classes are made through the render services' makers, which the model subsystem
+    // registers.
+    static std::shared_ptr<TEffect> CreateFromProto(const TString& baseName,
+                                                    const TsProtoBuf::Effect& message);
 
     // Also sets the alpha-test reference: none for the modes that replace the destination
     // (opaque and copy), alpha at least 1 for the others, so fully transparent pixels are
@@ -111,6 +132,9 @@ public:
     bool Apply(TRendererImpl* impl, TRendererData* data) override;
     bool Set3dDefaults() override;
     std::shared_ptr<TTexture> GetTexture() const override { return mTexture; }
+    void WriteProto(TsProtoBuf::Effect* message) const override;
+    // The texture is looked for in the model's folder first, then by its name alone.
+    void ReadProto(const TString& baseName, const TsProtoBuf::Effect& message) override;
 
     void SetTexture(const std::shared_ptr<TTexture>& texture) { mTexture = texture; }
     // 0 point, 1 linear. Each marks the effect changed when the value differs.
