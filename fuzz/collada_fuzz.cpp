@@ -1,5 +1,5 @@
-// A COLLADA document read from an engine file: geometries welded, then every material the
-// document names resolved to its effect.
+// A COLLADA document read from an engine file: every pass of the reader, then every material
+// the document's primitives name resolved to its effect.
 #include "FuzzInput.h"
 #include "core/model3d/collada/DaeDocument.h"
 #include "core/model3d/collada/TDaeReader.h"

@@ -80,3 +80,41 @@ TEST(DaeDocument, BaseNamesDropOptionsItemsAndExtensions)
     for (const Case& c : cases)
         EXPECT_EQ(DaeBaseName(c.fileName), c.baseName) << c.fileName;
 }
+
+TEST(DaeDocument, AFileLoadRunsEveryPass)
+{
+    const std::string text = DaeDocumentText(
+        "<library_geometries><geometry id=\"tri\"><mesh>" +
+        FloatSource("tri-pos", "0 0 0 1 0 0 0 1 0", 3, "X Y Z") +
+        "<vertices id=\"tri-v\"><input semantic=\"POSITION\" source=\"#tri-pos\"/></vertices>"
+        "<triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#tri-v\" offset=\"0\"/>"
+        "<p>0 1 2</p></triangles></mesh></geometry></library_geometries>"
+        "<library_animations><animation>" +
+        FloatSource("t", "0 1", 2, "TIME") +
+        FloatSource("m", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", 2,
+                    "A B C D E F G H I J K L M N O P") +
+        "<sampler id=\"s\"><input semantic=\"INPUT\" source=\"#t\"/>"
+        "<input semantic=\"OUTPUT\" source=\"#m\"/></sampler>"
+        "<channel source=\"#s\" target=\"node/transform\"/></animation></library_animations>");
+    RegisterMemoryFile("models/tri.dae", text.data(), static_cast<int>(text.size()));
+    const TDaeLoad load = LoadDaeFile("models/tri.dae");
+    RegisterMemoryFile("models/tri.dae", nullptr, 0);
+    EXPECT_TRUE(load.read);
+    EXPECT_TRUE(load.ok);
+    EXPECT_EQ(load.meshes.size(), 1u);
+    EXPECT_EQ(load.animations.size(), 1u);
+
+    // A source naming no array fails the load but keeps what was built.
+    const std::string broken = text.substr(0, text.find("</COLLADA>")) +
+                               "<library_animations><animation><source id=\"x\">"
+                               "<technique_common><accessor source=\"#none\" count=\"1\"/>"
+                               "</technique_common></source></animation></library_animations>"
+                               "</COLLADA>";
+    RegisterMemoryFile("bad.dae", broken.data(), static_cast<int>(broken.size()));
+    const TDaeLoad bad = LoadDaeFile("bad.dae");
+    RegisterMemoryFile("bad.dae", nullptr, 0);
+    EXPECT_TRUE(bad.read);
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.meshes.size(), 1u);
+    EXPECT_FALSE(LoadDaeFile("nowhere.dae").read);
+}

@@ -1,6 +1,7 @@
 #include "core/model3d/collada/DaeDocument.h"
 
 #include "core/files/TFile.h"
+#include "core/model3d/collada/TDaeReader.h"
 #include "core/platform/Log.h"
 
 #include <string>
@@ -30,6 +31,21 @@ const TiXmlElement* LoadDaeDocument(const TString& fileName, TXmlDocument* docum
         return nullptr;
     }
     return root;
+}
+
+TDaeLoad LoadDaeFile(const TString& fileName)
+{
+    TDaeLoad load;
+    TXmlDocument document;
+    const TiXmlElement* root = LoadDaeDocument(fileName, &document);
+    if (!root)
+        return load;
+    TDaeReader reader(DaeBaseName(fileName), root);
+    load.read = true;
+    load.ok = reader.Run();
+    load.meshes = reader.GetMeshes();
+    load.animations = reader.GetAnimations();
+    return load;
 }
 
 TString DaeBaseName(const TString& fileName)

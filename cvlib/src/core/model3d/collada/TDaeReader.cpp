@@ -1,5 +1,7 @@
 #include "core/model3d/collada/TDaeReader.h"
 
+#include "core/model3d/TSkeletalAnimation.h"
+
 #include "core/model3d/collada/DaeText.h"
 
 #include <tinyxml.h>
@@ -33,6 +35,7 @@ TString TDaeReader::TextureFolderOf(const TString& baseName)
 bool TDaeReader::Run()
 {
     mOk = ReadGeometries() && mOk;
+    mOk = ReadAnimations() && mOk;
     return mOk;
 }
 

@@ -4,6 +4,7 @@
 // libraries into meshes and effects. The reader lives for one load; what it builds is taken
 // over by the container that asked for it.
 
+#include "core/model3d/TAnimChannel.h"
 #include "core/model3d/collada/TDaeEffect.h"
 #include "core/model3d/collada/TDaePrimitiveMesh.h"
 #include "core/model3d/collada/TDaeSourceStore.h"
@@ -18,6 +19,7 @@ class TiXmlElement;
 namespace TS50
 {
 
+class TSkeletalAnimation;
 class TTexture;
 
 // One drawable piece of a geometry, controller or scene.
@@ -49,10 +51,17 @@ public:
     // The effect of a material id (or an effect id); empty when none. The first call of a load
     // reads the image, effect and material libraries.
     std::shared_ptr<TDaeEffect> ResolveMaterial(const TString& material);
+    // The animation pass: one skeletal animation per animation library with a whole-matrix
+    // channel.
+    bool ReadAnimations();
 
     bool IsOk() const { return mOk; }
     float GetUnitScale() const { return mUnitScale; }
     const TString& GetTextureFolder() const { return mTextureFolder; }
+    const std::vector<std::shared_ptr<TSkeletalAnimation>>& GetAnimations() const
+    {
+        return mAnimations;
+    }
     TDaeSourceStore& GetSources() { return mSources; }
     const std::vector<std::shared_ptr<TDaePrimitiveMesh>>& GetMeshes() const { return mMeshes; }
     // Entries of every geometry by its id.
@@ -84,6 +93,9 @@ private:
                      const TDaeAccessor* positions, TDaePrimitiveMesh* mesh) const;
     TString RegistrationName(const TString& id);
 
+    bool ReadAnimation(const TiXmlElement* animation, std::vector<TAnimChannel>* channels,
+                       float* duration);
+
     void ReadMaterialLibraries();
     void ReadImage(const TiXmlElement* image);
     bool ReadEffect(const TiXmlElement* effect);
@@ -101,6 +113,8 @@ private:
     std::map<TString, std::vector<TDaeMeshEntry>> mEntriesByGeometry;
     // Registration names given out in this load.
     std::map<TString, bool> mNamesTaken;
+
+    std::vector<std::shared_ptr<TSkeletalAnimation>> mAnimations;
 
     std::map<TString, std::shared_ptr<TTexture>> mTexturesById;
     std::map<TString, std::shared_ptr<TDaeEffect>> mEffectsById;
