@@ -21,10 +21,6 @@ void RegisterRenderStandIns(TRenderServices& render)
 
 void RegisterIntegrationStandIns(TIntegrationServices& integration)
 {
-    // Replaced by the portal bridges of the integration services.
-    integration.enableOrvPortal = [] { Note("portal orv"); };
-    integration.enableVastrelPortal = [] { Note("portal vastrel"); };
-    integration.enableWexPortal = [] { Note("portal wex"); };
     // Replaced by the model-format library's shutdown.
     integration.shutdownModelFormats = [] { Note("model formats shutdown"); };
 }
