@@ -12,6 +12,7 @@
 #include "core/render/RenderServices.h"
 #include "core/render/TextureServices.h"
 #include "core/script/ScriptServices.h"
+#include "core/services/GameStateServices.h"
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
 #include "core/ui/WindowServices.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv)
     RegisterTextureServices();
     RegisterWindowServices();
     RegisterMetricsServices();
+    RegisterGameStateServices();
     RegisterSoundServices();
     RegisterModelFormatServices();
     RegisterModel3dServices();

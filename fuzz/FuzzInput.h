@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace fuzz
 {
@@ -80,6 +81,31 @@ private:
     size_t mSize;
     size_t mPos = 0;
 };
+
+// Calls `step` with each non-empty line of the text (lines end at '\n').
+template <typename TStep> void ForEachLine(const std::string& text, TStep step)
+{
+    size_t lineStart = 0;
+    while (lineStart < text.size())
+    {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            lineEnd = text.size();
+        const std::string line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (!line.empty())
+            step(line);
+    }
+}
+
+// "key=value" as its two parts; a line without '=' is all key.
+inline std::pair<std::string, std::string> SplitKeyValue(const std::string& line)
+{
+    const size_t equals = line.find('=');
+    if (equals == std::string::npos)
+        return {line, std::string()};
+    return {line.substr(0, equals), line.substr(equals + 1)};
+}
 
 // Reads every pixel of a decoded image, so a buffer smaller than the size the decoder reported
 // trips AddressSanitizer here rather than in a later draw.

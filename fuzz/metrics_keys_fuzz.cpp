@@ -45,32 +45,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         TQuillmarkHandler handler(clock);
         handler.OnSetState("userdatadir", folder.c_str());
-        size_t lineStart = 0;
-        while (lineStart < steps.size())
-        {
-            size_t lineEnd = steps.find('\n', lineStart);
-            if (lineEnd == std::string::npos)
-                lineEnd = steps.size();
-            const std::string line = steps.substr(lineStart, lineEnd - lineStart);
-            lineStart = lineEnd + 1;
-            if (line.empty())
-                continue;
-            if (line[0] == '@')
-                clock->timer +=
-                    static_cast<uint32_t>(std::strtoul(line.c_str() + 1, nullptr, 10)) * 1000u;
-            else if (line[0] == '?')
-                handler.OnGetState(line.c_str() + 1, "value");
-            else if (line[0] == '!')
-                handler.QueryRestartMode();
-            else
+        fuzz::ForEachLine(
+            steps,
+            [&](const std::string& line)
             {
-                const size_t equals = line.find('=');
-                const std::string key = line.substr(0, equals);
-                const std::string value =
-                    equals == std::string::npos ? std::string() : line.substr(equals + 1);
-                handler.OnSetState(key.c_str(), value.c_str());
-            }
-        }
+                if (line[0] == '@')
+                    clock->timer +=
+                        static_cast<uint32_t>(std::strtoul(line.c_str() + 1, nullptr, 10)) * 1000u;
+                else if (line[0] == '?')
+                    handler.OnGetState(line.c_str() + 1, "value");
+                else if (line[0] == '!')
+                    handler.QueryRestartMode();
+                else
+                {
+                    const auto [key, value] = fuzz::SplitKeyValue(line);
+                    handler.OnSetState(key.c_str(), value.c_str());
+                }
+            });
         handler.OnShutdown();
     }
     // The total play time is always stored whole.

@@ -12,6 +12,8 @@
 #include "core/ui/WindowServices.h"
 #include "core/render/RenderServices.h"
 #include "core/render/TRenderer.h"
+#include "core/services/GameStateServices.h"
+#include "core/services/PortalBridge.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,7 @@ protected:
         Calls().clear();
         IndexNames().clear();
         TS50::RegisterPendingServices();
+        RegisterNotedPortals(TS50::EngineServices().integration);
         RegisterRecordingWindow(TS50::EngineServices().window);
         RegisterNotedRenderer(TS50::EngineServices().render);
         RegisterRecordingFiles(TS50::EngineServices().files);
@@ -77,6 +80,7 @@ protected:
     void TearDown() override
     {
         TS50::EngineServices() = TS50::TEngineServices();
+        TS50::ResetPortalState();
         TS50::DxDestroyState();
         TS50::SetLogDirectory(nullptr);
         TS50::gSettings.clear();
@@ -97,6 +101,28 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> mSavedEnvironment;
 
     static void Note(const std::string& call) { Calls().push_back(call); }
+    // The real portal bridges and module loading, the bridges' switching on noted.
+    static void RegisterNotedPortals(TS50::TIntegrationServices& integration)
+    {
+        TS50::RegisterGameStateServices();
+        static TS50::TIntegrationServices real;
+        real = integration;
+        integration.enableOrvPortal = []
+        {
+            Note("portal orv");
+            real.enableOrvPortal();
+        };
+        integration.enableVastrelPortal = []
+        {
+            Note("portal vastrel");
+            real.enableVastrelPortal();
+        };
+        integration.enableWexPortal = []
+        {
+            Note("portal wex");
+            real.enableWexPortal();
+        };
+    }
     // The real window system, noting the calls that pin the engine's order.
     static void RegisterRecordingWindow(TS50::TWindowServices& window)
     {

@@ -1,27 +1,7 @@
 #include "core/pending/PendingServices.h"
 
-#include "core/platform/EngineServices.h"
-
 namespace TS50
 {
-
-namespace
-{
-
-void Note(const char* call)
-{
-    PendingCallLog().emplace_back(call);
-}
-
-void RegisterIntegrationStandIns(TIntegrationServices& integration)
-{
-    // Replaced by the portal bridges of the integration services.
-    integration.enableOrvPortal = [] { Note("portal orv"); };
-    integration.enableVastrelPortal = [] { Note("portal vastrel"); };
-    integration.enableWexPortal = [] { Note("portal wex"); };
-}
-
-} // namespace
 
 std::vector<std::string>& PendingCallLog()
 {
@@ -31,8 +11,6 @@ std::vector<std::string>& PendingCallLog()
 
 void RegisterPendingServices()
 {
-    TEngineServices& services = EngineServices();
-    RegisterIntegrationStandIns(services.integration);
 }
 
 } // namespace TS50

@@ -21,7 +21,10 @@ public:
     virtual bool QueryJumpToMenu() { return false; }
     virtual bool QueryMuteGame() { return false; }
     virtual bool QueryGamePaused() { return false; }
-    virtual void OnShutdown() {}
+    // The game state is going: no more keys will come.
+    virtual void OnShutdown() { shutDown = true; }
+
+    bool shutDown = false;
 };
 
 } // namespace TS50

@@ -279,6 +279,8 @@ void TPlatform::SetCursor(const std::shared_ptr<TTexture>& image, int hotX, int 
     if (image)
         EngineServices().render.loadTextureNow(image);
     mCursor = image;
+    mCursorHotX = hotX;
+    mCursorHotY = hotY;
     mPlatformData->SetCursorImage(image, hotX, hotY);
 }
 

@@ -69,6 +69,8 @@ public:
 
     void ShowCursor(bool visible);
     void SetCursor(const std::shared_ptr<TTexture>& image, int hotX, int hotY);
+    // Sets the current cursor image again (after something else showed the system's).
+    void ReapplyCursor() { SetCursor(mCursor, mCursorHotX, mCursorHotY); }
     bool IsDeviceReady() const;
 
     bool SetClipboardText(const TString& text);
@@ -86,6 +88,8 @@ private:
     TTaskList mTasks;
     TPlatformData* mPlatformData = nullptr;
     std::shared_ptr<TTexture> mCursor;
+    int mCursorHotX = 0;
+    int mCursorHotY = 0;
 };
 
 } // namespace TS50
