@@ -10,6 +10,7 @@
 #include "core/render/RenderServices.h"
 #include "core/render/TextureServices.h"
 #include "core/script/ScriptServices.h"
+#include "core/services/HostServices.h"
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
 #include "core/ui/WindowServices.h"
@@ -176,6 +177,7 @@ int main(int argc, char** argv)
     RegisterTextureServices();
     RegisterWindowServices();
     RegisterMetricsServices();
+    RegisterHostServices();
     RegisterSoundServices();
     kxCDataFile::SetIntegrityKey(CV_DATA_FILE_KEY);
     LoadSettingsFile();
