@@ -13,6 +13,7 @@
 #include "core/render/TextureServices.h"
 #include "core/script/ScriptServices.h"
 #include "core/services/GameStateServices.h"
+#include "core/services/HostServices.h"
 #include "core/services/MetricsServices.h"
 #include "core/sound/SoundServices.h"
 #include "core/ui/WindowServices.h"
@@ -180,6 +181,7 @@ int main(int argc, char** argv)
     RegisterWindowServices();
     RegisterMetricsServices();
     RegisterGameStateServices();
+    RegisterHostServices();
     RegisterSoundServices();
     RegisterModelFormatServices();
     RegisterModel3dServices();

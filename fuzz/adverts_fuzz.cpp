@@ -1,6 +1,7 @@
 // The adverts page's list of addresses: never more lines than the limit, and no line handed to
 // a button unless it is a web address.
 
+#include "core/platform/WebAddress.h"
 #include "game/play/kxCHOGAdvertMenu.h"
 
 #include <cstdlib>
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (lines.size() > size_t(kxCHOGAdvertMenu::kMaxLinks) || lines.size() > size)
         std::abort();
     for (const std::string& line : lines)
-        if (kxCHOGAdvertMenu::IsWebAddress(line) &&
+        if (IsWebAddress(line) &&
             (line.find_first_of(" \r\n\t", 0) != std::string::npos || line.size() < 8))
             std::abort();
     return 0;

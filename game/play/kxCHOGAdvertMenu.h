@@ -28,7 +28,6 @@ public:
     static constexpr const char* kAdvertsFile = "gui/layouts/menus/adverts.txt";
     static constexpr int kMaxBytes = 64 * 1024;
     static constexpr int kMaxLinks = 100;
-    static constexpr int kMaxAddressBytes = 2048;
 
     class fncAdAction : public fncButtonAction
     {
@@ -52,7 +51,6 @@ public:
     // The lines of the text in order, at most kMaxLinks of them (a last line without "\n"
     // counts; a CR before the "\n" is dropped).
     static std::vector<std::string> SplitAdverts(const std::string& text);
-    static bool IsWebAddress(const std::string& address);
 
     const std::vector<std::unique_ptr<fncAdAction>>& GetAdActions() const { return mAdActions; }
 

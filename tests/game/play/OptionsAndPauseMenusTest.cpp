@@ -3,6 +3,7 @@
 // question's pause, and the adverts page's links.
 #include "MenuTestSupport.h"
 
+#include "core/platform/WebAddress.h"
 #include "game/entities/kxCHOGGameLevel.h"
 #include "game/framework/kxCCheckBox.h"
 #include "game/framework/kxCSlider.h"
@@ -235,7 +236,7 @@ TEST_F(OptionsAndPauseMenus, TheAdvertsListIsReadWithinItsLimits)
           std::string(kxCHOGAdvertMenu::kMaxBytes + 1, 'h'));
     Index();
     EXPECT_EQ(kxCHOGAdvertMenu::ReadAdverts(), "");
-    EXPECT_FALSE(kxCHOGAdvertMenu::IsWebAddress("https://" + std::string(3000, 'a')));
+    EXPECT_FALSE(IsWebAddress("https://" + std::string(3000, 'a')));
 }
 
 } // namespace

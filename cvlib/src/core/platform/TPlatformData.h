@@ -90,6 +90,7 @@ public:
 
     // ---- cursor, clipboard, links, dialog boxes ----
     void ShowCursor(bool visible);
+    bool IsCursorVisible() const { return mCursorVisible; }
     void SetCursorImage(const std::shared_ptr<TTexture>& image, int hotX, int hotY);
     bool SetClipboardText(const TString& text);
     TString GetClipboardText();

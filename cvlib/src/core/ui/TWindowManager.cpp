@@ -15,6 +15,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace TS50
@@ -24,6 +25,12 @@ namespace
 {
 
 TWindowManager* gInstance = nullptr;
+
+std::vector<std::pair<TString, TWindowFactory>>& ScriptWindowTypes()
+{
+    static std::vector<std::pair<TString, TWindowFactory>> types;
+    return types;
+}
 
 TModalWindow* AsModal(TWindow* window)
 {
@@ -101,8 +108,9 @@ void TWindowManager::SetScript(TWindowScript* script)
     if (!script)
         return;
     script->SetManager(this);
-    // The cross-sell window type is registered by the integration services, which sit above
-    // this layer, through RegisterWindowType.
+    // The integration services, which sit above this layer, add the cross-sell window type.
+    for (const auto& [name, factory] : ScriptWindowTypes())
+        script->RegisterWindowType(name, factory);
     if (TWindow* top = GetTopModal())
         script->PushCreationParent(top);
     if (lua_State* L = script->GetLuaState())
@@ -125,6 +133,17 @@ void TWindowManager::RegisterWindowType(const TString& name, TWindowFactory fact
 {
     if (mScript)
         mScript->RegisterWindowType(name, factory);
+}
+
+void TWindowManager::AddScriptWindowType(const TString& name, TWindowFactory factory)
+{
+    for (auto& [known, knownFactory] : ScriptWindowTypes())
+        if (known == name)
+        {
+            knownFactory = factory;
+            return;
+        }
+    ScriptWindowTypes().emplace_back(name, factory);
 }
 
 bool TWindowManager::SetFocus(TWindow* window)

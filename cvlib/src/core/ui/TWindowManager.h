@@ -75,6 +75,9 @@ public:
     // Returns the previous value.
     bool SetUseStringTable(bool use);
     void RegisterWindowType(const TString& name, TWindowFactory factory);
+    // A window type of a subsystem above this one (the cross-sell window): every script a
+    // manager attaches from then on gets it.
+    static void AddScriptWindowType(const TString& name, TWindowFactory factory);
 
     void MarkDirty() { mDirty = true; }
     bool IsDirty() const { return mDirty; }
