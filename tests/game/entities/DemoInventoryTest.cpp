@@ -1,6 +1,6 @@
 // The demo level's key on the generated content: found in the drawer, handed over with the
-// collect-inventory screen once the drawer's search is over, picked from the HUD's strip and
-// dropped on the hall's door, whose lock opens.
+// collect-inventory screen once the drawer's search is over, then picked from the HUD's strip in
+// the door's close-up, which has no find list, and dropped on the door, whose lock opens.
 #include "DemoLevelFixture.h"
 
 #include "game/entities/kxCCollectableComponent.h"
@@ -11,6 +11,7 @@
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxISprite.h"
 #include "game/play/kxCHOGInventory.h"
+#include "game/play/kxCHOGInventoryPanel.h"
 
 #include <functional>
 
@@ -74,7 +75,7 @@ protected:
     static bool ScreenOpen() { return gWindowManager->FindWindow("CollectInventoryWindow") != nullptr; }
 };
 
-TEST_F(DemoInventory, TheKeyFromTheDrawerOpensTheHallDoor)
+TEST_F(DemoInventory, TheKeyFromTheDrawerOpensTheDoorFromTheStrip)
 {
     Open();
     ASSERT_NE(Manager(), nullptr);
@@ -104,12 +105,15 @@ TEST_F(DemoInventory, TheKeyFromTheDrawerOpensTheHallDoor)
     ASSERT_TRUE(RunUntil([] { return !ScreenOpen(); }));
     ASSERT_TRUE(RunUntil([&] { return Manager()->GetCurrentSceneIndex() == 0; }));
 
-    // The strip takes the list's place only over an empty find list, and the demo's hall keeps
-    // its struck-off rows for the whole act: the rows go here, as in a hall without a search.
-    Manager()->GetListPanel()->Clear();
-    Inventory()->RefreshPanel();
+    // The hall keeps its struck-off rows, so the strip stays hidden there.
+    ASSERT_FALSE(kxCHOGInventoryPanel::sSlotPositions.empty());
+    EXPECT_EQ(Inventory()->ItemAt(kxCHOGInventoryPanel::sSlotPositions.front()), nullptr);
+    ASSERT_TRUE(ClickEntity("SUB3-door"));
+    ASSERT_EQ(Manager()->GetCurrentSceneIndex(), 3);
+    EXPECT_EQ(Manager()->GetListPanel()->GetEntryCount(), 0);
 
-    // The key shows in the strip: a click picks it up, a click on the door uses it.
+    // The close-up has no find list: the strip shows the key; a click picks it up, a click on
+    // the door uses it.
     const TVec2i onKey = PointOn(key, [&](const TVec2i& p) { return Inventory()->ItemAt(p) == key; });
     ASSERT_GE(onKey.x, 0) << "the key is not in the strip";
     Click(onKey.x, onKey.y);
@@ -124,6 +128,9 @@ TEST_F(DemoInventory, TheKeyFromTheDrawerOpensTheHallDoor)
     ASSERT_TRUE(GetComponent(door, lock));
     EXPECT_TRUE(lock->collected);
     EXPECT_EQ(Inventory()->GetDraggedItem(), nullptr);
+
+    // The opened door finishes its close-up, which hands the player back to the hall.
+    EXPECT_TRUE(RunUntil([&] { return Manager()->GetCurrentSceneIndex() == 0; }));
 }
 
 } // namespace

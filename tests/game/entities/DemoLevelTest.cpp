@@ -16,7 +16,7 @@ TEST_F(DemoLevel, LoadsDrawsPlaysItsMovieFirstAndIsRestoredFromTheProfile)
     kxCHOGGameLevel* level = Open();
     kxCEntityManager* manager = level->GetEntityManager();
     ASSERT_NE(manager, nullptr);
-    ASSERT_EQ(manager->GetScenes().size(), 3u) << Log();
+    ASSERT_EQ(manager->GetScenes().size(), 4u) << Log();
     const std::vector<std::string> mainScene = EntityNames(manager->GetCurrentScene());
     ASSERT_FALSE(mainScene.empty());
     EXPECT_EQ(mainScene.front(), "Background");
@@ -68,7 +68,7 @@ TEST_F(DemoLevel, LoadsDrawsPlaysItsMovieFirstAndIsRestoredFromTheProfile)
     mAudio.calls.clear();
     level = Open();
     EXPECT_FALSE(level->GetMovie());
-    EXPECT_EQ(level->GetEntityManager()->GetScenes().size(), 3u);
+    EXPECT_EQ(level->GetEntityManager()->GetScenes().size(), 4u);
     EXPECT_EQ(EntityNames(level->GetEntityManager()->GetCurrentScene()), mainScene);
     // The lamp found before is still found.
     lamp = FindEntity(level->GetEntityManager()->GetCurrentScene(), "REQ-lamp");

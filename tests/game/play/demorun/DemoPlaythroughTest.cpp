@@ -57,28 +57,12 @@ protected:
     }
 
     // The screens at the end of an act: the level result is continued, the congratulation
-    // closes by itself. A screen whose class the game lacks leaves its panels behind; they
-    // are cleared away.
+    // closes by itself.
     void GoThroughEndScreens()
     {
         auto* next = dynamic_cast<kxCButton*>(Window("wellDonwWindowContinueButton"));
         if (next && next->IsEnabled() && next->GetAction())
             ClickWindow("wellDonwWindowContinueButton");
-        const struct
-        {
-            const char* screen;
-            const char* panel;
-        } screens[] = {{"WellDoneWindow", "WellDoneBackground"}, {"CongratsWindow", "BonusBackground"}};
-        for (const auto& screen : screens)
-        {
-            kxCWindow* stray = Window(screen.panel);
-            if (!stray || Window(screen.screen))
-                continue;
-            Missing("the level-result and congratulation screens (CWellDoneScreen, CCongratsScreen)");
-            while (stray->GetParent() && stray->GetParent() != gRootWindow)
-                stray = stray->GetParent();
-            gWindowManager->CloseWindow(false, stray);
-        }
     }
 
     // The intro movie plays with its soundtrack and holds the music back; once it is over
@@ -140,45 +124,32 @@ protected:
         }
     }
 
-    // The held key, dragged from the inventory strip onto the door. Without a strip to drag
-    // from, the key is put in the player's hand and the door clicked.
+    // The held key, taken from the inventory strip onto the door in the door's close-up,
+    // where no find list takes the strip's place. The opened door ends the close-up.
     void UseKeyOnDoor()
     {
+        OpenCloseUp("SUB3-door", 3);
         kxIEntity* door = SceneEntity("PRE-key-door");
         ASSERT_NE(door, nullptr);
         EXPECT_FALSE(IsCollected(door));
         kxIInventory* inventory = Manager()->GetInventory();
-        // The strip's first slot, where the key sits when the strip is up.
-        const TVec2i slot = kxCHOGInventoryPanel::sSlotPositions.empty()
-                                ? TVec2i{-1, -1}
-                                : kxCHOGInventoryPanel::sSlotPositions.front();
-        MoveTo(slot);
-        gWindowManager->OnMouseDown(slot);
-        Frame();
+        ASSERT_FALSE(kxCHOGInventoryPanel::sSlotPositions.empty());
+        // A click on the strip's first slot, where the key sits, picks it up; it follows the
+        // pointer to the door, and a click there uses it.
+        Click(kxCHOGInventoryPanel::sSlotPositions.front());
+        ASSERT_NE(inventory->GetDraggedItem(), nullptr) << "nothing picked from the strip";
+        EXPECT_EQ(inventory->GetDraggedItem(), HeldKey());
         MoveTo(CentreOf(door));
         Frame();
-        if (inventory->GetDraggedItem())
-        {
-            gWindowManager->OnMouseUp(CentreOf(door));
-            Frame();
-        }
-        else
-        {
-            gWindowManager->OnMouseUp(CentreOf(door));
-            Frame();
-            Missing("the inventory strip in the hall: it shows only while the scene's find list is empty, "
-                    "and the hall keeps its found items on the list");
-            kxIEntity* key = HeldKey();
-            ASSERT_NE(key, nullptr) << "held: " << HeldItems();
-            inventory->SetDraggedItem(key);
-            Click(CentreOf(door));
-        }
+        Click(CentreOf(door));
         EXPECT_TRUE(IsCollected(door));
         EXPECT_EQ(inventory->GetDraggedItem(), nullptr);
         // The key is not a tool: the door used it up.
         kxCInventoryComponent* key = nullptr;
-        if (kxIEntity* held = HeldKey(); held && GetComponent(held, key))
-            EXPECT_TRUE(key->usedUp);
+        kxIEntity* held = HeldKey();
+        ASSERT_TRUE(held && GetComponent(held, key));
+        EXPECT_TRUE(key->usedUp);
+        WaitForMainScene();
     }
 
     // The steps the gears stand at.
@@ -205,23 +176,13 @@ protected:
     // A fresh level scrambles its mini-game pieces; the gear box has work only then.
     void CheckGearsScrambled()
     {
-        std::vector<kxCRotateComponent*> gears;
         for (const char* name : {"ROT-gear1", "ROT-gear2"})
         {
             kxIEntity* gear = LevelEntity(name);
             kxCRotateComponent* rotate = nullptr;
             ASSERT_TRUE(gear && GetComponent(gear, rotate)) << name;
-            gears.push_back(rotate);
+            EXPECT_NE(rotate->step, 0) << name;
         }
-        if (std::all_of(gears.begin(), gears.end(), [](auto* gear) { return gear->step == 0; }))
-        {
-            Missing("scrambling the mini-game pieces when a level is set up "
-                    "(kxCHOGLevelController::SetUpSceneMiniGames)");
-            for (kxCRotateComponent* gear : gears)
-                gear->Scramble();
-        }
-        for (kxCRotateComponent* gear : gears)
-            EXPECT_NE(gear->step, 0);
     }
 
     // Act 1 of the demo level from a fresh start: the hall's list, the drawer with the key and
@@ -238,8 +199,8 @@ protected:
         PlayAct2();
     }
 
-    // The drawer first: its key opens the door in the hall. The gear box comes last, as the
-    // last close-up to finish ends the act.
+    // The drawer first: its key opens the door. The gear box comes last, as the last
+    // close-up to finish ends the act.
     void PlayCloseUps()
     {
         OpenCloseUp("SUB1-drawer", 1);
@@ -337,7 +298,6 @@ TEST_F(DemoPlaythrough, TheCoreOpensTheDemoLevelWhichIsPlayedToTheNextLevelAndKe
 
     ASSERT_TRUE(WaitForLevel(kCellar));
     EXPECT_EQ(gProfileManager->GetCurrentPlayer()->GetCurrentLocation(), kCellar);
-    SkipIfAnythingMissing();
 }
 
 TEST_F(DemoPlaythrough, SplashMainMenuNewProfileDemoLevelCellarAndHighScores)
@@ -352,13 +312,6 @@ TEST_F(DemoPlaythrough, SplashMainMenuNewProfileDemoLevelCellarAndHighScores)
     ClickWindow("NewPlayerTextField");
     Type("Tester");
     ClickWindow("NewPlayerOkButton");
-    if (gProfileManager->GetProfileCount() == 0)
-    {
-        Missing("the new-player menu (kxCHOGNewPlayerMenu): typing a name and OK");
-        ASSERT_TRUE(gProfileManager->NewProfile("Tester", true));
-        gWindowManager->CloseWindow(false, Window("MainMenuWindow"));
-        kxCHOGCore::Instance()->StartNewGame();
-    }
     ASSERT_EQ(gProfileManager->GetProfileCount(), 1);
     EXPECT_STREQ(gProfileManager->GetProfileName(0).CStr(), "Tester");
 
@@ -384,9 +337,8 @@ TEST_F(DemoPlaythrough, SplashMainMenuNewProfileDemoLevelCellarAndHighScores)
     EXPECT_EQ(Level(), nullptr);
     auto* first = dynamic_cast<kxCTextBox*>(Window("HighScoresName0"));
     ASSERT_NE(first, nullptr);
-    if (!first->GetTextSprite() || first->GetTextSprite()->GetText() != "Tester")
-        Missing("the high-score table (kxCHOGHighScoresMenu): the player's score entered and shown");
-    SkipIfAnythingMissing();
+    ASSERT_NE(first->GetTextSprite(), nullptr);
+    EXPECT_STREQ(first->GetTextSprite()->GetText().CStr(), "Tester");
 }
 
 } // namespace demorun

@@ -345,22 +345,4 @@ std::string DemoRun::PlayerValue(const char* key)
     return player ? Text(player->GetString(key)) : std::string();
 }
 
-void DemoRun::Missing(const std::string& piece)
-{
-    if (std::find(mMissing.begin(), mMissing.end(), piece) == mMissing.end())
-        mMissing.push_back(piece);
-}
-
-void DemoRun::SkipIfAnythingMissing()
-{
-    if (mMissing.empty() || HasFailure())
-        return;
-    std::string pieces;
-    for (const std::string& piece : mMissing)
-        pieces += "\n  - " + piece;
-    GTEST_SKIP() << "the run went through, stepping around what the game or its content cannot "
-                    "do yet:"
-                 << pieces;
-}
-
 } // namespace demorun

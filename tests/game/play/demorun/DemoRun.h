@@ -6,10 +6,6 @@
 // entities found by name or of windows found by name, and drags as press, moves and release.
 // The state a step leaves is read back by name: windows, entities, the find list, the held
 // items, the scene, the act, the level and the player's saved values.
-//
-// A step that needs a piece of the game not built yet is done the short way round and noted;
-// a run that had to do so ends skipped, naming each missing piece, once everything else it
-// checked has passed.
 
 #include "DemoContentSupport.h"
 #include "LevelTestSupport.h"
@@ -91,11 +87,6 @@ protected:
     // A value of the current player's data file.
     static std::string PlayerValue(const char* key);
 
-    // Notes a piece of the game the run had to step around.
-    void Missing(const std::string& piece);
-    // Ends the run skipped when a piece was missing.
-    void SkipIfAnythingMissing();
-
     leveltest::RecordingAudio* mAudio = nullptr;
 
 private:
@@ -104,7 +95,6 @@ private:
     int mFrames = 0;
     TS50::TStringTable* mStrings = nullptr;
     TS50::CGame* mGame = nullptr;
-    std::vector<std::string> mMissing;
 };
 
 } // namespace demorun
