@@ -4,7 +4,6 @@
 #include "core/files/FileServices.h"
 #include "core/model3d/ModelFormatServices.h"
 #include "core/model3d/Model3dServices.h"
-#include "core/pending/PendingServices.h"
 #include "core/platform/EngineMain.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
@@ -175,7 +174,6 @@ int main(int argc, char** argv)
     }
     RegisterFileServices();
     RegisterScriptServices();
-    RegisterPendingServices();
     RegisterRenderServices();
     RegisterTextureServices();
     RegisterWindowServices();

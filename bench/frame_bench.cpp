@@ -3,7 +3,6 @@
 // only clears and presents a window of the same size. Prints the ratio at the end.
 // Run it on a display (or under Xvfb).
 
-#include "core/pending/PendingServices.h"
 #include "core/platform/DxMainLoop.h"
 #include "core/platform/EngineMain.h"
 #include "core/platform/TDxState.h"
@@ -80,7 +79,6 @@ public:
 
 void EngineFrame(benchmark::State& state)
 {
-    RegisterPendingServices();
     TPlatformData* platform = TPlatformData::Create("--multiple", 1, true);
     platform->SetCallbacks(RunTaskPasses, EmptyUpdate, KeepEvents, [] {});
     new TPlatform(platform);

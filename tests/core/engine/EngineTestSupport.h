@@ -1,10 +1,9 @@
-// Start-up fixture for engine tests: fresh data folders, the stand-ins, and file and sound
-// services that note their calls in the stand-ins' call log (file services also list names a
+// Start-up fixture for engine tests: fresh data folders, and services that note their calls in
+// one call log, from which the tests read the engine's order (file services also list names a
 // test gives them).
 #pragma once
 
 #include "core/model3d/Model3dServices.h"
-#include "core/pending/PendingServices.h"
 #include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
@@ -44,7 +43,11 @@ public:
         static std::map<std::string, std::vector<std::string>> names;
         return names;
     }
-    static std::vector<std::string>& Calls() { return TS50::PendingCallLog(); }
+    static std::vector<std::string>& Calls()
+    {
+        static std::vector<std::string> calls;
+        return calls;
+    }
 
 protected:
     void SetUp() override
@@ -70,7 +73,6 @@ protected:
 
         Calls().clear();
         IndexNames().clear();
-        TS50::RegisterPendingServices();
         RegisterNotedPortals(TS50::EngineServices().integration);
         RegisterRecordingWindow(TS50::EngineServices().window);
         RegisterNotedRenderer(TS50::EngineServices().render);
