@@ -13,18 +13,31 @@ namespace
 bool Refuse(TsProtoBuf::K3dFile& file, const TString& sourceName, const char* reason)
 {
     file.Clear();
-    DebugLog(TString::Format("K3D file \"%s\" not loaded: %s", sourceName.CStr(), reason));
+    LogK3dNotLoaded(sourceName, reason);
     return false;
 }
 
 } // namespace
 
+void LogK3dNotLoaded(const TString& sourceName, const char* reason)
+{
+    DebugLog(TString::Format("K3D file \"%s\" not loaded: %s", sourceName.CStr(), reason));
+}
+
+bool CheckK3dFileSize(size_t size, const TString& sourceName)
+{
+    if (size <= kMaxK3dFileBytes)
+        return true;
+    LogK3dNotLoaded(sourceName, "larger than 64 MiB");
+    return false;
+}
+
 bool ParseK3dFile(const uint8_t* data, size_t size, TsProtoBuf::K3dFile& file,
                   const TString& sourceName)
 {
     file.Clear();
-    if (size > kMaxK3dFileBytes)
-        return Refuse(file, sourceName, "larger than 64 MiB");
+    if (!CheckK3dFileSize(size, sourceName))
+        return false;
     if (size > 0 && data == nullptr)
         return Refuse(file, sourceName, "no data");
 

@@ -1,5 +1,6 @@
 #include "core/model3d/Model3dServices.h"
 
+#include "core/model3d/TContainerFile.h"
 #include "core/model3d/TInkingEffect.h"
 #include "core/model3d/TSilhouette.h"
 #include "core/model3d/TToonShadingEffect.h"
@@ -18,6 +19,7 @@ void RegisterModel3dServices()
     { return TInkingEffect::Create(); };
     render.createToonShadingEffect = []() -> std::shared_ptr<TEffect>
     { return TToonShadingEffect::Create(); };
+    RegisterContainerAssetKinds();
 }
 
 } // namespace TS50
