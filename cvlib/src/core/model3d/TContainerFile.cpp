@@ -49,8 +49,7 @@ std::shared_ptr<TAsset> MakeContainerAsset(const TString& name)
 }
 
 // The item part comes as the asset manager cut it from the name: "<camera1>".
-std::shared_ptr<TAsset> FindContainerItem(const std::shared_ptr<TAsset>& asset,
-                                          const TString& item)
+std::shared_ptr<TAsset> FindContainerItem(const std::shared_ptr<TAsset>& asset, const TString& item)
 {
     std::shared_ptr<TContainerFile> container = AsContainerFile(asset);
     if (!container)
@@ -115,7 +114,8 @@ std::shared_ptr<TContainerFile> TContainerFile::Get(const TString& name, bool lo
     if (!assets)
         return nullptr;
     // The asset manager made (and queued or loaded) it through its own kind's Get.
-    std::shared_ptr<TContainerFile> found = AsContainerFile(assets->LoadAsset(name, loadNow, false));
+    std::shared_ptr<TContainerFile> found =
+        AsContainerFile(assets->LoadAsset(name, loadNow, false));
     if (found)
         assets->RegisterAsset(name, found, false);
     return found;

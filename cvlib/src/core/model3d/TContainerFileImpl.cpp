@@ -13,8 +13,7 @@ namespace
 {
 
 template <class T>
-void RegisterAll(TAssetManager& assets, const TString& baseName,
-                 TCvList<std::shared_ptr<T>>& list)
+void RegisterAll(TAssetManager& assets, const TString& baseName, TCvList<std::shared_ptr<T>>& list)
 {
     for (const std::shared_ptr<T>& object : list)
         assets.RegisterAsset(baseName + "<" + object->GetName() + ">", object, false);

@@ -113,9 +113,8 @@ bool TK3dFile::Load()
     {
         std::string bytes;
         GOOGLE_PROTOBUF_VERIFY_VERSION;
-        if (!ReadFile(bytes) ||
-            !ParseK3dFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file,
-                          mFileName))
+        if (!ReadFile(bytes) || !ParseK3dFile(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                              bytes.size(), file, mFileName))
         {
             SetLoadState(kFailed);
             return false;
