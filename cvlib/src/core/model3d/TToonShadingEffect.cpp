@@ -40,7 +40,7 @@ void TToonShadingEffect::SetAmbientColor(const TColor& colour, bool use)
 
 bool TToonShadingEffect::Apply(TRendererImpl* impl, TRendererData* data)
 {
-    impl->SetRampTexture(mToonTexture);
+    impl->SetToonTexture(mToonTexture);
     impl->SetTexture(data->SetTexture(mTexture));
     ApplyEffectLights(impl, data, mLights, kLightSlots, kLightSlots);
     // Without a colour of its own the ambient light stays as the previous draw left it.

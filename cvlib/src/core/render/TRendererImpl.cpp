@@ -103,6 +103,7 @@ TRendererImpl::~TRendererImpl()
     SetMouseCursor(nullptr, 0, 0);
     mSavedBackBuffer.reset();
     mSavedDepthSurface.reset();
+    mCubeMap.reset();
     DxShutdown(0);
     if (gInstance == this)
         gInstance = nullptr;
@@ -438,9 +439,12 @@ int TRendererImpl::PrepareDraw(int32_t kind, int primitiveType, int count)
     {
         SetRenderStateCached(GfxRenderState::Lighting, 1);
         const int32_t shade = mApplied.shadeMode;
-        // The toon pass has no set-up of its own yet: its vertices draw as plain lit ones.
-        if (shade != kShadeUnknown && shade != kShadeFlat && shade != kShadeGouraud &&
-            shade != kShadeToon)
+        if (shade == kShadeToon)
+        {
+            PrepareToonShading();
+            return PrimitiveCount(primitiveType, count);
+        }
+        if (shade != kShadeUnknown && shade != kShadeFlat && shade != kShadeGouraud)
             CHECK(DxGetDevice()->SetRenderState(GfxRenderState::FillMode, GFX_FILL_WIREFRAME));
         SelectVertexKind(kind);
     }

@@ -89,7 +89,8 @@ public:
     void SetCullMode(int mode) { mRequested.cullMode = mode; }
     void SetTexture(const std::shared_ptr<TTexture>& texture) { mRequested.texture = texture; }
     const std::shared_ptr<TTexture>& GetTexture() const { return mRequested.texture; }
-    void SetRampTexture(const std::shared_ptr<TTexture>& texture)
+    // The shading texture of the toon-shading pass (shade mode 3).
+    void SetToonTexture(const std::shared_ptr<TTexture>& texture)
     {
         mRequested.rampTexture = texture;
     }
@@ -127,6 +128,18 @@ public:
     void DrawIndexedVertices(int primitiveType, const TVertexSet& set, const uint16_t* indices,
                              int indexCount);
 
+    // ---- toon shading (TRendererImplToon.cpp) ----
+    // Sets up a draw of lit vertices in shade mode 3 instead of the fixed-function vertex
+    // format: the toon shader pair, its constants from the device's matrices and the first
+    // light, the cube map, ramp and colour textures. The next ordinary draw selects fixed
+    // function again and binds its own stage-0 texture.
+    void PrepareToonShading();
+    // Creates both shaders from their programs and sets them.
+    void SetShaders(const char* pixelProgram, const char* vertexProgram);
+    // The normalisation cube map: it exists from the first finished reset to the next loss or
+    // destruction of the device.
+    GfxTexture* GetToonCubeMap() const { return mCubeMap.get(); }
+
     // ---- capabilities ----
     bool RequiresSquareTextures() const;
     bool RequiresPow2Textures() const;
@@ -152,6 +165,10 @@ private:
     bool DrawingToScreen() const;
     void SuspendLoader();
     void ResumeLoader();
+    // Each texel of the cube map holds the direction from the cube's centre through it.
+    void CreateToonCubeMap();
+    void SetToonConstants(GfxDevice& device);
+    void BindToonStages(GfxDevice& device);
 
     TRenderer* mOwner;
     int32_t mMirage3Adapter = 2;
@@ -167,6 +184,7 @@ private:
     int32_t mLastPhase = 0;
     std::shared_ptr<GfxSurface> mSavedBackBuffer;
     std::shared_ptr<GfxSurface> mSavedDepthSurface;
+    std::shared_ptr<GfxTexture> mCubeMap;
 };
 
 } // namespace TS50

@@ -88,6 +88,8 @@ void TRendererImpl::OnDeviceEvent(int phase)
         SuspendLoader();
         mLoaderPaused = true;
     }
+    if (phase == kPhaseResetFinished && mLastPhase == kPhaseReset && !mCubeMap)
+        CreateToonCubeMap();
     mLastPhase = phase;
 
     if (phase == kPhaseReset)
@@ -108,6 +110,8 @@ void TRendererImpl::OnDeviceEvent(int phase)
         mSavedBackBuffer.reset();
         mSavedDepthSurface.reset();
     }
+    if (phase == kPhaseDestroyed || phase == kPhaseLost)
+        mCubeMap.reset();
 }
 
 // ---- scenes ---------------------------------------------------------------------------------

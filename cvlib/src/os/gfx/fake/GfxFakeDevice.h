@@ -74,6 +74,11 @@ public:
     bool DrawingToTexture() const { return TargetTexture() != nullptr; }
     // The first pixel of the cursor image last set (0xAARRGGBB).
     uint32_t CursorFirstPixel() const { return cursorFirstPixel; }
+    // The four floats of a shader constant register as last set (vertex 0-31, pixel 0-7).
+    const float* VertexConstant(uint32_t reg) const { return &vertexConstants[size_t(reg) * 4]; }
+    const float* PixelConstant(uint32_t reg) const { return &pixelConstants[size_t(reg) * 4]; }
+    // The texture bound to a stage, or null.
+    GfxTexture* BoundTexture(uint32_t stage) const { return textures[stage].get(); }
 
 protected:
     void Note(const char* call, uint32_t a = 0, uint32_t b = 0) override;
