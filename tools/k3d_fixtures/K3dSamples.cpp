@@ -1,5 +1,9 @@
 #include "tools/k3d_fixtures/K3dSamples.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 namespace cvtools
 {
 
@@ -130,6 +134,199 @@ TsProtoBuf::K3dFile MakeAnimationSample()
     camera->set_name("view");
     SetIdentity(camera->mutable_transform());
     return file;
+}
+
+namespace
+{
+
+constexpr float kPi = 3.14159265f;
+constexpr int kFigureBones = 4;
+
+std::string FigureSkinName(int skin)
+{
+    return skin ? "FigureSkin" + std::to_string(skin) : std::string("FigureSkin");
+}
+
+struct TPoint
+{
+    float x, y, z;
+};
+
+TPoint Minus(const TPoint& a, const TPoint& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+float Dot(const TPoint& a, const TPoint& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+TPoint Cross(const TPoint& a, const TPoint& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// An ellipsoid of radius 0.8 across and 2 along y, centred at (0, 2, 0), with outward normals;
+// each triangle wound clockwise as seen from outside (the front face of the default culling).
+void AddBody(TsProtoBuf::Mesh* mesh, int rings, int segments)
+{
+    mesh->set_vertex_type(TsProtoBuf::VERTEX_LIT);
+    mesh->set_primitive_type(TsProtoBuf::TRIANGLE_LIST);
+    std::vector<TPoint> positions, normals;
+    for (int r = 0; r <= rings; ++r)
+        for (int g = 0; g <= segments; ++g)
+        {
+            const float theta = kPi * float(r) / float(rings);
+            const float phi = 2 * kPi * float(g) / float(segments);
+            const float s = std::sin(theta), c = std::cos(theta);
+            const TPoint p{0.8f * s * std::cos(phi), 2 + 2 * c, 0.8f * s * std::sin(phi)};
+            TPoint n{s * std::cos(phi) / 0.8f, c / 2, s * std::sin(phi) / 0.8f};
+            const float length = std::sqrt(Dot(n, n));
+            n = {n.x / length, n.y / length, n.z / length};
+            positions.push_back(p);
+            normals.push_back(n);
+            TsProtoBuf::Vertex* vertex = mesh->add_vertices();
+            SetVec3(vertex->mutable_position(), p.x, p.y, p.z);
+            SetVec3(vertex->mutable_normal(), n.x, n.y, n.z);
+            vertex->mutable_uv()->set_x(float(g) / float(segments));
+            vertex->mutable_uv()->set_y(float(r) / float(rings));
+        }
+    auto addTriangle = [&](uint32_t a, uint32_t b, uint32_t c)
+    {
+        const TPoint outward{normals[a].x + normals[b].x + normals[c].x,
+                             normals[a].y + normals[b].y + normals[c].y,
+                             normals[a].z + normals[b].z + normals[c].z};
+        const TPoint turn =
+            Cross(Minus(positions[b], positions[a]), Minus(positions[c], positions[a]));
+        if (Dot(turn, outward) < 0)
+            std::swap(b, c);
+        for (uint32_t index : {a, b, c})
+            mesh->add_indices(index);
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int g = 0; g < segments; ++g)
+        {
+            const uint32_t a = uint32_t(r * (segments + 1) + g);
+            const uint32_t below = a + uint32_t(segments + 1);
+            addTriangle(a, below, a + 1);
+            addTriangle(a + 1, below, below + 1);
+        }
+}
+
+// Each vertex follows the two bones nearest its height, weighted by distance.
+void AddFigureSkin(TsProtoBuf::K3dFile& file, const std::string& name, int rings, int segments)
+{
+    TsProtoBuf::Skin* skin = file.add_skins();
+    skin->set_name(name);
+    TsProtoBuf::Mesh* body = skin->mutable_mesh();
+    body->set_name(name + "Body");
+    AddBody(body, rings, segments);
+    for (const TsProtoBuf::Vertex& vertex : body->vertices())
+    {
+        const float height = std::clamp(vertex.position().y(), 0.0f, float(kFigureBones - 1));
+        const int lower = std::min(int(height), kFigureBones - 2);
+        const float upper = height - float(lower);
+        TsProtoBuf::Skin_VertexSkinData* data = skin->add_vertex_skin_data();
+        // A vertex's influences end at the first zero weight.
+        for (const auto& [bone, weight] :
+             {std::pair(lower, 1 - upper), std::pair(lower + 1, upper)})
+            if (weight > 0)
+            {
+                data->add_bone_indices(uint32_t(bone));
+                data->add_weights(weight);
+            }
+    }
+    for (int bone = 0; bone < kFigureBones; ++bone)
+    {
+        skin->add_bone_names("j" + std::to_string(bone));
+        // Bone matrices are in column form: the inverse bind moves the bone's height back.
+        TsProtoBuf::Mat4* inverseBind = skin->add_inverse_bind_matrices();
+        SetIdentity(inverseBind);
+        inverseBind->mutable_row1()->set_w(-float(bone));
+    }
+}
+
+void AddFigureModel(TsProtoBuf::K3dFile& file, int skins)
+{
+    TsProtoBuf::Model* model = file.add_models();
+    model->set_name("Figure");
+    SetIdentity(model->mutable_transform());
+    TsProtoBuf::Skeleton* skeleton = model->mutable_skeleton();
+    skeleton->set_name("FigureSkeleton");
+    for (int b = 0; b < kFigureBones; ++b)
+    {
+        TsProtoBuf::Skeleton_Bone* bone = skeleton->add_bones();
+        bone->set_joint_name("j" + std::to_string(b));
+        bone->set_node_name("b" + std::to_string(b));
+        bone->set_parent(b - 1);
+        SetVec3(bone->mutable_translation(), 0, b ? 1.0f : 0.0f, 0);
+        SetVec4(bone->mutable_rotation()->mutable_xyzw(), 0, 0, 0, 1);
+    }
+    for (int s = 0; s < skins; ++s)
+    {
+        TsProtoBuf::Model_MeshData* entry = model->add_meshes();
+        entry->set_mesh_name(FigureSkinName(s));
+        TsProtoBuf::Effect* toon = entry->mutable_effect();
+        SetAllStates(toon->mutable_abstract_effect());
+        TsProtoBuf::ToonShadingEffect* shading = toon->mutable_toon_shading_effect();
+        shading->set_texture(kFigureSkinTexture);
+        shading->set_toon_texture(kFigureRampTexture);
+        shading->mutable_material()->mutable_diffuse()->set_argb(0xFFFFFFFFu);
+        TsProtoBuf::Effect* ink = toon->mutable_next_effect();
+        SetAllStates(ink->mutable_abstract_effect());
+        ink->mutable_effect_3d()->set_shade_mode(TsProtoBuf::Effect3d::SHADE_FLAT);
+        ink->mutable_inking_effect()->mutable_ink_color()->set_argb(0xFF000000u);
+        ink->mutable_inking_effect()->set_line_width(2.0f);
+    }
+}
+
+// Bones 1 to 3 turn about z by the same angle, so the chain bends; the root stays.
+void AddSway(TsProtoBuf::K3dFile& file)
+{
+    constexpr int kKeys = 16;
+    TsProtoBuf::SkeletalAnimation* sway = file.add_animations();
+    sway->set_name("Sway");
+    sway->set_duration(2.0f);
+    for (int b = 1; b < kFigureBones; ++b)
+    {
+        TsProtoBuf::SkeletalAnimation_AnimationChannel* channel = sway->add_channels();
+        channel->set_node_name("b" + std::to_string(b));
+        for (int key = 0; key < kKeys; ++key)
+        {
+            const float angle = 0.3f * std::sin(2 * kPi * float(key) / float(kKeys));
+            SetVec4(channel->add_rotations()->mutable_xyzw(), 0, 0, std::sin(angle / 2),
+                    std::cos(angle / 2));
+            SetVec3(channel->add_translations(), 0, 1, 0);
+            SetVec3(channel->add_scales(), 1, 1, 1);
+        }
+    }
+}
+
+} // namespace
+
+TsProtoBuf::K3dFile MakeFigureSample(int rings, int segments, int skins)
+{
+    TsProtoBuf::K3dFile file;
+    AddSway(file);
+    TsProtoBuf::Camera* camera = file.add_cameras();
+    camera->set_name("Cam");
+    SetIdentity(camera->mutable_transform());
+    SetVec4(camera->mutable_transform()->mutable_row3(), 0, -2, 8, 1);
+    for (int s = 0; s < skins; ++s)
+        AddFigureSkin(file, FigureSkinName(s), rings, segments);
+    AddFigureModel(file, skins);
+    return file;
+}
+
+TSampleImage FigureSkinImage()
+{
+    return {8, 8, std::vector<uint32_t>(64, 0xFFE6C8A0u)};
+}
+
+TSampleImage FigureRampImage()
+{
+    return {3, 1, {0xFF4C4C4Cu, 0xFF999999u, 0xFFFFFFFFu}};
 }
 
 } // namespace cvtools

@@ -5,6 +5,9 @@
 
 #include "core/model3d/k3dfile.pb.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace cvtools
 {
 
@@ -15,5 +18,31 @@ TsProtoBuf::K3dFile MakeMeshSample();
 TsProtoBuf::K3dFile MakeModelSample();
 // A two-key animation of one bone, and a camera.
 TsProtoBuf::K3dFile MakeAnimationSample();
+
+// The figure of the model loading and drawing tests and benchmarks. It lives in the virtual
+// folder "models" (its toon pass names its textures in full) and stands 4 units tall around the
+// y axis: an ellipsoid body skinned to a chain of four bones one unit apart ("b0" at the
+// origin to "b3"), drawn by a toon-shading pass (white material, the skin and ramp textures)
+// followed by a black ink outline 2 pixels wide. "Sway" bends the chain to and fro about z
+// (2 s, 16 keys; key 4 at 0.5 s bends furthest); the camera "Cam" holds a view matrix that
+// looks along +z at the body's middle from 8 units away.
+inline constexpr const char* kFigureFile = "models/figure.k3d";
+inline constexpr const char* kFigureSkinTexture = "models/figure_skin.png";
+inline constexpr const char* kFigureRampTexture = "models/figure_ramp.png";
+// rings x segments quads of body per skin (17 x 17 vertices by default); a larger figure
+// repeats the body in several skins, all drawn by the one model.
+TsProtoBuf::K3dFile MakeFigureSample(int rings = 16, int segments = 16, int skins = 1);
+
+// An image of 32-bit pixels (0xAARRGGBB), row after row.
+struct TSampleImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+};
+// The figure's surface: one warm colour all over.
+TSampleImage FigureSkinImage();
+// Three bands from dark to light, one texel each.
+TSampleImage FigureRampImage();
 
 } // namespace cvtools

@@ -1,11 +1,16 @@
-// Writes the K3D fixtures, which are the seeds of the "k3d_file" fuzz target: a mesh, a model
-// with an effect chain, an animation with a camera. Usage: k3d_fixtures <output folder>
+// Writes the K3D fixtures: a mesh, a model with an effect chain and an animation with a camera
+// (the seeds of the "k3d_file" fuzz target) into the first folder, and the figure of the model
+// loading and drawing tests with its two textures into the second.
+// Usage: k3d_fixtures <output folder> <figure folder>
 
 #include "tools/k3d_fixtures/K3dSamples.h"
+
+#include <png.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -18,22 +23,71 @@ bool Write(const std::string& path, const TsProtoBuf::K3dFile& file)
     return bool(out.flush());
 }
 
+// An 8-bit RGB PNG of the image (its alpha is dropped: the figure's textures are opaque).
+bool WritePng(const std::string& path, const cvtools::TSampleImage& image)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)))
+    {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(size_t(image.width) * 3);
+    for (int y = 0; y < image.height; ++y)
+    {
+        for (int x = 0; x < image.width; ++x)
+        {
+            const uint32_t pixel = image.pixels[size_t(y * image.width + x)];
+            row[size_t(x) * 3] = png_byte(pixel >> 16);
+            row[size_t(x) * 3 + 1] = png_byte(pixel >> 8);
+            row[size_t(x) * 3 + 2] = png_byte(pixel);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+// The file name of a name in the figure's virtual folder.
+std::string Leaf(const char* name)
+{
+    const std::string path = name;
+    return path.substr(path.rfind('/') + 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    if (argc != 3)
     {
-        std::fprintf(stderr, "usage: k3d_fixtures <output folder>\n");
+        std::fprintf(stderr, "usage: k3d_fixtures <output folder> <figure folder>\n");
         return 2;
     }
     const std::string folder = argv[1];
-    const bool written = Write(folder + "/mesh.k3d", cvtools::MakeMeshSample()) &&
-                         Write(folder + "/model.k3d", cvtools::MakeModelSample()) &&
-                         Write(folder + "/animation.k3d", cvtools::MakeAnimationSample());
+    const std::string figure = std::string(argv[2]) + "/";
+    const bool written =
+        Write(folder + "/mesh.k3d", cvtools::MakeMeshSample()) &&
+        Write(folder + "/model.k3d", cvtools::MakeModelSample()) &&
+        Write(folder + "/animation.k3d", cvtools::MakeAnimationSample()) &&
+        Write(figure + Leaf(cvtools::kFigureFile), cvtools::MakeFigureSample()) &&
+        WritePng(figure + Leaf(cvtools::kFigureSkinTexture), cvtools::FigureSkinImage()) &&
+        WritePng(figure + Leaf(cvtools::kFigureRampTexture), cvtools::FigureRampImage());
     if (!written)
     {
-        std::fprintf(stderr, "k3d_fixtures: cannot write into %s\n", folder.c_str());
+        std::fprintf(stderr, "k3d_fixtures: cannot write into %s or %s\n", folder.c_str(),
+                     figure.c_str());
         return 1;
     }
     return 0;

@@ -1,11 +1,15 @@
 #pragma once
 
-// Small helpers the 3D model tests share: matrices and vectors compared within a tolerance.
+// Small helpers the 3D model tests share: matrices, vectors and pixels compared within a
+// tolerance.
 
 #include "core/platform/TMat4.h"
 #include "core/platform/TVec.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 namespace TS50::test
 {
@@ -32,6 +36,15 @@ inline void ExpectNear(const TMat4& actual, const TMat4& expected, float toleran
         SCOPED_TRACE(row);
         ExpectNear(actual.m[row], expected.m[row], tolerance);
     }
+}
+
+// The red, green and blue of two 0xAARRGGBB pixels each within the tolerance.
+inline bool RgbNear(uint32_t a, uint32_t b, int tolerance)
+{
+    for (int shift : {16, 8, 0})
+        if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tolerance)
+            return false;
+    return true;
 }
 
 // Column form: translation in column 3.
