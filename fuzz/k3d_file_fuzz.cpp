@@ -14,6 +14,7 @@
 #include "core/model3d/TMesh.h"
 #include "core/model3d/TModel.h"
 #include "core/model3d/TSkeletalAnimation.h"
+#include "core/model3d/TSkinMesh.h"
 #include "core/render/TEffect.h"
 
 #include <cstddef>
@@ -53,13 +54,18 @@ void WriteBack(TK3dFile& container)
     for (const std::shared_ptr<TCamera>& camera : container.GetCameras())
         camera->WriteProto(out.add_cameras());
     for (const std::shared_ptr<TMesh>& mesh : container.GetMeshes())
-        mesh->WriteProto(out.add_meshes());
+        if (auto skin = std::dynamic_pointer_cast<TSkinMesh>(mesh))
+            skin->WriteSkinProto(out.add_skins());
+        else
+            mesh->WriteProto(out.add_meshes());
     for (const std::shared_ptr<TModel>& model : container.GetModels())
         model->WriteProto(out.add_models());
     for (const std::shared_ptr<TAnimation>& animation : container.GetAnimations())
         if (auto skeletal = std::dynamic_pointer_cast<TSkeletalAnimation>(animation))
             skeletal->WriteProto(out.add_animations());
-    out.SerializeAsString();
+    // An object built without a part the format requires (a skin whose mesh was refused)
+    // writes back without it.
+    out.SerializePartialAsString();
 }
 
 // A manager of its own for each input, so models find the meshes of their file and the
