@@ -125,6 +125,17 @@ void TLoader::ProcessNext()
         mCompleted.push_back(std::move(asset));
     }
     mCurrent.reset();
+    SignalLoadEnded();
+}
+
+void TLoader::SignalLoadEnded()
+{
+    // Taken before the notification, so a caller between its state test and its wait cannot
+    // miss it.
+    {
+        std::lock_guard<std::mutex> lock(mLoadEndedMutex);
+    }
+    mLoadEnded.notify_all();
 }
 
 void TLoader::RemoveFromQueue(const std::shared_ptr<TAsset>& asset)
@@ -194,9 +205,11 @@ void TLoader::Request(std::shared_ptr<TAsset> asset, bool wait)
             manager->FlushLoader();
         else
             ReleaseCompleted();
-        if (asset->GetLoadState() != TAsset::kNotLoaded)
-            break;
-        std::this_thread::sleep_for(kWaitPoll);
+        // Woken as soon as a load ends; the time-out keeps the flushes and the device test
+        // going while other loads run.
+        std::unique_lock<std::mutex> lock(mLoadEndedMutex);
+        mLoadEnded.wait_for(lock, kWaitPoll,
+                            [&] { return asset->GetLoadState() != TAsset::kNotLoaded; });
     }
     mWaitingCallers.fetch_sub(1);
 }

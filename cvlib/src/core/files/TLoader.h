@@ -11,8 +11,10 @@
 #include "core/platform/TThread.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -66,6 +68,8 @@ private:
     void RemoveFromQueue(const std::shared_ptr<TAsset>& asset);
     // Under the list lock: one wake for every asset that went back to the queue.
     void WakeForRequeued();
+    // Wakes the callers waiting for a load: one has ended.
+    void SignalLoadEnded();
 
     // Held by the thread for the whole of each load, and by a suspension for a lost device.
     // A load may take the renderer mutex, so a thread holding that mutex must never wait for
@@ -86,6 +90,10 @@ private:
     std::shared_ptr<TAsset> mPriority;
     std::deque<std::shared_ptr<TAsset>> mQueue;
     std::vector<std::shared_ptr<TAsset>> mCompleted;
+    // Waiting callers sleep on this until a load ends (or a short time-out passes); the mutex
+    // guards nothing else and is never held while anything is called.
+    std::mutex mLoadEndedMutex;
+    std::condition_variable mLoadEnded;
 };
 
 } // namespace TS50
