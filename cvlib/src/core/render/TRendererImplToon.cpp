@@ -114,6 +114,8 @@ void TRendererImpl::CreateToonCubeMap()
 void TRendererImpl::SetShaders(const char* pixelProgram, const char* vertexProgram)
 {
     GfxDevice* device = DxGetDevice();
+    if (!device)
+        return;
     std::shared_ptr<GfxPixelShader> pixel;
     if (GfxSucceeded(CHECK(device->CreatePixelShader(pixelProgram, pixel))))
         CHECK(device->SetPixelShader(pixel.get()));
@@ -125,6 +127,8 @@ void TRendererImpl::SetShaders(const char* pixelProgram, const char* vertexProgr
 void TRendererImpl::PrepareToonShading()
 {
     GfxDevice* device = DxGetDevice();
+    if (!device)
+        return;
     SetShaders(kGfxToonPixelShader, kGfxToonVertexShader);
     const uint32_t filter = mRequested.textureFilter == 1 ? GFX_TEXF_LINEAR : GFX_TEXF_POINT;
     for (GfxSamplerState state :
