@@ -11,6 +11,7 @@
 #include "core/platform/Log.h"
 #include "core/render/TEffect.h"
 
+#include <google/protobuf/arena.h>
 #include <google/protobuf/stubs/common.h>
 
 #include <set>
@@ -109,18 +110,21 @@ bool TK3dFile::Load()
     }
     if (mFileName.IsEmpty())
         return false;
-    TsProtoBuf::K3dFile file;
+    // The message tree lives only while the objects are built: made in one arena, it is
+    // freed in one go instead of message by message.
+    google::protobuf::Arena arena;
+    auto* file = google::protobuf::Arena::CreateMessage<TsProtoBuf::K3dFile>(&arena);
     {
         std::string bytes;
         GOOGLE_PROTOBUF_VERIFY_VERSION;
         if (!ReadFile(bytes) || !ParseK3dFile(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                              bytes.size(), file, mFileName))
+                                              bytes.size(), *file, mFileName))
         {
             SetLoadState(kFailed);
             return false;
         }
     }
-    BuildObjects(file);
+    BuildObjects(*file);
     mFilled.store(true);
     SetLoadState(kLoaded);
     return true;
