@@ -4,7 +4,8 @@
 //
 //   savekill [RUNS] [MAX_WAIT_MS] [FOLDER]
 //     RUNS         kills (1000)
-//     MAX_WAIT_MS  each kill comes up to this long after the saving process started (20)
+//     MAX_WAIT_MS  each kill comes up to this long after the saving process started (100; it
+//                  should span a few saves, which take some 30 ms where a sync takes 10)
 //     FOLDER       where the scratch player folder goes ($TMPDIR or /tmp); a folder on the
 //                  disk the game saves to measures what the player's machine does
 
@@ -24,7 +25,7 @@
 int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::atoi(argv[1]) : 1000;
-    const int maxWaitMs = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int maxWaitMs = argc > 2 ? std::atoi(argv[2]) : 100;
     const char* tmp = std::getenv("TMPDIR");
     const std::string base = argc > 3 ? argv[3] : tmp && *tmp ? tmp : "/tmp";
     if (runs <= 0 || maxWaitMs < 0)

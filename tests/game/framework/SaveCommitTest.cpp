@@ -278,7 +278,7 @@ TEST_F(SaveTest, ACrashAtAnyStepLeavesTheOldSaveOrTheNew)
 TEST_F(SaveTest, KilledAtRandomMomentsEveryReloadFindsOneSave)
 {
     const int runs = 300;
-    const savekill::Figures figures = savekill::Run(runs, 46, 30000);
+    const savekill::Figures figures = savekill::Run(runs, 46, 45000);
     EXPECT_EQ(figures.runs, runs);
     EXPECT_EQ(figures.consistentReloads, runs) << figures.firstFault;
     // Enough kills cut a save short, and enough saves were made, for the runs to mean something.
