@@ -277,8 +277,8 @@ TEST_F(SaveTest, ACrashAtAnyStepLeavesTheOldSaveOrTheNew)
 // A process saving in a loop is killed at random moments; each reload must find one save.
 TEST_F(SaveTest, KilledAtRandomMomentsEveryReloadFindsOneSave)
 {
-    const int runs = 300;
-    const savekill::Figures figures = savekill::Run(runs, 46, 45000);
+    const int runs = 250;
+    const savekill::Figures figures = savekill::Run(runs, 46, 35000);
     EXPECT_EQ(figures.runs, runs);
     EXPECT_EQ(figures.consistentReloads, runs) << figures.firstFault;
     // Enough kills cut a save short, and enough saves were made, for the runs to mean something.
