@@ -152,6 +152,24 @@ TEST(TheoraPlayerTest, DecodesEveryFrameOfEachChromaLayoutInOrder)
     }
 }
 
+// Each frame of a high-bitrate movie is larger than a read chunk: every call still decodes the
+// next frame, reading as much as it needs, and never shows the previous picture again.
+TEST(TheoraPlayerTest, EveryCallDecodesTheNextFrameHoweverLargeItIs)
+{
+    using namespace moviefixtures;
+    const std::string bytes = ReadFixtureBytes("busy.ogv");
+    ASSERT_GT(bytes.size(), size_t(kBusyFrames) * TTheoraPlayer::kReadChunkBytes)
+        << "the fixture's frames are larger than a chunk";
+    TTheoraPlayer player;
+    EXPECT_FLOAT_EQ(player.Open(MovieFixture("busy.ogv")), float(kBusyFps));
+    const TPlayback playback = PlayThrough(player);
+    EXPECT_TRUE(playback.ended);
+    EXPECT_EQ(playback.calls, kBusyFrames);
+    ASSERT_EQ(playback.pictures.size(), size_t(kBusyFrames));
+    for (int k = 0; k < kBusyFrames; ++k)
+        EXPECT_EQ(BusyFrameNumber(playback.pictures[k].data(), kBusyWidth), k);
+}
+
 // The picture sits inside a larger encoded frame: it is read from its own offset, so the
 // frame's padding shows nowhere and nothing is shifted.
 TEST(TheoraPlayerTest, ReadsAPictureSmallerThanTheFrameAtItsOffset)
