@@ -1,7 +1,8 @@
 // A player with a 30 KB level save text saved and read back through the profile manager (the
-// changed player file replaced through a synced temporary file, then the player loaded again),
-// against a plain write of the same bytes with the same flush and a plain read of them.
-// Prints the ratio at the end.
+// changed player file and the profile list saved as one: two synced temporary files renamed
+// into place, the folder synced after each rename; then the player loaded again), against a
+// plain write of the player file's bytes with one sync and a plain read of them. Prints the
+// ratio at the end; most of it is the extra syncs that make the save survive a crash.
 
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"

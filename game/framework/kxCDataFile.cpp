@@ -62,19 +62,26 @@ void kxCDataFile::Load()
 {
     mPairs.clear();
     mStatus = kLoaded;
-    if (!kxCFileCV::Exists(mFileName, true))
+    std::vector<char> data;
+    TString why;
+    switch (ReadWholeUserFile(mFileName, data, &why))
     {
+    case UserFileRead::kMissing:
         mStatus = kMissing;
         return;
-    }
-    int bytes = 0;
-    std::vector<char> data;
-    if (!ReadUserFile(bytes, mFileName, data))
-    {
+    case UserFileRead::kUnreadable:
         mStatus = kReadError;
+        DebugLog(TString::Format("%s could not be read (%s); it is left as it is and not saved "
+                                 "over",
+                                 mFileName.CStr(), why.CStr()));
         return;
+    case UserFileRead::kTooLarge:
+        mStatus = kDamaged;
+        break;
+    case UserFileRead::kRead:
+        mStatus = ReadImage(data.data(), data.size(), &mPairs);
+        break;
     }
-    mStatus = ReadImage(data.data(), data.size(), &mPairs);
     if (mStatus == kDamaged)
         DebugLog(TString::Format("%s is damaged; it was not read", mFileName.CStr()));
 }
@@ -83,6 +90,13 @@ bool kxCDataFile::Save()
 {
     if (!mDirty)
         return true;
+    if (!CanSave())
+    {
+        DebugLog(TString::Format("%s was not saved: the file on disk could not be read and is "
+                                 "not written over",
+                                 mFileName.CStr()));
+        return false;
+    }
     const std::vector<char> image = MakeImage();
     if (!WriteUserFile(mFileName, image.data(), static_cast<int>(image.size())))
     {

@@ -40,10 +40,16 @@ public:
     kxCDataFile(const kxCDataFile&) = delete;
     kxCDataFile& operator=(const kxCDataFile&) = delete;
 
+    // A file that is there but cannot be read (permissions, an I/O error) gives kReadError and
+    // is never written over by this store; only content that fails its checks is kDamaged.
     void Load();
     // Writes the whole store when it changed. A failed write keeps the old file and leaves the
     // store marked changed, so the next save tries again; false then.
     bool Save();
+    // False when the file could not be read: saving would replace what it holds unread.
+    bool CanSave() const { return mStatus != kReadError; }
+    // Another writer (the profile manager's two-file save) put this store's image on disk.
+    void MarkSaved() { mDirty = false; }
 
     TString GetString(TString key) const;
     // Refuses (with a log line) a key holding "=", tab or NUL and a value holding tab or NUL:

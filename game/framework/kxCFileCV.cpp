@@ -1,10 +1,17 @@
 #include "game/framework/kxCFileCV.h"
 
+#include "core/files/DiskCalls.h"
 #include "core/files/FileSystem.h"
 #include "core/files/TFile.h"
+#include "core/files/TReplacingFile.h"
 #include "core/platform/Log.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace TS50
 {
@@ -93,36 +100,122 @@ TString kxCFileCV::FindUserFile(TString prefix)
     return TString();
 }
 
-bool WriteUserFile(TString name, const void* data, int bytes)
+TString UserFileDiskPath(const TString& name)
+{
+    const TString virtualName = TString("user:") + name;
+    if (!IsWritableName(virtualName))
+        return TString();
+    return ResolveFilePath(virtualName, false);
+}
+
+bool PrepareUserFile(TString name, const void* data, int bytes, TReplacingFile& file)
 {
     if (bytes < 0 || (bytes > 0 && !data))
         return false;
-    const TString temporary = name + ".tmp";
-    bool written = false;
+    const TString path = UserFileDiskPath(name);
+    if (path.IsEmpty())
     {
-        kxCFileCV file;
-        file.UseUserFolder();
-        if (!file.Open(temporary, "wb"))
-        {
-            DebugLog(TString::Format("Could not save %s: the file cannot be created", name.CStr()));
-            return false;
-        }
-        written = file.WriteBytes(data, bytes) == bytes && file.SyncToDisk();
-    }
-    if (!written)
-    {
-        DebugLog(TString::Format("Could not save %s: writing failed (disk full?)", name.CStr()));
-        kxCFileCV::DeleteUserFile(temporary);
+        DebugLog(TString::Format("Could not save %s: not a name in the user folder", name.CStr()));
         return false;
     }
-    if (!FileRename(TString("user:") + temporary, TString("user:") + name))
+    CreateFoldersForWrite(path);
+    if (!file.Open(path.CStr()))
     {
-        DebugLog(TString::Format("Could not save %s: the new file could not replace the old one",
-                                 name.CStr()));
-        kxCFileCV::DeleteUserFile(temporary);
+        DebugLog(TString::Format("Could not save %s: the file cannot be created (%s)", name.CStr(),
+                                 std::strerror(errno)));
+        return false;
+    }
+    if (!file.Write(data, static_cast<size_t>(bytes)) || !file.Finish())
+    {
+        DebugLog(TString::Format("Could not save %s: writing failed (%s)", name.CStr(),
+                                 std::strerror(errno)));
+        file.Discard();
         return false;
     }
     return true;
+}
+
+bool WriteUserFile(TString name, const void* data, int bytes)
+{
+    TReplacingFile file;
+    if (!PrepareUserFile(name, data, bytes, file))
+        return false;
+    if (!file.Replace())
+    {
+        DebugLog(TString::Format("Could not save %s: the new file could not replace the old one "
+                                 "(%s)",
+                                 name.CStr(), std::strerror(errno)));
+        return false;
+    }
+    if (!SyncFolderOf(file.GetTarget()))
+    {
+        DebugLog(TString::Format("Saved %s, but its folder could not be synced (%s): the save may "
+                                 "not survive a power cut",
+                                 name.CStr(), std::strerror(errno)));
+        return false;
+    }
+    return true;
+}
+
+UserFileRead ReadWholeUserFile(TString name, std::vector<char>& data, TString* why)
+{
+    data.clear();
+    const TString path = UserFileDiskPath(name);
+    if (path.IsEmpty())
+        return UserFileRead::kMissing;
+    const int fd = open(path.CStr(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        if (errno == ENOENT)
+            return UserFileRead::kMissing;
+        *why = std::strerror(errno);
+        return UserFileRead::kUnreadable;
+    }
+    struct stat info;
+    if (fstat(fd, &info) != 0)
+    {
+        *why = std::strerror(errno);
+        close(fd);
+        return UserFileRead::kUnreadable;
+    }
+    if (info.st_size > kMaxWholeFileBytes)
+    {
+        close(fd);
+        return UserFileRead::kTooLarge;
+    }
+    // Read to the end, whatever the size said: a file that grows past the limit meanwhile is
+    // too large all the same.
+    data.resize(static_cast<size_t>(info.st_size) + 1);
+    size_t got = 0;
+    for (;;)
+    {
+        if (got == data.size())
+        {
+            if (data.size() > static_cast<size_t>(kMaxWholeFileBytes))
+            {
+                close(fd);
+                data.clear();
+                return UserFileRead::kTooLarge;
+            }
+            data.resize(std::min(data.size() * 2, static_cast<size_t>(kMaxWholeFileBytes) + 1));
+        }
+        const ssize_t n = read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+        {
+            *why = std::strerror(errno);
+            close(fd);
+            data.clear();
+            return UserFileRead::kUnreadable;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    close(fd);
+    data.resize(got);
+    return UserFileRead::kRead;
 }
 
 bool ReadUserFile(int& bytes, TString name, std::vector<char>& data)

@@ -13,6 +13,7 @@ namespace TS50
 {
 
 class TFile;
+class TReplacingFile;
 
 class kxCFileCV : public kxIFile
 {
@@ -47,9 +48,28 @@ private:
 };
 
 // Replaces the user file with the bytes: they go to a temporary file beside it that is synced
-// and then renamed over it, so the old file stays whole until the new one is complete. False,
-// with a log line and the old file untouched, on any failure.
+// and then renamed over it, and the folder is synced, so the old file stays whole until the new
+// one is complete and a save reported as done survives a power cut. False, with a log line, on
+// any failure; the old file is then untouched, unless only the folder sync failed.
 bool WriteUserFile(TString name, const void* data, int bytes);
+// The first half of WriteUserFile, for a caller that puts several files in place together:
+// the bytes written and synced under the temporary name of `file`, the user file untouched.
+// False, with a log line, on any failure.
+bool PrepareUserFile(TString name, const void* data, int bytes, TReplacingFile& file);
+// The disk path of a user file; empty for a name that would leave the user folder.
+TString UserFileDiskPath(const TString& name);
+
+// How reading a whole user file ended. A file that cannot be opened or read (permissions, an
+// I/O error) is told apart from one that is not there.
+enum class UserFileRead
+{
+    kRead,
+    kMissing,
+    kUnreadable,
+    kTooLarge,
+};
+// Reads the whole user file from the disk; on kUnreadable `why` holds the system's reason.
+UserFileRead ReadWholeUserFile(TString name, std::vector<char>& data, TString* why);
 // The whole user file; false unless every byte of it was read.
 bool ReadUserFile(int& bytes, TString name, std::vector<char>& data);
 

@@ -2,6 +2,7 @@
 
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/GameRandom.h"
+#include "game/framework/SaveCommit.h"
 #include "game/framework/kxCFileCV.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCThreadManager.h"
@@ -9,8 +10,10 @@
 #include "game/framework/kxIScreenFade.h"
 
 #include "core/files/FileSystem.h"
+#include "core/files/TReplacingFile.h"
 #include "core/platform/Log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace TS50
@@ -25,6 +28,9 @@ kxIProfileHost gDefaultHost;
 kxIProfileHost* gHost = &gDefaultHost;
 
 constexpr const char* kLastProfile = "lastProfile";
+// The string-table labels of what the player is told.
+constexpr const char* kDamagedMessage = "savecorrupt";
+constexpr const char* kUnreadableMessage = "saveunreadable";
 
 TString SlotKey(const char* base, int slot)
 {
@@ -35,11 +41,6 @@ bool IsOnDisk(const TString& userFileName)
 {
     const TString path = ResolveFilePath(TString("user:") + userFileName, false);
     return !path.IsEmpty() && DiskFileAccess(path, 0);
-}
-
-bool IsDamagedStatus(int status)
-{
-    return status == kxCDataFile::kReadError || status == kxCDataFile::kDamaged;
 }
 
 } // namespace
@@ -74,6 +75,9 @@ bool SetDamagedFileAside(const TString& name)
 void kxCProfileManager::Create()
 {
     delete gProfileManager;
+    // Temporary files of writes a crash cut short are of no use any more.
+    if (!gUserFolder.IsEmpty())
+        TReplacingFile::RemoveStale(gUserFolder.CStr());
     gProfileManager = new kxCProfileManager();
     gProfileManager->LoadGlobals();
 }
@@ -122,22 +126,35 @@ bool kxCProfileManager::HasValidFileNames() const
     return true;
 }
 
+void kxCProfileManager::NoteProblem(const char* messageLabel)
+{
+    if (std::find(mMessages.begin(), mMessages.end(), messageLabel) == mMessages.end())
+        mMessages.push_back(messageLabel);
+}
+
 void kxCProfileManager::NoteDamage(const TString& fileName)
 {
     SetDamagedFileAside(fileName);
-    mSaveDamaged = true;
-    mDamageReported = false;
+    NoteProblem(kDamagedMessage);
 }
 
 void kxCProfileManager::LoadGlobals()
 {
-    mSaveDamaged = false;
+    mMessages.clear();
+    mMessageOpen = false;
     delete mPlayer;
     mPlayer = new kxCUserSettings(TString());
     delete mGlobals;
     mGlobals = new kxCDataFile("globalValues");
 
-    if (IsDamagedStatus(mGlobals->GetStatus()) || !HasValidFileNames())
+    if (mGlobals->GetStatus() == kxCDataFile::kReadError)
+    {
+        // Left where it is: the list starts empty and is not saved over it.
+        NoteProblem(kUnreadableMessage);
+        mGlobals->SetInt(kLastProfile, -1);
+        return;
+    }
+    if (mGlobals->GetStatus() == kxCDataFile::kDamaged || !HasValidFileNames())
     {
         NoteDamage(mGlobals->GetFileName());
         // The list starts empty: a copy left in place (when the move failed) is not read.
@@ -147,15 +164,19 @@ void kxCProfileManager::LoadGlobals()
         mGlobals->SetInt(kLastProfile, -1);
         return;
     }
+    RecoverInterruptedSaves(mGlobals->GetInt(kSaveGeneration));
 
     // Every player file is checked before any is selected, so a damaged one is moved aside
-    // before a save could replace it.
+    // before a save could replace it. One that cannot be read stays where it is.
     const int count = GetProfileCount();
     for (int slot = 0; slot < count; ++slot)
     {
         const TString fileName = GetProfileFileName(slot);
-        if (IsDamagedStatus(kxCDataFile(fileName).GetStatus()))
+        const int status = kxCDataFile(fileName).GetStatus();
+        if (status == kxCDataFile::kDamaged)
             NoteDamage(fileName + ".dat");
+        else if (status == kxCDataFile::kReadError)
+            NoteProblem(kUnreadableMessage);
     }
 
     if (mGlobals->GetString(kLastProfile).IsEmpty())
@@ -216,7 +237,8 @@ TString kxCProfileManager::FindFreeFileName() const
     for (int number = 0;; ++number)
     {
         const TString name = TString::Format("user%02x", number);
-        bool used = IsOnDisk(name + ".dat");
+        // A ".prev" holds a player file that a cut-short save may still put back.
+        bool used = IsOnDisk(name + ".dat") || IsOnDisk(name + ".dat.prev");
         for (int slot = 0; slot < count && !used; ++slot)
             used = GetProfileFileName(slot) == name;
         if (!used)
@@ -291,7 +313,7 @@ void kxCProfileManager::DeleteCurrentProfile()
         mPlayer = new kxCUserSettings(TString());
         mGlobals->SetInt(kLastProfile, -1);
     }
-    RunSaveJob(SaveJob);
+    RunSaveJob(SaveFilesJob);
 }
 
 bool kxCProfileManager::HasCurrentLocation() const
@@ -321,44 +343,41 @@ void kxCProfileManager::RunSaveJob(int (*job)(void*))
 
 bool kxCProfileManager::CheckCorruptSave()
 {
-    if (!mSaveDamaged)
-        return false;
-    if (!mDamageReported)
+    if (mMessageOpen)
     {
-        gHost->ShowDamagedSaveMessage();
-        mDamageReported = true;
-        return true;
+        if (gHost->IsDamagedSaveMessageOpen())
+            return true;
+        mMessageOpen = false;
     }
-    if (gHost->IsDamagedSaveMessageOpen())
-        return true;
-    // The damaged files were moved aside when they were found: nothing is left to delete.
-    mSaveDamaged = false;
-    mDamageReported = false;
-    return false;
+    if (mMessages.empty())
+        return false;
+    // Damaged files were moved aside and unreadable ones left alone when they were found:
+    // nothing is left to delete.
+    gHost->ShowDamagedSaveMessage(mMessages.front());
+    mMessages.erase(mMessages.begin());
+    mMessageOpen = true;
+    return true;
 }
 
 void kxCProfileManager::SaveFiles()
 {
-    mGlobals->Save();
-    if (kxCDataFile* file = mPlayer->GetDataFile())
-        file->Save();
+    if (CommitSave(*mGlobals, mPlayer->GetDataFile()) == SaveResult::kNotSaved)
+        return;
+    // The list no longer names the removed player, so their file can go: a crash before this
+    // leaves a file nobody names, never a deleted player back in the list.
+    if (!mRemovedFile.IsEmpty())
+    {
+        if (!kxCFileCV::DeleteUserFile(mRemovedFile))
+            DebugLog(TString::Format("The file %s of a deleted player could not be removed, "
+                                     "or its removal could not be synced",
+                                     mRemovedFile.CStr()));
+        mRemovedFile = TString();
+    }
 }
 
 int kxCProfileManager::SaveFilesJob(void* manager)
 {
     static_cast<kxCProfileManager*>(manager)->SaveFiles();
-    return 0;
-}
-
-int kxCProfileManager::SaveJob(void* manager)
-{
-    auto* self = static_cast<kxCProfileManager*>(manager);
-    if (!self->mRemovedFile.IsEmpty())
-    {
-        kxCFileCV::DeleteUserFile(self->mRemovedFile);
-        self->mRemovedFile = TString();
-    }
-    self->SaveFiles();
     return 0;
 }
 

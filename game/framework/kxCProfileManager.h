@@ -5,13 +5,20 @@
 // own file. Saves run as jobs of the thread manager while the screen fade shows its saving
 // message.
 //
-// A damaged file (unreadable, failing its checksum, or a global file naming a player file that
-// is not "user" followed by hexadecimal digits) is moved aside as "<file>.damaged" when it is
-// found, before anything can be saved over it, and the player is told once. Nothing else goes:
-// a damaged player file restarts that profile, a damaged global file starts an empty list whose
-// new profiles never take a file name that is still on disk.
+// A save writes the list and the current player's file as one (SaveCommit.h): after a crash
+// both load as the same save.
+//
+// A damaged file (failing its checksum, or a global file naming a player file that is not
+// "user" followed by hexadecimal digits) is moved aside as "<file>.damaged" when it is found,
+// before anything can be saved over it, and the player is told once. Nothing else goes: a
+// damaged player file restarts that profile, a damaged global file starts an empty list whose
+// new profiles never take a file name that is still on disk. A file that cannot be read at all
+// (permissions, an I/O error) is not damaged: it stays where it is, unread and never saved
+// over, and the player is told.
 
 #include "core/platform/TString.h"
+
+#include <vector>
 
 namespace TS50
 {
@@ -31,8 +38,9 @@ public:
     virtual bool CanSave();
     // Shown while the save job of that thread id runs.
     virtual void ShowSavingMessage(int threadId);
-    // Opens the message that tells the player a saved game was damaged.
-    virtual void ShowDamagedSaveMessage() {}
+    // Opens the message that tells the player a saved game was damaged or could not be read;
+    // the label names its text in the string table.
+    virtual void ShowDamagedSaveMessage(const char* /*label*/) {}
     // Whether that message is still open.
     virtual bool IsDamagedSaveMessageOpen() { return false; }
 };
@@ -61,7 +69,7 @@ public:
     TString GetProfileName(int slot) const;
     TString GetProfileFileName(int slot) const;
     bool ProfileNameExists(TString name) const;
-    // The first "user%02x" that no profile uses and no file on disk has.
+    // The first "user%02x" that no profile uses and no file on disk has (nor its ".prev").
     TString FindFreeFileName() const;
     // False for a name a profile already has, or one the data file cannot hold.
     bool NewProfile(TString name, bool casualMode);
@@ -69,7 +77,7 @@ public:
     void DeleteCurrentProfile();
     bool HasCurrentLocation() const;
     void Save(bool askPlatform);
-    // True while the message about a damaged save is still to be shown or open.
+    // True while a message about a damaged or unreadable save is still to be shown or open.
     bool CheckCorruptSave();
 
     // The current player's values.
@@ -77,7 +85,7 @@ public:
     void SetString(TString key, TString value);
     int GetInt(TString key) const;
 
-    bool IsSaveDamaged() const { return mSaveDamaged; }
+    bool IsSaveDamaged() const { return mMessageOpen || !mMessages.empty(); }
 
     // Player file names as the profile list must hold them: "user" and two or more lower-case
     // hexadecimal digits. Anything else is never opened, moved or deleted.
@@ -85,19 +93,23 @@ public:
 
 private:
     static int SaveFilesJob(void* manager);
-    static int SaveJob(void* manager);
     void RunSaveJob(int (*job)(void*));
+    // The list and the current player's file as one save; once the list is saved, the removed
+    // player's file goes.
     void SaveFiles();
     // The slots' file names are all player file names.
     bool HasValidFileNames() const;
+    // Queues the message of that label, once.
+    void NoteProblem(const char* messageLabel);
     void NoteDamage(const TString& fileName);
 
     kxCDataFile* mGlobals = nullptr;
     kxCUserSettings* mPlayer = nullptr;
-    // The file of the profile removed last, deleted by the next removal save.
+    // The file of the profile removed last, deleted once a save has left it out of the list.
     TString mRemovedFile;
-    bool mSaveDamaged = false;
-    bool mDamageReported = false;
+    // The messages still to be shown, and whether one is open.
+    std::vector<const char*> mMessages;
+    bool mMessageOpen = false;
 };
 
 extern kxCProfileManager* gProfileManager;

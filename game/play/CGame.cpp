@@ -50,11 +50,12 @@ void PlaySoundEffect(const TString& file)
         gAudioManager->Play(file, false, false, 0);
 }
 
-// The damaged-save message is the info box over everything, its overlay fully opaque.
+// The damaged- or unreadable-save message is the info box over everything, its overlay fully
+// opaque.
 class ProfileHost : public kxIProfileHost
 {
 public:
-    void ShowDamagedSaveMessage() override
+    void ShowDamagedSaveMessage(const char* label) override
     {
         if (!gWindowManager)
             return;
@@ -62,8 +63,8 @@ public:
         if (!box)
             return;
         box->SetFadeAlpha(100);
-        kxCHOGInfoBoxMenu::SetTexts(TString(), gStringTable ? gStringTable->GetString("savecorrupt")
-                                                            : TString("savecorrupt"));
+        kxCHOGInfoBoxMenu::SetTexts(TString(), gStringTable ? gStringTable->GetString(label)
+                                                            : TString(label));
     }
     bool IsDamagedSaveMessageOpen() override
     {

@@ -97,6 +97,10 @@ TEST_F(DeviceAcceptanceTest, TheHardwareReportListsTheCapabilitiesAndTheReportFi
     static std::string reportPath;
     reportPath = mRoot + "/dxdiag.xml";
     ASSERT_TRUE(std::filesystem::exists(reportPath));
+    // A folder that cannot take the report gets none, with a log line.
+    EXPECT_FALSE(WriteHardwareReport(TString((mRoot + "/missing").c_str())));
+    EXPECT_FALSE(std::filesystem::exists(mRoot + "/missing"));
+    EXPECT_EQ(Count(Log(), "Hardware report: cannot write " + mRoot + "/missing/dxdiag.xml"), 1);
     EngineServices().files.readFile = [](TString name, std::string* out)
     {
         if (!(name == "user:dxdiag.xml"))

@@ -3,6 +3,7 @@
 // test gives them).
 #pragma once
 
+#include "core/files/TReplacingFile.h"
 #include "core/model3d/Model3dServices.h"
 #include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
@@ -206,6 +207,9 @@ private:
     {
         using namespace TS50;
         files.setDataFolders = [](TString, TString, TString) { Note("files folders"); };
+        // Files written whole (the hardware report) are written for real.
+        files.replaceFile = [](const std::string& path, const std::string& bytes)
+        { return TReplacingFile::WriteWhole(path, bytes.data(), bytes.size()); };
         files.initFileSystem = [] { Note("files init"); };
         files.clearFileIndex = [] { Note("files clear"); };
         files.fileFindNext = [](TString folder, TString& name, bool)

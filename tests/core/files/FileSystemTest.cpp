@@ -1,5 +1,7 @@
 #include "FilesTestSupport.h"
 
+#include "DiskFaults.h"
+
 #include "core/files/TFile.h"
 #include "core/files/TMemoryFile.h"
 #include "core/platform/Settings.h"
@@ -165,6 +167,23 @@ TEST_F(FileSystemTest, RenamesOnlyWithinTheUserFolder)
     while (FileFindNext(TString("user:"), name, false))
         walk.emplace_back(name.CStr());
     EXPECT_EQ(walk, std::vector<std::string>{"user:save.dat"});
+}
+
+// A rename or a removal is followed by a sync of its folder, so that it survives a power cut;
+// when that sync fails the change is made but reported as not done.
+TEST_F(FileSystemTest, RenamesAndRemovalsSyncTheirFolder)
+{
+    InitFileSystem();
+    Write("User/new.dat", "new");
+    Write("User/old.dat", "old");
+    ScopedDiskFault fault(DiskFault::kFolderSync, 1, true);
+    EXPECT_FALSE(FileRename("user:new.dat", "user:save.dat"));
+    EXPECT_EQ(ReadDisk(mRoot / "User/save.dat"), "new");
+    const int renameSyncs = ScopedDiskFault::Calls();
+    EXPECT_GE(renameSyncs, 1);
+    EXPECT_FALSE(FileDelete("user:old.dat"));
+    EXPECT_FALSE(std::filesystem::exists(mRoot / "User/old.dat"));
+    EXPECT_GT(ScopedDiskFault::Calls(), renameSyncs);
 }
 
 TEST_F(FileSystemTest, NameListHidesFilesAndFolders)

@@ -2,12 +2,15 @@
 // saves that never tear the previous file.
 #include "FrameworkTestSupport.h"
 
+#include "DiskFaults.h"
+
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCFileCV.h"
 
-#include <linux/capability.h>
+#include "core/files/TFile.h"
+#include "core/files/TReplacingFile.h"
+
 #include <sys/stat.h>
-#include <sys/syscall.h>
 
 #include <cstring>
 #include <string>
@@ -34,32 +37,6 @@ std::string Image(const std::string& text, size_t padding)
            text + std::string(padding, '\0');
 }
 
-// While it lives, the calling thread loses the rights that let root write into a read-only
-// folder, so the test sees what a player sees.
-class ScopedNoPermissionOverride
-{
-public:
-    ScopedNoPermissionOverride()
-    {
-        if (syscall(SYS_capget, &mHeader, mSaved) != 0)
-            return;
-        __user_cap_data_struct reduced[2];
-        std::memcpy(reduced, mSaved, sizeof reduced);
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        mChanged = syscall(SYS_capset, &mHeader, reduced) == 0;
-    }
-    ~ScopedNoPermissionOverride()
-    {
-        if (mChanged)
-            syscall(SYS_capset, &mHeader, mSaved);
-    }
-
-private:
-    __user_cap_header_struct mHeader{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct mSaved[2]{};
-    bool mChanged = false;
-};
-
 class DataFileTest : public frameworktest::FolderTest
 {
 protected:
@@ -85,7 +62,9 @@ protected:
         kxCDataFile again("player");
         EXPECT_EQ(again.GetStatus(), kxCDataFile::kLoaded);
         EXPECT_STREQ(again.GetString("name").CStr(), "Ada");
-        EXPECT_FALSE(std::filesystem::exists(mRoot / "user/player.dat.tmp"));
+        for (const auto& entry : std::filesystem::directory_iterator(mRoot / "user"))
+            EXPECT_FALSE(TReplacingFile::IsTemporaryName(entry.path().filename().string()))
+                << entry.path();
     }
 };
 
@@ -234,9 +213,11 @@ TEST_F(DataFileTest, AFailedWriteBeforeTheRenameKeepsTheOldFile)
     SaveFirstVersion();
     kxCDataFile store("player");
     store.SetString("name", "Bea");
-    // The temporary file is a full disk: its bytes never all reach storage.
-    std::filesystem::create_symlink("/dev/full", mRoot / "user/player.dat.tmp");
-    EXPECT_FALSE(store.Save());
+    {
+        // The disk is full: the new bytes never all reach storage.
+        ScopedDiskFault full(DiskFault::kFullDisk);
+        EXPECT_FALSE(store.Save());
+    }
     EXPECT_TRUE(store.IsDirty());
     EXPECT_NE(LogText().find("Could not save player.dat"), std::string::npos);
     ExpectFirstVersionLoads();
@@ -244,6 +225,30 @@ TEST_F(DataFileTest, AFailedWriteBeforeTheRenameKeepsTheOldFile)
     // The next save, with the disk back, writes the change.
     ASSERT_TRUE(store.Save());
     EXPECT_STREQ(kxCDataFile("player").GetString("name").CStr(), "Bea");
+}
+
+// A file that is there but cannot be read is told apart from a damaged one, and a store that
+// could not read its file never writes over it; a file too large to be a save is damaged.
+TEST_F(DataFileTest, UnreadableIsNotDamagedAndIsNeverSavedOver)
+{
+    std::filesystem::create_directories(mRoot / "user/folder.dat/inside");
+    std::filesystem::resize_file((Write("user/huge.dat", ""), mRoot / "user/huge.dat"),
+                                 std::uintmax_t(kMaxWholeFileBytes) + 1);
+    kxCDataFile folder("folder");
+    EXPECT_EQ(folder.GetStatus(), kxCDataFile::kReadError);
+    EXPECT_FALSE(folder.CanSave());
+    folder.SetString("name", "Bea");
+    EXPECT_FALSE(folder.Save());
+    EXPECT_TRUE(folder.IsDirty());
+    EXPECT_TRUE(std::filesystem::exists(mRoot / "user/folder.dat/inside"));
+    const std::string log = LogText();
+    EXPECT_NE(log.find("folder.dat could not be read (Is a directory)"), std::string::npos) << log;
+    EXPECT_NE(log.find("folder.dat was not saved"), std::string::npos) << log;
+
+    kxCDataFile huge("huge");
+    EXPECT_EQ(huge.GetStatus(), kxCDataFile::kDamaged);
+    EXPECT_TRUE(huge.CanSave());
+    EXPECT_EQ(kxCDataFile("absent").GetStatus(), kxCDataFile::kMissing);
 }
 
 TEST_F(DataFileTest, AReadOnlyUserFolderKeepsTheOldFile)
@@ -254,7 +259,7 @@ TEST_F(DataFileTest, AReadOnlyUserFolderKeepsTheOldFile)
     chmod((mRoot / "user/locked.dat").c_str(), 0);
     chmod((mRoot / "user").c_str(), 0555);
     {
-        ScopedNoPermissionOverride asPlayer;
+        frameworktest::ScopedNoPermissionOverride asPlayer;
         if (FILE* probe = std::fopen((mRoot / "user/probe").c_str(), "wb"))
         {
             std::fclose(probe);

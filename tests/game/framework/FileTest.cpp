@@ -6,6 +6,8 @@
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCThreadManager.h"
 
+#include "core/files/TReplacingFile.h"
+
 #include <vector>
 
 using namespace TS50;
@@ -90,7 +92,9 @@ TEST_F(FrameworkFileTest, WholeUserFilesAreReplacedAndReadWhole)
 
     ASSERT_TRUE(WriteUserFile("blob.bin", "z", 1));
     EXPECT_EQ(Read("user/blob.bin"), "z");
-    EXPECT_FALSE(std::filesystem::exists(mRoot / "user/blob.bin.tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(mRoot / "user"))
+        EXPECT_FALSE(TReplacingFile::IsTemporaryName(entry.path().filename().string()))
+            << entry.path();
     EXPECT_STREQ(kxCFileCV::FindUserFile("blob").CStr(), "blob.bin");
 
     ASSERT_TRUE(WriteUserFile("empty.bin", nullptr, 0));

@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <linux/capability.h>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace frameworktest
@@ -103,6 +106,32 @@ public:
 private:
     static uint32_t HandTime() { return sNow; }
     static inline uint32_t sNow = 1000;
+};
+
+// While it lives, the calling thread loses the rights that let root read and write files and
+// folders whose modes forbid it, so the test sees what a player sees.
+class ScopedNoPermissionOverride
+{
+public:
+    ScopedNoPermissionOverride()
+    {
+        if (syscall(SYS_capget, &mHeader, mSaved) != 0)
+            return;
+        __user_cap_data_struct reduced[2];
+        std::memcpy(reduced, mSaved, sizeof reduced);
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        mChanged = syscall(SYS_capset, &mHeader, reduced) == 0;
+    }
+    ~ScopedNoPermissionOverride()
+    {
+        if (mChanged)
+            syscall(SYS_capset, &mHeader, mSaved);
+    }
+
+private:
+    __user_cap_header_struct mHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct mSaved[2]{};
+    bool mChanged = false;
 };
 
 class FolderTest : public testing::Test, public ScratchFolder

@@ -3,6 +3,8 @@
 // saves set aside without losing anything else.
 #include "FrameworkTestSupport.h"
 
+#include "DiskFaults.h"
+
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCThreadManager.h"
@@ -32,16 +34,16 @@ class RecordingHost : public kxIProfileHost
 public:
     bool CanSave() override { return canSave; }
     void ShowSavingMessage(int threadId) override { savingMessages.push_back(threadId); }
-    void ShowDamagedSaveMessage() override
+    void ShowDamagedSaveMessage(const char* label) override
     {
-        ++damageMessages;
+        labels.push_back(label);
         messageOpen = true;
     }
     bool IsDamagedSaveMessageOpen() override { return messageOpen; }
 
     bool canSave = true;
     std::vector<int> savingMessages;
-    int damageMessages = 0;
+    std::vector<std::string> labels;
     bool messageOpen = false;
 };
 
@@ -451,7 +453,7 @@ TEST_F(ProfileTest, DamagedSavesAreSetAsideAndNothingElseIsLost)
         mHost.messageOpen = false;
         EXPECT_FALSE(manager->CheckCorruptSave());
         EXPECT_FALSE(manager->CheckCorruptSave());
-        EXPECT_EQ(mHost.damageMessages, 1);
+        EXPECT_EQ(mHost.labels, std::vector<std::string>{"savecorrupt"});
 
         auto after = Snapshot();
         const std::string brindle = "vellomar/brindlemoor3/";
@@ -479,14 +481,15 @@ TEST_F(ProfileTest, AFailedSaveStaysForTheNextOne)
     WriteThreePlayers(0);
     kxCProfileManager* manager = Start();
     manager->SetString("hints", "7");
-    // The temporary file every save goes through cannot be made.
-    fs::create_directories(mUser / "user00.dat.tmp");
-    manager->Save(false);
+    {
+        // The new files cannot take their names.
+        ScopedDiskFault refused(DiskFault::kRename);
+        manager->Save(false);
+    }
     EXPECT_TRUE(manager->GetCurrentPlayer()->GetDataFile()->IsDirty());
     EXPECT_EQ(kxCDataFile("user00").GetInt("hints"), 0);
     EXPECT_NE(LogText().find("user00.dat"), std::string::npos);
 
-    fs::remove(mUser / "user00.dat.tmp");
     DeleteManager();
     EXPECT_EQ(kxCDataFile("user00").GetInt("hints"), 7);
 }

@@ -1,14 +1,11 @@
 // The hardware report on this machine (Xvfb, Mesa, the dummy audio driver): every element
-// the engine reads is there with text, outside text is escaped, and a failed write leaves
-// nothing behind.
+// the engine reads is there with text, and outside text is escaped.
 #include "os/gfx/GfxHardwareReport.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -19,18 +16,13 @@ namespace TS50
 namespace
 {
 
-namespace fs = std::filesystem;
-
+// Keeps the process's LANG, which the tests change.
 struct ReportFixture : testing::Test
 {
-    fs::path folder;
     std::optional<std::string> savedLang;
 
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "hwreport-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         if (const char* lang = std::getenv("LANG"))
             savedLang = lang;
     }
@@ -40,15 +32,6 @@ struct ReportFixture : testing::Test
             setenv("LANG", savedLang->c_str(), 1);
         else
             unsetenv("LANG");
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-    static std::vector<std::string> Names(const fs::path& dir)
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        return names;
     }
 };
 
@@ -79,11 +62,9 @@ TEST_F(ReportFixture, EveryElementReadHasTextAndOutsideTextIsEscaped)
     if (!std::getenv("DISPLAY"))
         GTEST_SKIP() << "needs a display";
     setenv("LANG", "xx_XX.UTF-8 <&>\"'\x01\x1b", 1);
-    ASSERT_TRUE(GfxWriteHardwareReport(folder.string()));
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"dxdiag.xml"});
-
     TiXmlDocument doc;
-    ASSERT_TRUE(doc.LoadFile((folder / "dxdiag.xml").string().c_str())) << doc.ErrorDesc();
+    doc.Parse(GfxBuildHardwareReport().c_str());
+    ASSERT_FALSE(doc.Error()) << doc.ErrorDesc();
     ExpectTextUnder(doc, {"DxDiag", "SystemInformation"},
                     {"MachineName", "OperatingSystem", "Language", "PageFile", "Processor",
                      "Memory", "DirectXVersion"});
@@ -102,31 +83,6 @@ TEST_F(ReportFixture, EveryElementReadHasTextAndOutsideTextIsEscaped)
     EXPECT_STRNE(
         TextAt(doc, {"DxDiag", "DirectSound", "SoundDevices", "SoundDevice", "Description"}),
         "n/a");
-
-    // A second report replaces the first whole.
-    setenv("LANG", "yy_YY", 1);
-    ASSERT_TRUE(GfxWriteHardwareReport(folder.string()));
-    EXPECT_EQ(Names(folder), std::vector<std::string>{"dxdiag.xml"});
-    TiXmlDocument again;
-    ASSERT_TRUE(again.LoadFile((folder / "dxdiag.xml").string().c_str()));
-    EXPECT_STREQ(TextAt(again, {"DxDiag", "SystemInformation", "Language"}), "yy_YY");
-}
-
-TEST_F(ReportFixture, FolderThatCannotTakeTheFileGivesFalseAndLeavesNothing)
-{
-    // No such folder.
-    EXPECT_FALSE(GfxWriteHardwareReport((folder / "missing").string()));
-    EXPECT_FALSE(fs::exists(folder / "missing"));
-    // The folder is a plain file.
-    std::ofstream(folder / "plain") << "keep";
-    EXPECT_FALSE(GfxWriteHardwareReport((folder / "plain").string()));
-    // The report's name is taken by a folder: the finished file cannot be put in place and
-    // its temporary copy is removed.
-    fs::create_directories(folder / "sub" / "dxdiag.xml" / "inner");
-    EXPECT_FALSE(GfxWriteHardwareReport((folder / "sub").string()));
-    EXPECT_EQ(Names(folder / "sub"), std::vector<std::string>{"dxdiag.xml"});
-    EXPECT_TRUE(fs::exists(folder / "sub" / "dxdiag.xml" / "inner"));
-    EXPECT_FALSE(GfxWriteHardwareReport(""));
 }
 
 } // namespace

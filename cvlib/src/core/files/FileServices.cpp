@@ -4,6 +4,7 @@
 #include "core/files/TAssetManager.h"
 #include "core/files/TFile.h"
 #include "core/files/TLoader.h"
+#include "core/files/TReplacingFile.h"
 #include "core/files/TStringTable.h"
 #include "core/platform/EngineServices.h"
 
@@ -21,6 +22,8 @@ void RegisterFileServices()
     files.fileFindNext = FileFindNext;
     files.clearFileIndex = ClearFileIndex;
     files.readFile = FileReadWhole;
+    files.replaceFile = [](const std::string& path, const std::string& bytes)
+    { return TReplacingFile::WriteWhole(path, bytes.data(), bytes.size()); };
     files.createAssetManager = [] { return new TAssetManager(); };
     files.destroyAssetManager = [](TAssetManager* manager) { delete manager; };
     files.flushLoader = [] {

@@ -1,5 +1,6 @@
 #include "core/files/FileSystem.h"
 
+#include "core/files/DiskCalls.h"
 #include "core/files/FolderListing.h"
 #include "core/files/Packs.h"
 #include "core/platform/Settings.h"
@@ -263,10 +264,10 @@ bool FileDelete(TString name)
     }
     if (!StartsWith(key, "user:") || std::strstr(key.CStr(), ".."))
         return false;
-    if (std::remove(location.CStr()) != 0)
+    if (DiskCalls().unlink(location.CStr()) != 0)
         return false;
     gFileIndex.erase(key);
-    return true;
+    return SyncFolderOf(location.CStr());
 }
 
 bool FileRename(TString from, TString to)
@@ -282,12 +283,19 @@ bool FileRename(TString from, TString to)
         fromPath.CStr()[0] == '&' || toPath.CStr()[0] == '@' || toPath.CStr()[0] == '&')
         return false;
     CreateFoldersForWrite(toPath);
-    if (std::rename(fromPath.CStr(), toPath.CStr()) != 0)
+    if (DiskCalls().rename(fromPath.CStr(), toPath.CStr()) != 0)
         return false;
-    TMutexLock lock(GetFileIndexLock());
-    gFileIndex.erase(fromKey);
-    gFileIndex[toKey] = toPath;
-    return true;
+    {
+        TMutexLock lock(GetFileIndexLock());
+        gFileIndex.erase(fromKey);
+        gFileIndex[toKey] = toPath;
+    }
+    // The two folders differ only when the target is in a sub-folder of its own.
+    const std::string source = fromPath.CStr();
+    const std::string target = toPath.CStr();
+    const bool sameFolder =
+        source.substr(0, source.rfind('/')) == target.substr(0, target.rfind('/'));
+    return (sameFolder || SyncFolderOf(source)) && SyncFolderOf(target);
 }
 
 bool LoadFileExclusionList(const char* text, bool add)

@@ -59,10 +59,14 @@ bool FileExists(const char* name);
 // Walks the index in key order from `name` (empty = from the start) and gives the next whole
 // key below `folder`; without recursion, keys in subfolders are passed over.
 bool FileFindNext(TString folder, TString& name, bool recursive);
+// A disk file is removed only under "user:"; its folder is synced afterwards, and a failed
+// sync gives false although the file is gone.
 bool FileDelete(TString name);
 // Moves one file of the user folder to another name there ("user:a" to "user:b"), replacing
-// what the target held in one step; false, with both files as they were, when either name is
-// not a user file, the source does not exist or the system refuses the move.
+// what the target held in one step, and syncs the folders so that the move survives a power
+// cut. False, with both files as they were, when either name is not a user file, the source
+// does not exist or the system refuses the move; false too when the move was made but a
+// folder could not be synced.
 bool FileRename(TString from, TString to);
 // The operating system's access test: mode 0 exists, 2 write, 4 read, 6 read and write.
 bool DiskFileAccess(TString diskPath, int mode);

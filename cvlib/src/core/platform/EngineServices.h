@@ -57,6 +57,10 @@ struct TFileServices
     void (*clearFileIndex)() = [] {};
     // The whole content of a file named by its virtual name; false when it cannot be read.
     bool (*readFile)(TString, std::string*) = [](TString, std::string*) { return false; };
+    // Replaces the file at a disk path with the bytes, in one step once they are on the
+    // storage device; false, with the old file kept, when it cannot.
+    bool (*replaceFile)(const std::string&, const std::string&) =
+        [](const std::string&, const std::string&) { return false; };
 
     TAssetManager* (*createAssetManager)() = [] { return static_cast<TAssetManager*>(nullptr); };
     void (*destroyAssetManager)(TAssetManager*) = [](TAssetManager*) {};

@@ -212,6 +212,10 @@ void KeepAspectBackBuffer(uint32_t desktopWidth, uint32_t desktopHeight, int wid
 bool DispatchEvent(EventCallback callback, const TPlatformEvent* event);
 // The device layer's per-pass hook: delivers the queued events.
 void DispatchPlatformEvents(void* context = nullptr);
+// Writes the machine's report file "dxdiag.xml" into the folder (a disk path), replacing an
+// older one only once the new one is complete (through the file layer's replacing writer);
+// false, logged, when the folder cannot take it.
+bool WriteHardwareReport(const TString& folder);
 // The hardware report as XML text: the graphics system's capabilities, then what the report
 // file "user:dxdiag.xml" holds.
 TString BuildSpecsReport();

@@ -235,8 +235,7 @@ void TPlatformData::OnSettingChanged(const TString& key, const TString& value)
     }
     else if (key == kSettingCollectSpecs)
     {
-        // Written in-process ("dxdiag.xml") into the folder given as the value.
-        GfxWriteHardwareReport(value.CStr());
+        WriteHardwareReport(value);
     }
     else if (key == kSettingGetSpecs)
     {
@@ -254,6 +253,22 @@ void TPlatformData::OnSettingChanged(const TString& key, const TString& value)
     {
         EngineServices().render.reportResourceUsage();
     }
+}
+
+bool WriteHardwareReport(const TString& folder)
+{
+    if (folder.IsEmpty())
+    {
+        DebugLog("Hardware report: no folder given");
+        return false;
+    }
+    const std::string path = std::string(folder.CStr()) + "/dxdiag.xml";
+    if (!EngineServices().files.replaceFile(path, GfxBuildHardwareReport()))
+    {
+        DebugLog(TString::Format("Hardware report: cannot write %s", path.c_str()));
+        return false;
+    }
+    return true;
 }
 
 TString BuildSpecsReport()

@@ -6,7 +6,7 @@
 // the whole reply arrived with a 2xx status, so a failed fetch keeps the old file.
 #pragma once
 
-#include "core/services/TReplacingFile.h"
+#include "core/files/TReplacingFile.h"
 #include "os/net/NetRequest.h"
 
 #include <atomic>

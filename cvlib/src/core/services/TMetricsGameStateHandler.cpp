@@ -2,7 +2,7 @@
 
 #include "core/platform/SettingKeys.h"
 #include "core/platform/Settings.h"
-#include "core/services/TReplacingFile.h"
+#include "core/files/TReplacingFile.h"
 
 #include <tinyxml.h>
 

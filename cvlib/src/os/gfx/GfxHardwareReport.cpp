@@ -2,15 +2,12 @@
 
 #include "os/gfx/gl/GlProbe.h"
 #include "os/window/PlatDisplay.h"
-#include "os/window/PlatLog.h"
 #include "os/window/PlatWindowSdl.h"
 
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -204,7 +201,9 @@ void AddGroup(std::string& xml, const std::vector<Entry>& entries, const std::st
         xml += indent + "<" + e.name + ">" + XmlText(e.value) + "</" + e.name + ">\n";
 }
 
-std::string BuildReport()
+} // namespace
+
+std::string GfxBuildHardwareReport()
 {
     utsname uts{};
     const bool haveUname = uname(&uts) == 0;
@@ -282,59 +281,6 @@ std::string BuildReport()
              "        ");
     xml += "      </SoundDevice>\n    </SoundDevices>\n  </DirectSound>\n</DxDiag>\n";
     return xml;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size())
-    {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
-}
-} // namespace
-
-bool GfxWriteHardwareReport(const std::string& folder)
-{
-    if (folder.empty())
-    {
-        PlatLog("Hardware report: no folder given");
-        return false;
-    }
-    const std::string path = folder + "/dxdiag.xml";
-    const std::string text = BuildReport();
-
-    // A complete file under a temporary name takes the report's name in one step.
-    std::string temp = path + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-    {
-        PlatLog("Hardware report: cannot create a file in %s: %s", folder.c_str(),
-                std::strerror(errno));
-        return false;
-    }
-    const bool written = WriteAll(fd, text) && fsync(fd) == 0;
-    const int writeErrno = errno;
-    if (close(fd) != 0 || !written)
-    {
-        PlatLog("Hardware report: cannot write %s: %s", temp.c_str(),
-                std::strerror(written ? errno : writeErrno));
-        unlink(temp.c_str());
-        return false;
-    }
-    if (rename(temp.c_str(), path.c_str()) != 0)
-    {
-        PlatLog("Hardware report: cannot replace %s: %s", path.c_str(), std::strerror(errno));
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace TS50

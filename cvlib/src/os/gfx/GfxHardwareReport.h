@@ -9,10 +9,8 @@
 namespace TS50
 {
 
-// Writes folder + "/dxdiag.xml", replacing an older report only when the new one is complete
-// (a reader never sees half a file). False (logged) when the folder cannot take the file; no
-// file is left behind then. Reads the display and the GL driver, so it runs on the thread
-// that started the video system.
-bool GfxWriteHardwareReport(const std::string& folder);
+// The report's text. Reads the display and the GL driver, so it runs on the thread that
+// started the video system. The engine writes it into the folder that "collectspecs" names.
+std::string GfxBuildHardwareReport();
 
 } // namespace TS50

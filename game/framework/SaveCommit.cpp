@@ -1,0 +1,235 @@
+#include "game/framework/SaveCommit.h"
+
+#include "game/framework/kxCDataFile.h"
+#include "game/framework/kxCFileCV.h"
+#include "game/framework/kxCProfileManager.h"
+
+#include "core/files/DiskCalls.h"
+#include "core/files/FileSystem.h"
+#include "core/files/FolderListing.h"
+#include "core/files/TReplacingFile.h"
+#include "core/platform/Log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace TS50
+{
+
+namespace
+{
+
+constexpr std::string_view kPreviousSuffix = ".prev";
+
+int NextGeneration(const kxCDataFile& list)
+{
+    const int current = std::max(list.GetInt(kSaveGeneration), 0);
+    return current < INT_MAX ? current + 1 : INT_MAX;
+}
+
+bool Prepare(const kxCDataFile& store, TReplacingFile& file)
+{
+    const std::vector<char> image = store.MakeImage();
+    return PrepareUserFile(store.GetFileName(), image.data(), static_cast<int>(image.size()),
+                           file);
+}
+
+bool IsEmptyFile(const std::string& path)
+{
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && info.st_size == 0;
+}
+
+// Puts the player's file back as it was before the save: the ".prev" takes its name again, or,
+// when it is the empty mark of a player who had no file, both go.
+bool PutBack(const std::string& path, const std::string& previous)
+{
+    bool ok;
+    if (IsEmptyFile(previous))
+        ok = (DiskCalls().unlink(path.c_str()) == 0 || errno == ENOENT) &&
+             DiskCalls().unlink(previous.c_str()) == 0;
+    else
+        ok = DiskCalls().rename(previous.c_str(), path.c_str()) == 0;
+    return SyncFolderOf(path) && ok;
+}
+
+// The player's file steps aside as the ".prev"; for a player without a file an empty ".prev"
+// marks that there was none. False, with everything as it was, when it cannot.
+bool StepAside(const std::string& path, const std::string& previous)
+{
+    if (access(path.c_str(), F_OK) == 0)
+    {
+        if (DiskCalls().rename(path.c_str(), previous.c_str()) != 0)
+            return false;
+    }
+    else
+    {
+        const int fd = open(previous.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        close(fd);
+    }
+    if (SyncFolderOf(previous))
+        return true;
+    const int error = errno;
+    PutBack(path, previous);
+    errno = error;
+    return false;
+}
+
+void LogNotSaved(const kxCDataFile& list, const kxCDataFile* player, const char* step)
+{
+    DebugLog(TString::Format("%s%s%s were not saved (%s failed: %s); the old save is kept and "
+                             "the changes wait for the next save",
+                             list.GetFileName().CStr(), player ? " and " : "",
+                             player ? player->GetFileName().CStr() : "", step,
+                             std::strerror(errno)));
+}
+
+SaveResult Finished(kxCDataFile& list, kxCDataFile* player, bool synced)
+{
+    if (!synced)
+    {
+        DebugLog(TString::Format("%s was saved, but the folder could not be synced (%s): the "
+                                 "save may not survive a power cut and is made again next time",
+                                 list.GetFileName().CStr(), std::strerror(errno)));
+        return SaveResult::kSavedNotSynced;
+    }
+    list.MarkSaved();
+    if (player)
+        player->MarkSaved();
+    return SaveResult::kSaved;
+}
+
+// Resolves the ".prev" of the player file base + ".dat" against the list's generation on
+// disk; false when it is still there.
+bool ResolvePrevious(const std::string& base, int listGeneration)
+{
+    const TString fileName = TString(base.c_str()) + ".dat";
+    const std::string path = UserFileDiskPath(fileName).CStr();
+    const std::string previous = path + std::string(kPreviousSuffix);
+    const kxCDataFile file(base.c_str());
+    if (file.GetStatus() == kxCDataFile::kReadError)
+    {
+        DebugLog(TString::Format("A save of %s was cut short, but the file cannot be read; its "
+                                 "\".prev\" is left for later",
+                                 fileName.CStr()));
+        return false;
+    }
+    const bool counted = file.GetStatus() == kxCDataFile::kLoaded &&
+                         file.GetInt(kSaveGeneration) <= listGeneration;
+    if (counted)
+        return (DiskCalls().unlink(previous.c_str()) == 0 && SyncFolderOf(previous)) ||
+               errno == ENOENT;
+    if (PutBack(path, previous))
+    {
+        DebugLog(TString::Format("A save cut short did not count: %s is back as it was before it",
+                                 fileName.CStr()));
+        return true;
+    }
+    DebugLog(TString::Format("A save cut short did not count, but %s could not be put back (%s)",
+                             fileName.CStr(), std::strerror(errno)));
+    return false;
+}
+
+} // namespace
+
+SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player)
+{
+    if (!list.IsDirty() && !(player && player->IsDirty()))
+        return SaveResult::kSaved;
+    for (const kxCDataFile* store : {&list, player})
+    {
+        if (store && !store->CanSave())
+        {
+            DebugLog(TString::Format("The save was not made: %s could not be read when the game "
+                                     "started and is not written over",
+                                     store->GetFileName().CStr()));
+            return SaveResult::kNotSaved;
+        }
+    }
+    const int generation = NextGeneration(list);
+    list.SetInt(kSaveGeneration, generation);
+    if (player)
+        player->SetInt(kSaveGeneration, generation);
+
+    TReplacingFile newList;
+    if (!player)
+    {
+        if (!Prepare(list, newList))
+            return SaveResult::kNotSaved;
+        if (!newList.Replace())
+        {
+            LogNotSaved(list, nullptr, "the rename");
+            return SaveResult::kNotSaved;
+        }
+        return Finished(list, nullptr, SyncFolderOf(newList.GetTarget()));
+    }
+
+    TReplacingFile newPlayer;
+    if (!Prepare(*player, newPlayer) || !Prepare(list, newList))
+        return SaveResult::kNotSaved;
+    const std::string path = newPlayer.GetTarget();
+    const std::string previous = path + std::string(kPreviousSuffix);
+    // A ".prev" from an earlier save that could be neither finished nor undone holds the old
+    // file or its mark: it is resolved against the list on disk before a new one is made.
+    if (access(previous.c_str(), F_OK) == 0)
+    {
+        const std::string listName = list.GetFileName().CStr();
+        const kxCDataFile onDisk(listName.substr(0, listName.size() - 4).c_str());
+        const std::string playerName = player->GetFileName().CStr();
+        const bool known = onDisk.GetStatus() == kxCDataFile::kLoaded ||
+                           onDisk.GetStatus() == kxCDataFile::kMissing;
+        if (!known ||
+            !ResolvePrevious(playerName.substr(0, playerName.size() - 4),
+                             onDisk.GetInt(kSaveGeneration)))
+        {
+            LogNotSaved(list, player, "resolving an earlier save's \".prev\"");
+            return SaveResult::kNotSaved;
+        }
+    }
+    if (!StepAside(path, previous))
+    {
+        LogNotSaved(list, player, "setting the old player file aside");
+        return SaveResult::kNotSaved;
+    }
+    // Until the list takes its name, the old player file can come back.
+    if (!newPlayer.Replace() || !SyncFolderOf(path) || !newList.Replace())
+    {
+        LogNotSaved(list, player, "putting the new files in place");
+        if (!PutBack(path, previous))
+            DebugLog(TString::Format("%s could not be put back yet; the next start puts it back",
+                                     player->GetFileName().CStr()));
+        return SaveResult::kNotSaved;
+    }
+    const SaveResult result = Finished(list, player, SyncFolderOf(newList.GetTarget()));
+    // A ".prev" left here is resolved at the next start: the list is as new as the player file.
+    DiskCalls().unlink(previous.c_str());
+    return result;
+}
+
+void RecoverInterruptedSaves(int listGeneration)
+{
+    if (gUserFolder.IsEmpty())
+        return;
+    const std::string ending = std::string(".dat") + std::string(kPreviousSuffix);
+    for (const TFolderEntry& entry : ListFolder(gUserFolder))
+    {
+        const std::string name = entry.name.CStr();
+        if (entry.isFolder || name.size() <= ending.size() ||
+            name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+            continue;
+        const std::string base = name.substr(0, name.size() - ending.size());
+        if (kxCProfileManager::IsPlayerFileName(base.c_str()))
+            ResolvePrevious(base, listGeneration);
+    }
+}
+
+} // namespace TS50

@@ -1,0 +1,47 @@
+#pragma once
+
+// A save of the profile list and the current player's file as one: after a crash at any moment
+// both load as the same save, both old or both new.
+//
+// Both files carry the save's generation ("saveGeneration"), one more than the list held. The
+// two new files are written and synced under temporary names; then the player's old file steps
+// aside as "<file>.prev" (an empty ".prev" when the player had none yet), the new player file
+// takes its name, and the new list takes its name last: from that rename on the save counts.
+// The ".prev" goes at the end. The folder is synced after every rename, so a save reported as
+// done survives a power cut.
+//
+// A ".prev" found at start-up belongs to a save that was cut short. When the player file beside
+// it is newer than the list on disk (or missing or damaged), that save did not count and the old
+// player file comes back; otherwise the save counted and the ".prev" goes.
+
+#include "core/platform/TString.h"
+
+namespace TS50
+{
+
+class kxCDataFile;
+
+// The key both files of a save carry.
+constexpr const char* kSaveGeneration = "saveGeneration";
+
+enum class SaveResult
+{
+    // Nothing changed on disk (or the old save came back whole); the stores stay changed.
+    kNotSaved,
+    // Both files are in place and synced; the stores are marked saved.
+    kSaved,
+    // Both files are in place but the last folder sync failed: the save counts, yet may not
+    // survive a power cut, so the stores stay changed for the next save to write again.
+    kSavedNotSynced,
+};
+
+// Saves the list and the player's file (null: the list alone) as one. Refused (kNotSaved, with
+// a log line) when either file could not be read at load: it is not written over.
+SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player);
+
+// Resolves the ".prev" files of cut-short saves in the user folder against the list's
+// generation on disk. Call it once the list has loaded (or is missing), before any player file
+// is read.
+void RecoverInterruptedSaves(int listGeneration);
+
+} // namespace TS50

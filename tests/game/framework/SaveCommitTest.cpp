@@ -1,0 +1,497 @@
+// A save of the profile list and the player's file as one: a crash at every step of it and at
+// random moments, each failing disk call, a player's deletion, and files that cannot be read.
+#include "FrameworkTestSupport.h"
+
+#include "DiskFaults.h"
+#include "SaveKillLoop.h"
+
+#include "game/framework/kxCDataFile.h"
+#include "game/framework/kxCProfileManager.h"
+#include "game/framework/kxCUserSettings.h"
+
+#include "core/files/TReplacingFile.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <vector>
+
+using namespace TS50;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+constexpr uint32_t kTestKey = 0x5AFE5AFEu;
+// Every save of these tests writes one mark into both files: "highScore0" of the list and
+// "score" of the current player's file.
+constexpr const char* kListMark = "highScore0";
+constexpr const char* kPlayerMark = "score";
+
+// The messages the player is told, closed as soon as they are shown.
+class RecordingHost : public kxIProfileHost
+{
+public:
+    bool CanSave() override { return true; }
+    void ShowSavingMessage(int) override {}
+    void ShowDamagedSaveMessage(const char* label) override { labels.push_back(label); }
+    bool IsDamagedSaveMessageOpen() override { return false; }
+
+    std::vector<std::string> labels;
+};
+
+// The saving process dies just before the nth disk call (write, sync, rename or removal).
+struct CrashPoint
+{
+    static inline int at = 0;
+    static inline int calls = 0;
+
+    static void Step()
+    {
+        if (++calls == at)
+            _exit(0);
+    }
+    static void Install(int n)
+    {
+        at = n;
+        calls = 0;
+        TDiskCalls& disk = DiskCalls();
+        disk.write = [](int fd, const void* data, size_t size)
+        {
+            Step();
+            return ::write(fd, data, size);
+        };
+        disk.fsync = [](int fd)
+        {
+            Step();
+            return ::fsync(fd);
+        };
+        disk.rename = [](const char* from, const char* to)
+        {
+            Step();
+            return std::rename(from, to);
+        };
+        disk.unlink = [](const char* path)
+        {
+            Step();
+            return ::unlink(path);
+        };
+    }
+};
+
+class SaveTest : public frameworktest::FolderTest
+{
+protected:
+    void SetUp() override
+    {
+        FolderTest::SetUp();
+        kxCDataFile::SetIntegrityKey(kTestKey);
+        kxCProfileManager::SetHost(&mHost);
+    }
+    void TearDown() override
+    {
+        DeleteManager();
+        ResetDiskCalls();
+        kxCProfileManager::SetHost(nullptr);
+        kxCDataFile::SetIntegrityKey(0);
+        FolderTest::TearDown();
+    }
+
+    // The game's start over what the folder holds now.
+    kxCProfileManager* Start()
+    {
+        DeleteManager();
+        ClearFileIndex();
+        Index();
+        kxCProfileManager::Create();
+        return gProfileManager;
+    }
+    static void DeleteManager()
+    {
+        delete gProfileManager;
+        gProfileManager = nullptr;
+    }
+    static void Mark(kxCProfileManager* manager, const char* save)
+    {
+        manager->GetGlobalFile()->SetString(kListMark, save);
+        manager->SetString(kPlayerMark, save);
+    }
+
+    // Ada (user00.dat) and Bo (user01.dat), Ada selected, saved with the mark "1"; the files
+    // are kept, so that each case starts from them again.
+    void MakePlayers()
+    {
+        kxCProfileManager* manager = Start();
+        ASSERT_TRUE(manager->NewProfile("Ada", true));
+        Mark(manager, "1");
+        ASSERT_TRUE(manager->NewProfile("Bo", true));
+        Mark(manager, "1");
+        manager->SelectProfile(0, false);
+        DeleteManager();
+        mPrepared = Snapshot();
+    }
+    void RestorePlayers()
+    {
+        DeleteManager();
+        fs::remove_all(mRoot / "user");
+        fs::create_directories(mRoot / "user");
+        for (const auto& [name, bytes] : mPrepared)
+            Write("user/" + name, bytes);
+    }
+
+    // The user folder's files with their bytes.
+    std::map<std::string, std::string> Snapshot() const
+    {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(mRoot / "user"))
+            if (entry.is_regular_file())
+                files[entry.path().filename().string()] =
+                    Read("user/" + entry.path().filename().string());
+        return files;
+    }
+    // Files of a save under way in the user folder.
+    std::vector<std::string> Leftovers() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(mRoot / "user"))
+        {
+            const std::string name = entry.path().filename().string();
+            if (TReplacingFile::IsTemporaryName(name) || name.find(".prev") != std::string::npos ||
+                name.find(".damaged") != std::string::npos)
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    // What a start finds: the profiles, the selected one, the marks of the list and of the
+    // selected player's file, and the player files on disk.
+    std::string Found()
+    {
+        kxCProfileManager* manager = Start();
+        std::string found;
+        for (int slot = 0; slot < manager->GetProfileCount(); ++slot)
+            found += std::string(manager->GetProfileName(slot).CStr()) + ",";
+        found += " selected " + std::string(manager->GetGlobalValue("lastProfile").CStr());
+        found += ", marks " + std::string(manager->GetGlobalValue(kListMark).CStr()) + "/" +
+                 manager->GetString(kPlayerMark).CStr() + ", files";
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator(mRoot / "user"))
+            if (entry.path().extension() == ".dat" &&
+                entry.path().filename().string().rfind("user", 0) == 0)
+                files.push_back(entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        for (const std::string& file : files)
+            found += " " + file;
+        if (manager->IsSaveDamaged())
+            found += " (damaged)";
+        DeleteManager();
+        return found;
+    }
+
+    // Runs the change in a child process that dies before its nth disk call; true when the
+    // change ran to its end before that call came.
+    bool RunUntilCrash(int n, const std::function<void(kxCProfileManager*)>& change)
+    {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            kxCProfileManager* manager = Start();
+            CrashPoint::Install(n);
+            change(manager);
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 3;
+    }
+
+    RecordingHost mHost;
+    std::map<std::string, std::string> mPrepared;
+};
+
+} // namespace
+
+// The saving process dies before each disk call of a save in turn: every start afterwards finds
+// the old save or the new one, whole, and nothing of the cut-short save is left.
+TEST_F(SaveTest, ACrashAtAnyStepLeavesTheOldSaveOrTheNew)
+{
+    MakePlayers();
+    const std::string before = "Ada,Bo, selected 0, marks 1/1, files user00.dat user01.dat";
+    struct Case
+    {
+        const char* what;
+        std::function<void(kxCProfileManager*)> change;
+        std::vector<std::string> states; // the old state first, the new one last
+    };
+    const Case cases[] = {
+        {"a save of both files",
+         [](kxCProfileManager* manager)
+         {
+             Mark(manager, "2");
+             manager->Save(false);
+         },
+         {before, "Ada,Bo, selected 0, marks 2/2, files user00.dat user01.dat"}},
+        {"a new player's first save",
+         [](kxCProfileManager* manager) { manager->NewProfile("Cy", true); },
+         {before, "Ada,Bo,Cy, selected 2, marks 1/, files user00.dat user01.dat user02.dat"}},
+        // Between the list's save and the removal of the file, the file is left with no
+        // profile naming it: never the deleted player back in the list.
+        {"a player's deletion",
+         [](kxCProfileManager* manager)
+         {
+             manager->SelectProfile(1, false);
+             manager->DeleteCurrentProfile();
+         },
+         {before, "Ada, selected 0, marks 1/1, files user00.dat user01.dat",
+          "Ada, selected 0, marks 1/1, files user00.dat"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> seen;
+        int n = 1;
+        for (; n < 40; ++n)
+        {
+            RestorePlayers();
+            const bool finished = RunUntilCrash(n, c.change);
+            const std::string found = Found();
+            EXPECT_NE(std::find(c.states.begin(), c.states.end(), found), c.states.end())
+                << "crash before disk call " << n << ": " << found;
+            EXPECT_EQ(Leftovers(), std::vector<std::string>{}) << "crash before disk call " << n;
+            if (seen.empty() || seen.back() != found)
+                seen.push_back(found);
+            if (finished)
+                break;
+        }
+        // From the old state to the new, without going back.
+        ASSERT_LT(n, 40);
+        EXPECT_EQ(seen.front(), c.states.front());
+        EXPECT_EQ(seen.back(), c.states.back());
+        EXPECT_EQ(seen.size(), c.states.size());
+    }
+}
+
+// A process saving in a loop is killed at random moments; each reload must find one save.
+TEST_F(SaveTest, KilledAtRandomMomentsEveryReloadFindsOneSave)
+{
+    const int runs = 250;
+    const savekill::Figures figures = savekill::Run(runs, 46, 35000);
+    EXPECT_EQ(figures.runs, runs);
+    EXPECT_EQ(figures.consistentReloads, runs) << figures.firstFault;
+    // Enough kills cut a save short, and enough saves were made, for the runs to mean something.
+    EXPECT_GE(figures.killsInsideASave, runs / 10);
+    EXPECT_GE(figures.lastSave, runs / 10);
+}
+
+// Each disk call of a save failing in turn: the old save stays whole and the changes wait for
+// the next save, which writes them. A failed sync of the folder after the list took its name
+// comes after the save counted: the new save is in place but made again next time.
+TEST_F(SaveTest, AFailingDiskCallKeepsTheOldSaveAndTheChangesPending)
+{
+    MakePlayers();
+    const struct
+    {
+        DiskFault fault;
+        int call; // which call of its kind fails (the player file's come first)
+        const char* logged;
+        bool counted;
+    } cases[] = {
+        {DiskFault::kWrite, 1, "writing failed (Input/output error)", false},
+        {DiskFault::kWrite, 2, "writing failed (Input/output error)", false},
+        {DiskFault::kFullDisk, 1, "writing failed (No space left on device)", false},
+        {DiskFault::kFullDisk, 2, "writing failed (No space left on device)", false},
+        {DiskFault::kFileSync, 1, "writing failed (Input/output error)", false},
+        {DiskFault::kFileSync, 2, "writing failed (Input/output error)", false},
+        {DiskFault::kRename, 1, "the old save is kept", false},
+        {DiskFault::kRename, 2, "the old save is kept", false},
+        {DiskFault::kRename, 3, "the old save is kept", false},
+        {DiskFault::kFolderSync, 1, "the old save is kept", false},
+        {DiskFault::kFolderSync, 2, "the old save is kept", false},
+        {DiskFault::kFolderSync, 3, "may not survive a power cut", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(DiskFaultName(c.fault)) + " " + std::to_string(c.call));
+        RestorePlayers();
+        kxCProfileManager* manager = Start();
+        Mark(manager, "2");
+        const size_t logStart = LogText().size();
+        {
+            ScopedDiskFault fault(c.fault, c.call);
+            manager->Save(false);
+            EXPECT_GE(ScopedDiskFault::Calls(), c.call);
+        }
+        EXPECT_NE(LogText().find(c.logged, logStart), std::string::npos) << LogText();
+        EXPECT_TRUE(manager->GetGlobalFile()->IsDirty());
+        EXPECT_TRUE(manager->GetCurrentPlayer()->GetDataFile()->IsDirty());
+        if (c.counted)
+        {
+            EXPECT_EQ(kxCDataFile("globalValues").GetString(kListMark), TString("2"));
+            EXPECT_EQ(kxCDataFile("user00").GetString(kPlayerMark), TString("2"));
+        }
+        else
+        {
+            EXPECT_EQ(Snapshot(), mPrepared);
+        }
+        // The save at shutdown writes the changes.
+        DeleteManager();
+        EXPECT_EQ(Found(), "Ada,Bo, selected 0, marks 2/2, files user00.dat user01.dat");
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
+// When the disk keeps refusing, the old player file cannot be put back at once either. The
+// next start puts it back, so it finds the old save; a later save in the same run, once the
+// disk works again, puts it back before it saves.
+TEST_F(SaveTest, AnOldFileThatCannotBePutBackAtOnceComesBackLater)
+{
+    MakePlayers();
+    const struct
+    {
+        DiskFault fault;
+        int call;
+    } cases[] = {
+        {DiskFault::kRename, 2},
+        {DiskFault::kRename, 3},
+    };
+    const auto failingSave = [](DiskFault fault, int call)
+    {
+        return [fault, call](kxCProfileManager* manager)
+        {
+            Mark(manager, "2");
+            ScopedDiskFault lasting(fault, call, true);
+            manager->Save(false);
+        };
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(DiskFaultName(c.fault)) + " " + std::to_string(c.call));
+        // The game ends (here: its process dies) before it saves again.
+        RestorePlayers();
+        ASSERT_TRUE(RunUntilCrash(0, failingSave(c.fault, c.call)));
+        EXPECT_NE(Leftovers(), std::vector<std::string>{});
+        EXPECT_EQ(Found(), "Ada,Bo, selected 0, marks 1/1, files user00.dat user01.dat");
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+
+        // The game goes on and saves again.
+        RestorePlayers();
+        failingSave(c.fault, c.call)(Start());
+        Mark(gProfileManager, "3");
+        gProfileManager->Save(false);
+        EXPECT_FALSE(gProfileManager->GetGlobalFile()->IsDirty());
+        DeleteManager();
+        EXPECT_EQ(Found(), "Ada,Bo, selected 0, marks 3/3, files user00.dat user01.dat");
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
+// The shortened list is saved before the deleted player's file goes; while it cannot be, the
+// file stays, and the next save that stores the list removes it.
+TEST_F(SaveTest, ADeletedPlayerLeavesTheListBeforeTheirFileGoes)
+{
+    MakePlayers();
+    kxCProfileManager* manager = Start();
+    manager->SelectProfile(1, false);
+    {
+        // The new list cannot take its name (the third rename of the save).
+        ScopedDiskFault refused(DiskFault::kRename, 3);
+        manager->DeleteCurrentProfile();
+    }
+    EXPECT_TRUE(fs::exists(mRoot / "user/user01.dat"));
+    EXPECT_EQ(kxCDataFile("globalValues").GetString("profile1"), TString("Bo"));
+
+    std::vector<std::string> calls;
+    {
+        ScopedDiskRecorder recorder;
+        manager->Save(false);
+        calls = ScopedDiskRecorder::Log();
+    }
+    EXPECT_FALSE(fs::exists(mRoot / "user/user01.dat"));
+    const auto listSaved =
+        std::find_if(calls.begin(), calls.end(), [](const std::string& call)
+                     { return call.rfind("rename globalValues.dat.", 0) == 0 &&
+                              call.size() > 17 &&
+                              call.compare(call.size() - 17, 17, " globalValues.dat") == 0; });
+    const auto fileRemoved = std::find(calls.begin(), calls.end(), "unlink user01.dat");
+    ASSERT_NE(listSaved, calls.end());
+    ASSERT_NE(fileRemoved, calls.end());
+    EXPECT_LT(listSaved, fileRemoved);
+    DeleteManager();
+    EXPECT_EQ(Found(), "Ada, selected 0, marks 1/1, files user00.dat");
+}
+
+// A file that is there but cannot be read is not damaged: it stays where it is, as it is, the
+// log says why, the player is told, and no save writes over it. A file of mode 000 is only
+// unreadable without the rights that let root read anything, so the test gives them up.
+TEST_F(SaveTest, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        const char* file;
+        bool folder; // a folder in the file's place, else the file with mode 000
+        const char* reason;
+    } cases[] = {
+        {"a player file of mode 000", "user01.dat", false, "Permission denied"},
+        {"a folder in a player file's place", "user01.dat", true, "Is a directory"},
+        {"a list of mode 000", "globalValues.dat", false, "Permission denied"},
+        {"a folder in the list's place", "globalValues.dat", true, "Is a directory"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        const fs::path path = mRoot / "user" / c.file;
+        if (c.folder)
+        {
+            fs::remove(path);
+            fs::create_directories(path / "inside");
+        }
+        else
+            chmod(path.c_str(), 0);
+        const auto before = Snapshot();
+        const size_t logStart = LogText().size();
+        mHost.labels.clear();
+        {
+            frameworktest::ScopedNoPermissionOverride asPlayer;
+            if (!c.folder)
+            {
+                FILE* probe = std::fopen(path.c_str(), "rb");
+                ASSERT_EQ(probe, nullptr) << "mode 000 does not stop this process reading";
+            }
+            kxCProfileManager* manager = Start();
+            EXPECT_TRUE(manager->CheckCorruptSave());
+            EXPECT_FALSE(manager->CheckCorruptSave());
+            // The player plays on: Bo (when listed), then Ada, each with a change to save.
+            if (manager->GetProfileCount() == 2)
+            {
+                manager->SelectProfile(1, false);
+                Mark(manager, "2");
+                manager->Save(false);
+                manager->SelectProfile(0, false);
+            }
+            Mark(manager, "3");
+            manager->Save(false);
+            DeleteManager();
+        }
+        EXPECT_EQ(mHost.labels, std::vector<std::string>{"saveunreadable"});
+        const std::string log = LogText().substr(logStart);
+        EXPECT_NE(log.find(std::string(c.file) + " could not be read (" + c.reason + ")"),
+                  std::string::npos)
+            << log;
+        // Left in place as it was: neither moved aside nor saved over.
+        EXPECT_EQ(fs::is_directory(path), c.folder);
+        const auto after = Snapshot();
+        if (!c.folder)
+        {
+            EXPECT_EQ(after.at(c.file), before.at(c.file));
+        }
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        if (!c.folder)
+            chmod(path.c_str(), 0600);
+    }
+}
