@@ -1,8 +1,8 @@
 // One 1024x768 movie picture (4:2:0) converted from YUV to the device's 32-bit colour, against
 // a plain memcpy of the 3 MB the conversion writes; then the same into a locked dynamic texture
 // of the graphics device and uploaded on unlock, as the movie window does every tick, against
-// the memcpy into the same texture. Prints ms per frame and the ratios. The texture half needs
-// a display (or Xvfb).
+// the memcpy into the same texture and its upload. Prints both ratios and ms per frame. The
+// texture half needs a display (or Xvfb).
 
 #include "core/sound/YuvPicture.h"
 #include "os/gfx/GfxSystem.h"
@@ -179,10 +179,11 @@ int main(int argc, char** argv)
     bench::RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* pairs[][2] = {{"ConvertFrame", "CopyFrame"},
-                              {"ConvertAndUpload", "CopyFrame"},
                               {"ConvertAndUpload", "CopyAndUpload"}};
     bench::PrintRatios(reporter, pairs, std::size(pairs),
-                       "1024x768 movie picture, YUV to RGB / memcpy of the same bytes", 16, 13);
+                       "1024x768 movie picture, YUV to RGB / memcpy of the same bytes (alone, "
+                       "then each into a dynamic texture and uploaded)",
+                       16, 13);
     for (const char* name : {"ConvertFrame", "ConvertAndUpload", "CopyFrame", "CopyAndUpload"})
     {
         auto it = reporter.perItem.find(name);

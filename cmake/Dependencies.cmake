@@ -14,8 +14,10 @@ pkg_check_modules(OPENJPEG REQUIRED IMPORTED_TARGET libopenjp2)
 pkg_check_modules(VORBIS REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec ogg)
 pkg_check_modules(MAGICKPP REQUIRED IMPORTED_TARGET Magick++)
-# The font converter of tools/ only; the engine reads its own font format.
+# The font converter of tools/ only; the engine reads its own font format. The polygon clipper
+# merges a glyph's overlapping contours.
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(POLYCLIPPING REQUIRED IMPORTED_TARGET polyclipping)
 
 # TinyXML 1 ships no pkg-config file on Debian.
 find_path(TINYXML_INCLUDE_DIR tinyxml.h REQUIRED)

@@ -6,7 +6,11 @@
 //   corrupt.ogg  long.ogg with bytes in the middle of its audio overwritten (decodes with a hole)
 //   garbage.ogg  text that is no Ogg stream at all
 //   empty.ogg    zero bytes
-// The encoder's serial number is fixed, so every build writes the same bytes.
+//   chained.ogg           two links of 0.5 s, 44,100 Hz stereo (440 Hz, then 880 Hz)
+//   chained-rate.ogg      0.5 s at 44,100 Hz stereo, then 0.5 s at 22,050 Hz stereo
+//   chained-channels.ogg  0.5 s at 44,100 Hz stereo, then 0.5 s at 44,100 Hz mono
+//   three-channels.ogg    0.5 s, 44,100 Hz, 3 channels;  eight-channels.ogg the same with 8
+// The encoder's serial numbers are fixed, so every build writes the same bytes.
 #include "tools/shared/OggVorbisWriter.h"
 
 #include <algorithm>
@@ -25,6 +29,7 @@ struct Clip
     int channels;
     double seconds;
     double frequency; // 0: silence
+    int serial = 20261216;
 };
 
 bool WriteAll(const std::string& path, const std::vector<unsigned char>& bytes)
@@ -50,7 +55,40 @@ std::vector<unsigned char> Encode(const Clip& clip, size_t* headerBytes)
         for (int c = 0; c < clip.channels; ++c)
             samples[size_t(i) * size_t(clip.channels) + size_t(c)] = value;
     }
-    return cvtools::EncodeOggVorbis(samples, clip.rate, clip.channels, 0.6f, 20261216, headerBytes);
+    return cvtools::EncodeOggVorbis(samples, clip.rate, clip.channels, 0.6f, clip.serial,
+                                    headerBytes);
+}
+
+// Files written by other programs: a chain is complete Ogg streams one after the other, each
+// with its own serial number and headers.
+bool WriteChainsAndChannels(const std::string& folder)
+{
+    struct Chain
+    {
+        const char* name;
+        std::vector<Clip> links;
+    };
+    const Chain chains[] = {
+        {"chained.ogg", {{"", 44100, 2, 0.5, 440.0, 1}, {"", 44100, 2, 0.5, 880.0, 2}}},
+        {"chained-rate.ogg", {{"", 44100, 2, 0.5, 440.0, 1}, {"", 22050, 2, 0.5, 440.0, 2}}},
+        {"chained-channels.ogg", {{"", 44100, 2, 0.5, 440.0, 1}, {"", 44100, 1, 0.5, 440.0, 2}}},
+        {"three-channels.ogg", {{"", 44100, 3, 0.5, 440.0, 3}}},
+        {"eight-channels.ogg", {{"", 44100, 8, 0.5, 440.0, 8}}},
+    };
+    for (const Chain& chain : chains)
+    {
+        std::vector<unsigned char> bytes;
+        for (const Clip& link : chain.links)
+        {
+            const std::vector<unsigned char> encoded = Encode(link, nullptr);
+            if (encoded.empty())
+                return false;
+            bytes.insert(bytes.end(), encoded.begin(), encoded.end());
+        }
+        if (!WriteAll(folder + "/" + chain.name, bytes))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -104,6 +142,11 @@ int main(int argc, char** argv)
         !WriteAll(folder + "/empty.ogg", {}))
     {
         std::fprintf(stderr, "soundfixtures: cannot write the damaged files\n");
+        return 1;
+    }
+    if (!WriteChainsAndChannels(folder))
+    {
+        std::fprintf(stderr, "soundfixtures: cannot write the chained files\n");
         return 1;
     }
     return 0;

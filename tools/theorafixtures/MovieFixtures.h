@@ -10,7 +10,12 @@
 //   truncated.ogv      colours.ogv cut in the middle of its frame pages
 //   headers-cut.ogv    colours.ogv cut inside its header packets
 //   garbage.ogv        text that is no Ogg stream at all
+//   busy.ogv           kBusyFrames frames of kBusyWidth x kBusyHeight at 30 fps, 4:2:0: noise
+//                      in every sample at the best quality, so each frame is larger than a
+//                      read chunk, under a band of kBusyBits black or white cells that spell
+//                      the frame's number
 
+#include <cstddef>
 #include <cstdint>
 
 namespace moviefixtures
@@ -32,6 +37,38 @@ inline uint32_t FixtureColour(int frame, int x, int y, int width, int height)
 {
     const int quadrant = (x >= width / 2 ? 1 : 0) + (y >= height / 2 ? 2 : 0);
     return kPalette[(frame + quadrant) % kPaletteSize];
+}
+
+constexpr int kBusyFrames = 24;
+constexpr int kBusyFps = 30;
+constexpr int kBusyWidth = 480;
+constexpr int kBusyHeight = 360;
+constexpr int kBusyBits = 8;
+constexpr int kBusyBandHeight = 48;
+
+// Whether picture pixel (x, y) of frame k lies in the band, and then its colour: cell b (of
+// kBusyWidth / kBusyBits pixels) is white when bit b of the frame number is set.
+inline bool BusyBandColour(int frame, int x, int y, uint32_t* colour)
+{
+    if (y >= kBusyBandHeight)
+        return false;
+    const int bit = x / (kBusyWidth / kBusyBits);
+    *colour = (frame >> bit) & 1 ? 0xffffffff : 0xff000000;
+    return true;
+}
+
+// The frame number a converted picture of busy.ogv spells; pitch in pixels.
+inline int BusyFrameNumber(const uint32_t* pixels, int pitch)
+{
+    int frame = 0;
+    for (int bit = 0; bit < kBusyBits; ++bit)
+    {
+        const int x = bit * (kBusyWidth / kBusyBits) + kBusyWidth / kBusyBits / 2;
+        const uint32_t pixel = pixels[std::size_t(kBusyBandHeight / 2) * pitch + x];
+        if (((pixel >> 8) & 0xff) >= 128) // green
+            frame |= 1 << bit;
+    }
+    return frame;
 }
 
 } // namespace moviefixtures

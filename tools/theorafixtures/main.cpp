@@ -36,6 +36,36 @@ std::vector<unsigned char> EncodeQuadrants(const cvtools::TheoraClipFormat& form
     return bytes;
 }
 
+// Noise in every sample of every frame: no frame predicts another, and each one is large.
+std::vector<unsigned char> EncodeBusy()
+{
+    using namespace moviefixtures;
+    cvtools::TheoraClipFormat format;
+    format.pictureWidth = kBusyWidth;
+    format.pictureHeight = kBusyHeight;
+    format.fpsNumerator = kBusyFps;
+    format.serialNumber = 0xb057;
+    cvtools::TheoraWriter writer;
+    if (!writer.Begin(format))
+        return {};
+    std::vector<uint32_t> pixels(size_t(kBusyWidth) * kBusyHeight);
+    uint32_t seed = 99;
+    for (int k = 0; k < kBusyFrames; ++k)
+    {
+        for (int y = 0; y < kBusyHeight; ++y)
+            for (int x = 0; x < kBusyWidth; ++x)
+            {
+                uint32_t& pixel = pixels[size_t(y) * kBusyWidth + x];
+                seed = seed * 1664525u + 1013904223u;
+                if (!BusyBandColour(k, x, y, &pixel))
+                    pixel = 0xff000000u | (seed >> 8);
+            }
+        if (!writer.AddFrameRgb(pixels.data(), kBusyWidth))
+            return {};
+    }
+    return writer.Finish();
+}
+
 // Where the first page without header packets starts: the Theora stream has three header
 // packets, the first alone on the first page, the other two flushed onto the next.
 size_t FirstFramePage(const std::vector<unsigned char>& bytes)
@@ -102,6 +132,7 @@ int main(int argc, char** argv)
         {"truncated.ogv", std::vector<unsigned char>(clip.begin(), clip.begin() + cut)},
         {"headers-cut.ogv", std::vector<unsigned char>(clip.begin(), clip.begin() + framesStart - 20)},
         {"garbage.ogv", std::vector<unsigned char>(garbage.begin(), garbage.end())},
+        {"busy.ogv", EncodeBusy()},
     };
     for (const TOutput& output : outputs)
     {

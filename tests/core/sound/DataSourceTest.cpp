@@ -125,6 +125,53 @@ TEST_F(DataSourceTest, BadFilesFailWithALogLineAndMissingOnesSilently)
     }
 }
 
+// Files written by other programs: a chain of links in one format plays whole; more than two
+// channels, or links that change channels or rate, are refused with a line naming the file
+// (the voices play mono and stereo, and every size and seek counts the first link's frames).
+TEST_F(DataSourceTest, RefusesChainsThatChangeFormatAndMoreThanTwoChannels)
+{
+    struct Case
+    {
+        const char* name;
+        const char* logged; // null: opens
+    } cases[] = {
+        {"chained.ogg", nullptr},
+        {"chained-rate.ogg", "changes its format in link 2: 2 channels at 44100 Hz, then 2 at "
+                             "22050 Hz"},
+        {"chained-channels.ogg", "changes its format in link 2: 2 channels at 44100 Hz, then 1 "
+                                 "at 44100 Hz"},
+        {"three-channels.ogg", "has 3 channels; only mono and stereo play"},
+        {"eight-channels.ogg", "has 8 channels; only mono and stereo play"},
+    };
+    for (const Case& c : cases)
+        for (bool streaming : {true, false})
+        {
+            SCOPED_TRACE(std::string(c.name) + (streaming ? " streamed" : " in memory"));
+            std::filesystem::remove(TS50::GetLogPath().CStr());
+            TOggDataSource source;
+            ASSERT_EQ(source.Open(Fixture(c.name), streaming), c.logged == nullptr);
+            if (c.logged)
+            {
+                EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
+                EXPECT_NE(LogText().find(c.name), std::string::npos) << "names the file";
+                EXPECT_FALSE(TOggDataSourceBuilder::Instance()->Create(Fixture(c.name), streaming));
+                continue;
+            }
+            // Both links, read to the end in one pass and again after a seek into the second.
+            EXPECT_EQ(source.GetSize(), 2u * 22050 * 4);
+            EXPECT_NEAR(source.GetLength(), 1.0f, 1e-3f);
+            const unsigned size = static_cast<unsigned>(source.GetSize());
+            std::vector<uint8_t> pcm(size + 4096);
+            unsigned total = 0;
+            for (int got; (got = source.Read(pcm.data() + total, total, 4096)) > 0;)
+                total += static_cast<unsigned>(got);
+            EXPECT_EQ(total, size);
+            std::vector<uint8_t> again(4000);
+            ASSERT_EQ(source.Read(again.data(), size - 8000, 4000), 4000);
+            EXPECT_TRUE(std::equal(again.begin(), again.end(), pcm.begin() + (size - 8000)));
+        }
+}
+
 TEST_F(DataSourceTest, DamagedStreamReadsToAnEndWithoutHanging)
 {
     for (bool streaming : {true, false})

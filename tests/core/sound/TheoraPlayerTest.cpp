@@ -34,56 +34,100 @@ TEST(YuvToRgbTest, ConvertsVideoRangeColours)
         EXPECT_EQ(YuvToRgb(c.y, c.u, c.v).value, c.rgb) << c.y << " " << c.u << " " << c.v;
 }
 
-// Planes whose every sample is distinct, so the sample a pixel was made from shows: the
-// conversion is checked against YuvToRgb of the samples the chroma layout names.
+// Planes of varied samples, so the sample a pixel was made from shows: the conversion is
+// checked against YuvToRgb of the samples the chroma layout names. The wide picture's rows,
+// from an odd column, run through every body of the converter (steps of 32 and 16 pixels and
+// the single pixels around them).
 TEST(YuvToRgbTest, ReadsEachChromaLayoutAtThePictureOffset)
 {
-    constexpr int kWidth = 8;
-    constexpr int kHeight = 6;
-    const TPictureRect rect{2, 2, 5, 3};
-    for (int format : {kChroma420, kChroma422, kChroma444})
+    struct TSize
     {
-        const int shiftX = format == kChroma444 ? 0 : 1;
-        const int shiftY = format == kChroma420 ? 1 : 0;
-        const int uvWidth = kWidth >> shiftX;
-        const int uvHeight = kHeight >> shiftY;
-        std::vector<uint8_t> y(kWidth * kHeight), u(uvWidth * uvHeight), v(uvWidth * uvHeight);
-        for (size_t i = 0; i < y.size(); ++i)
-            y[i] = uint8_t(20 + 3 * i);
-        for (size_t i = 0; i < u.size(); ++i)
+        int width, height;
+        TPictureRect rect;
+    };
+    const TSize sizes[] = {{8, 6, {2, 2, 5, 3}}, {128, 6, {1, 2, 121, 3}}};
+    for (const TSize& size : sizes)
+        for (int format : {kChroma420, kChroma422, kChroma444})
         {
-            u[i] = uint8_t(60 + 5 * i);
-            v[i] = uint8_t(200 - 4 * i);
-        }
-        // Rows stored bottom-up, as the decoder hands them out: each pointer is at the top row
-        // and the strides are negative.
-        TYuvPicture picture;
-        picture.y = y.data() + (kHeight - 1) * kWidth;
-        picture.u = u.data() + (uvHeight - 1) * uvWidth;
-        picture.v = v.data() + (uvHeight - 1) * uvWidth;
-        picture.yWidth = kWidth;
-        picture.yHeight = kHeight;
-        picture.yStride = -kWidth;
-        picture.uvWidth = uvWidth;
-        picture.uvHeight = uvHeight;
-        picture.uvStride = -uvWidth;
-
-        constexpr int kPitch = 7;
-        std::vector<uint32_t> out(kPitch * rect.height, 0);
-        ConvertYuvPicture(picture, format, rect, out.data(), kPitch);
-        for (int r = 0; r < rect.height; ++r)
-            for (int c = 0; c < rect.width; ++c)
+            SCOPED_TRACE(testing::Message() << "format " << format << ", " << size.width
+                                            << " wide");
+            const int width = size.width;
+            const int height = size.height;
+            const TPictureRect& rect = size.rect;
+            const int shiftX = format == kChroma444 ? 0 : 1;
+            const int shiftY = format == kChroma420 ? 1 : 0;
+            const int uvWidth = width >> shiftX;
+            const int uvHeight = height >> shiftY;
+            std::vector<uint8_t> y(width * height), u(uvWidth * uvHeight), v(uvWidth * uvHeight);
+            for (size_t i = 0; i < y.size(); ++i)
+                y[i] = uint8_t(20 + 3 * i);
+            for (size_t i = 0; i < u.size(); ++i)
             {
-                const int fy = rect.y + r;
-                const int fx = rect.x + c;
-                const int yAt = (kHeight - 1 - fy) * kWidth + fx;
-                const int uvAt = (uvHeight - 1 - (fy >> shiftY)) * uvWidth + (fx >> shiftX);
-                EXPECT_EQ(out[r * kPitch + c], YuvToRgb(y[yAt], u[uvAt], v[uvAt]).value)
-                    << "format " << format << " pixel " << c << "," << r;
+                u[i] = uint8_t(60 + 5 * i);
+                v[i] = uint8_t(200 - 7 * i);
             }
-        // The pitch's spare columns stay untouched.
-        EXPECT_EQ(out[kPitch - 1], 0u);
+            // Rows stored bottom-up, as the decoder hands them out: each pointer is at the top
+            // row and the strides are negative.
+            TYuvPicture picture;
+            picture.y = y.data() + (height - 1) * width;
+            picture.u = u.data() + (uvHeight - 1) * uvWidth;
+            picture.v = v.data() + (uvHeight - 1) * uvWidth;
+            picture.yWidth = width;
+            picture.yHeight = height;
+            picture.yStride = -width;
+            picture.uvWidth = uvWidth;
+            picture.uvHeight = uvHeight;
+            picture.uvStride = -uvWidth;
+
+            const int pitch = rect.width + 2;
+            std::vector<uint32_t> out(pitch * rect.height, 0);
+            ConvertYuvPicture(picture, format, rect, out.data(), pitch);
+            int wrong = 0;
+            for (int r = 0; r < rect.height; ++r)
+                for (int c = 0; c < rect.width; ++c)
+                {
+                    const int fy = rect.y + r;
+                    const int fx = rect.x + c;
+                    const int yAt = (height - 1 - fy) * width + fx;
+                    const int uvAt = (uvHeight - 1 - (fy >> shiftY)) * uvWidth + (fx >> shiftX);
+                    if (out[r * pitch + c] != YuvToRgb(y[yAt], u[uvAt], v[uvAt]).value &&
+                        ++wrong <= 5)
+                        ADD_FAILURE() << "pixel " << c << "," << r;
+                }
+            EXPECT_EQ(wrong, 0);
+            // The pitch's spare columns stay untouched.
+            EXPECT_EQ(out[pitch - 1], 0u);
+            EXPECT_EQ(out[pitch - 2], 0u);
+        }
+}
+
+// Every Y, U and V together, through the converter's bodies: U is the picture, V the row and Y
+// runs along it; columns past the first 256 repeat Y shifted, for the shorter bodies.
+TEST(YuvToRgbTest, EveryColourConvertsAsYuvToRgbDoes)
+{
+    constexpr int kWidth = 256 + 16 + 5;
+    std::vector<uint8_t> y(kWidth * 256), u(y.size()), v(y.size());
+    std::vector<uint32_t> out(y.size());
+    const TYuvPicture picture{y.data(), u.data(), v.data(), kWidth, 256, kWidth,
+                              kWidth,   256,      kWidth};
+    int wrong = 0;
+    for (int uValue = 0; uValue < 256; ++uValue)
+    {
+        for (int row = 0; row < 256; ++row)
+            for (int c = 0; c < kWidth; ++c)
+            {
+                const size_t at = size_t(row) * kWidth + c;
+                y[at] = uint8_t(c + (c >= 256 ? row + uValue : 0));
+                u[at] = uint8_t(uValue);
+                v[at] = uint8_t(row);
+            }
+        ConvertYuvPicture(picture, kChroma444, {0, 0, kWidth, 256}, out.data(), kWidth);
+        for (size_t at = 0; at < out.size(); ++at)
+            if (out[at] != YuvToRgb(y[at], u[at], v[at]).value && ++wrong <= 5)
+                ADD_FAILURE() << "Y " << int(y[at]) << " U " << int(u[at]) << " V "
+                              << int(v[at]);
     }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(YuvToRgbTest, ARectangleLargerThanThePlanesIsCut)
@@ -150,6 +194,24 @@ TEST(TheoraPlayerTest, DecodesEveryFrameOfEachChromaLayoutInOrder)
         // The end stays the end.
         EXPECT_TRUE(player.NextFrame().ended);
     }
+}
+
+// Each frame of a high-bitrate movie is larger than a read chunk: every call still decodes the
+// next frame, reading as much as it needs, and never shows the previous picture again.
+TEST(TheoraPlayerTest, EveryCallDecodesTheNextFrameHoweverLargeItIs)
+{
+    using namespace moviefixtures;
+    const std::string bytes = ReadFixtureBytes("busy.ogv");
+    ASSERT_GT(bytes.size(), size_t(kBusyFrames) * TTheoraPlayer::kReadChunkBytes)
+        << "the fixture's frames are larger than a chunk";
+    TTheoraPlayer player;
+    EXPECT_FLOAT_EQ(player.Open(MovieFixture("busy.ogv")), float(kBusyFps));
+    const TPlayback playback = PlayThrough(player);
+    EXPECT_TRUE(playback.ended);
+    EXPECT_EQ(playback.calls, kBusyFrames);
+    ASSERT_EQ(playback.pictures.size(), size_t(kBusyFrames));
+    for (int k = 0; k < kBusyFrames; ++k)
+        EXPECT_EQ(BusyFrameNumber(playback.pictures[k].data(), kBusyWidth), k);
 }
 
 // The picture sits inside a larger encoded frame: it is read from its own offset, so the

@@ -178,6 +178,62 @@ TEST_F(VideoWindowTest, TicksAtTheMovieFrameRateWithoutCatchingUp)
     }
 }
 
+// A high-bitrate movie driven by a 60 Hz frame loop, whose ticks land up to a frame late:
+// pictures follow the movie's own clock, so its last frame shows within one frame time of the
+// movie's length and the end follows it.
+TEST_F(VideoWindowTest, AHighBitrateMovieKeepsItsOwnClock)
+{
+    using namespace moviefixtures;
+    CountingVideoWindow* window = AddMovieWindow(kBusyWidth, kBusyHeight);
+    const uint32_t start = gNow;
+    window->Open(MovieFixture("busy.ogv"), false);
+    ASSERT_FALSE(window->IsFinished());
+    const double frameMs = 1000.0 / kBusyFps;
+    const double lengthMs = kBusyFrames * frameMs;
+
+    int shown = -1;
+    double lastShownAt = 0;
+    int locks = 0;
+    // 60 frames a second: 16, 17, 17 ms.
+    for (int step = 0; step < 600 && !window->IsFinished(); ++step)
+    {
+        Advance(step % 3 == 0 ? 16 : 17);
+        if (window->IsFinished() || mOutput.texture->locks == locks)
+            continue;
+        locks = mOutput.texture->locks;
+        const int frame = BusyFrameNumber(mOutput.texture->pixels.data(), kBusyWidth);
+        const double at = gNow - start;
+        EXPECT_GT(frame, shown) << "in order, at " << at << " ms";
+        // Frame k is due k + 1 frame times after the start; a tick is at most a frame late.
+        EXPECT_NEAR(at, (frame + 1) * frameMs, frameMs) << "frame " << frame;
+        shown = frame;
+        lastShownAt = at;
+    }
+    EXPECT_EQ(shown, kBusyFrames - 1);
+    EXPECT_NEAR(lastShownAt, lengthMs, frameMs);
+    ASSERT_TRUE(window->IsFinished());
+    EXPECT_EQ(window->ends, 1);
+    EXPECT_NEAR(gNow - start, lengthMs + frameMs, frameMs) << "the end follows the last frame";
+}
+
+// A stall of seconds (the game was away) does not decode the backlog in one tick: the movie
+// goes on from where it stood.
+TEST_F(VideoWindowTest, AfterAStallTheMovieGoesOnFromWhereItStood)
+{
+    using namespace moviefixtures;
+    CountingVideoWindow* window = AddMovieWindow(kBusyWidth, kBusyHeight);
+    window->Open(MovieFixture("busy.ogv"), false);
+    const uint32_t interval = uint32_t(window->GetTickInterval());
+    Advance(interval + 1);
+    ASSERT_EQ(mOutput.texture->locks, 1);
+    EXPECT_EQ(BusyFrameNumber(mOutput.texture->pixels.data(), kBusyWidth), 0);
+    Advance(5000);
+    EXPECT_FALSE(window->IsFinished()) << "the backlog is dropped, not decoded";
+    EXPECT_EQ(BusyFrameNumber(mOutput.texture->pixels.data(), kBusyWidth), 1);
+    Advance(interval + 1);
+    EXPECT_EQ(BusyFrameNumber(mOutput.texture->pixels.data(), kBusyWidth), 2);
+}
+
 TEST_F(VideoWindowTest, DrawsCentredStretchedOrFromTheCorner)
 {
     struct TCase
@@ -245,14 +301,6 @@ TEST_F(VideoWindowTest, ReadsMovieNameAndSizeFromTheDescription)
     }
 }
 
-// Ticks until the movie ends, bounded by count.
-void PlayToEnd(TVideoWindow& window)
-{
-    for (int tick = 0; tick < 100 && window.OnTimer(); ++tick)
-    {
-    }
-}
-
 TEST_F(VideoWindowTest, TheEndReleasesTheTextureAndCallsTheHookOnce)
 {
     for (const char* movie : {"colours.ogv", "truncated.ogv"})
@@ -261,7 +309,9 @@ TEST_F(VideoWindowTest, TheEndReleasesTheTextureAndCallsTheHookOnce)
         CountingVideoWindow* window = AddMovieWindow(100, 100);
         window->Open(MovieFixture(movie), false);
         const std::shared_ptr<RecordingTexture> texture = mOutput.texture;
-        PlayToEnd(*window);
+        // Ticks until the movie ends, bounded.
+        for (int tick = 0; tick < 100 && !window->IsFinished(); ++tick)
+            Advance(uint32_t(window->GetTickInterval()));
         EXPECT_GE(texture->locks, 1);
         EXPECT_LE(texture->locks, moviefixtures::kColourFrames);
         EXPECT_TRUE(window->IsFinished());
@@ -286,11 +336,13 @@ TEST_F(VideoWindowTest, WithoutATextureOrALockNothingIsShown)
     CountingVideoWindow* window = AddMovieWindow(100, 100);
     window->Open(MovieFixture("colours.ogv"), false);
     mOutput.texture->failLocks = true;
-    EXPECT_TRUE(window->OnTimer());
+    Advance(uint32_t(window->GetTickInterval()));
+    EXPECT_EQ(window->ticks, 1);
     EXPECT_EQ(mOutput.texture->locks, 0);
     mOutput.texture->failLocks = false;
-    EXPECT_TRUE(window->OnTimer());
+    Advance(uint32_t(window->GetTickInterval()));
     EXPECT_EQ(mOutput.texture->locks, 1);
+    EXPECT_FALSE(window->IsFinished());
 }
 
 // ---- on a real device ----------------------------------------------------------------------

@@ -145,6 +145,34 @@ TOggMemoryFile* ReadIntoMemory(TFile* file)
     return copy;
 }
 
+// The voices play mono and stereo at one rate per sound, and the size and every seek count
+// frames of the first link's format: a stream of more channels, or a chain whose links change
+// channels or rate, would play as noise or at the wrong speed and read short.
+bool PlayableFormat(OggVorbis_File* file, const TString& path)
+{
+    const vorbis_info* first = ov_info(file, 0);
+    if (first->channels > 2)
+    {
+        DebugLog(TString::Format("OGG file %s has %d channels; only mono and stereo play",
+                                 path.CStr(), first->channels));
+        return false;
+    }
+    const long links = ov_streams(file);
+    for (long link = 1; link < links; ++link)
+    {
+        const vorbis_info* info = ov_info(file, static_cast<int>(link));
+        if (!info || info->channels != first->channels || info->rate != first->rate)
+        {
+            DebugLog(TString::Format("OGG file %s changes its format in link %ld: %d channels "
+                                     "at %ld Hz, then %d at %ld Hz",
+                                     path.CStr(), link + 1, first->channels, first->rate,
+                                     info ? info->channels : 0, info ? info->rate : 0L));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 struct TOggDataSource::TDecoder
@@ -191,7 +219,7 @@ bool TOggDataSource::Open(TString path, bool streaming)
     }
     decoder->open = true;
 
-    const vorbis_info* info = ov_info(&decoder->file, -1);
+    const vorbis_info* info = ov_info(&decoder->file, 0);
     const ogg_int64_t frames = ov_pcm_total(&decoder->file, -1);
     const double seconds = ov_time_total(&decoder->file, -1);
     // A stream whose end cannot be found (it is cut short, or not seekable) has no length.
@@ -201,6 +229,8 @@ bool TOggDataSource::Open(TString path, bool streaming)
         DebugLog("OGG file could not be opened");
         return false;
     }
+    if (!PlayableFormat(&decoder->file, path))
+        return false;
     mSampleRate = static_cast<int>(info->rate);
     mChannels = info->channels;
     mLength = static_cast<float>(seconds);

@@ -26,8 +26,9 @@ public:
     ~TOggDataSource() override;
 
     // Opens path, or path + ".ogg" when path does not open. False when neither opens
-    // (silently) or when the file is no usable Ogg Vorbis stream ("OGG file could not be
-    // opened").
+    // (silently), when the file is no usable Ogg Vorbis stream ("OGG file could not be
+    // opened"), and when it holds more than two channels or is a chain whose links differ in
+    // channels or rate (a log line naming the file and the format).
     virtual bool Open(TString path, bool streaming);
 
     int Read(void* buffer, unsigned bytePosition, unsigned count) override;

@@ -203,34 +203,14 @@ const TYuvPicture& TTheoraPlayer::NextFrame()
         mPicture = TYuvPicture();
         return mPicture;
     }
-    TState& s = *mState;
-    const int result = ogg_stream_packetout(&s.stream, &s.packet);
-    if (result > 0)
+    if (!DecodeNextPacket())
     {
-        if (theora_decode_packetin(&s.decoder, &s.packet) == 0)
-            s.decodedAny = true;
-        else if (!s.reportedBadPacket)
-        {
-            // A damaged frame leaves the previous picture on screen; said once per movie.
-            DebugLog("Theora frame could not be decoded; the previous picture stays");
-            s.reportedBadPacket = true;
-        }
-    }
-    else if (result == 0)
-    {
-        if (ReadChunk() == 0)
-        {
-            mPicture.yStride = 0;
-            mPicture.ended = true;
-            return mPicture;
-        }
-        FeedPages();
-    }
-    if (!s.decodedAny)
+        mPicture.yStride = 0;
+        mPicture.ended = true;
         return mPicture;
-
+    }
     yuv_buffer buffer;
-    if (theora_decode_YUVout(&s.decoder, &buffer) != 0)
+    if (!mState->decodedAny || theora_decode_YUVout(&mState->decoder, &buffer) != 0)
         return mPicture;
     mPicture.y = buffer.y;
     mPicture.u = buffer.u;
@@ -242,6 +222,35 @@ const TYuvPicture& TTheoraPlayer::NextFrame()
     mPicture.uvHeight = buffer.uv_height;
     mPicture.uvStride = buffer.uv_stride;
     return mPicture;
+}
+
+// Every packet after the headers is one frame. A frame larger than a chunk, or one whose
+// pages straddle a chunk's end, is read in the same call: the picture is due now.
+bool TTheoraPlayer::DecodeNextPacket()
+{
+    TState& s = *mState;
+    for (;;)
+    {
+        const int result = ogg_stream_packetout(&s.stream, &s.packet);
+        if (result < 0)
+            continue; // a gap where pages were lost; the next packet follows it
+        if (result == 0)
+        {
+            if (ReadChunk() == 0)
+                return false;
+            FeedPages();
+            continue;
+        }
+        if (theora_decode_packetin(&s.decoder, &s.packet) == 0)
+            s.decodedAny = true;
+        else if (!s.reportedBadPacket)
+        {
+            // A damaged frame leaves the previous picture on screen; said once per movie.
+            DebugLog("Theora frame could not be decoded; the previous picture stays");
+            s.reportedBadPacket = true;
+        }
+        return true;
+    }
 }
 
 } // namespace TS50

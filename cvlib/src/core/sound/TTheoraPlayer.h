@@ -27,6 +27,7 @@ class TTheoraPlayer
 {
 public:
     // The file is read in chunks of this many bytes, only when the stream runs out of packets.
+    // A frame may take several.
     static constexpr int kReadChunkBytes = 131072;
     // No movie frame is larger on either side; a header asking for more is refused before the
     // decoder allocates anything.
@@ -40,9 +41,10 @@ public:
     // Opens a movie and reads its headers; returns the frames per second, 0 when the file is
     // missing, holds no Theora stream, has a bad header or ends inside the headers.
     float Open(TString path);
-    // Decodes the next packet, or reads the next chunk when the stream has none (then the
-    // previous picture shows again). Returns the current picture: no Y plane while nothing has
-    // been decoded yet; a Y stride of 0 once the file has run out (the end marker).
+    // Decodes the next frame, reading as many chunks as its packet needs. Returns the current
+    // picture: no Y plane while nothing has been decoded yet (a damaged first frame), the
+    // previous picture again for a frame that does not decode, and a Y stride of 0 once the
+    // file has run out (the end marker).
     const TYuvPicture& NextFrame();
     // Clears the Ogg and Theora states and closes the file.
     void Close();
@@ -53,6 +55,7 @@ private:
     struct TState;
 
     int ReadChunk();
+    bool DecodeNextPacket();
     void FeedPages();
     bool FindTheoraStream();
     bool ReadRemainingHeaders();

@@ -2,9 +2,11 @@
 
 #include "core/script/TWindowStyle.h"
 #include "core/sound/TTextureVideoOutput.h"
+#include "core/ui/TWindowAnim.h"
 #include "core/ui/TWindowManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace TS50
 {
@@ -65,7 +67,14 @@ void TVideoWindow::Open(TString movieName, bool stretch)
     // Each next tick is due one interval after the previous one ran: late ticks are not
     // caught up, the movie just plays slower.
     mTickInterval = static_cast<int>(1000.0f / fps);
-    SetTimer(mTickInterval, 1);
+    mNextFrame = 0;
+    mClocked = false;
+    if (TWindowAnim* timer = GetWindowAnim())
+    {
+        timer->SetInterval(mTickInterval, 1);
+        mStartTime = timer->GetTime();
+        mClocked = true;
+    }
     const TPictureRect& picture = mPlayer->GetFormat().picture;
     TVideoOutput* output = GetVideoOutput();
     mTexture = output ? output->CreateTexture(picture.width, picture.height) : nullptr;
@@ -76,20 +85,50 @@ void TVideoWindow::Open(TString movieName, bool stretch)
     }
 }
 
+// Frame k is due (k + 1) frame times after the movie opened, when the timer's first tick shows
+// frame 0. A tick shows the frame whose time is nearest: the interval is whole milliseconds,
+// so ticks come up to a millisecond before their frame's exact time.
+int64_t TVideoWindow::DueFrame()
+{
+    // Without a clock (no modal window above), every tick shows the next frame.
+    if (!mClocked)
+        return mNextFrame;
+    const uint32_t now = GetWindowAnim()->GetTime();
+    const TMovieFormat& format = mPlayer->GetFormat();
+    const double frameMs = 1000.0 * format.fpsDenominator / format.fpsNumerator;
+    const int32_t elapsed = static_cast<int32_t>(now - mStartTime);
+    int64_t due = std::llround(elapsed / frameMs) - 1;
+    // Far behind (the game stalled or was away): like a late timer, the movie drops the
+    // backlog and goes on from its next frame instead of decoding seconds of frames at once.
+    if (double(due - mNextFrame) * frameMs > TAnimTask::kMaxLateness)
+    {
+        mStartTime = now - static_cast<uint32_t>(std::llround(double(mNextFrame + 1) * frameMs));
+        due = mNextFrame;
+    }
+    return due;
+}
+
 bool TVideoWindow::OnTimer()
 {
     if (!mTexture)
         return false;
-    const TYuvPicture& picture = mPlayer->NextFrame();
-    if (picture.ended)
+    // Every frame up to the one due is decoded (each depends on the one before); only the due
+    // one is converted. A late tick so keeps the movie on its own clock, and its soundtrack's.
+    const TYuvPicture* due = nullptr;
+    for (const int64_t last = DueFrame(); mNextFrame <= last; ++mNextFrame)
     {
-        mTexture.reset();
-        mFinished = true;
-        OnMovieEnd();
-        return false;
+        due = &mPlayer->NextFrame();
+        if (due->ended)
+        {
+            mTexture.reset();
+            mFinished = true;
+            OnMovieEnd();
+            return false;
+        }
     }
-    if (!picture.y)
+    if (!due || !due->y)
         return true;
+    const TYuvPicture& picture = *due;
     uint32_t* pixels = nullptr;
     int32_t pitch = 0;
     // A texture that cannot be locked just skips this picture.

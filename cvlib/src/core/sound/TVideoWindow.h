@@ -1,7 +1,8 @@
 #pragma once
 
-// An engine window that plays an Ogg Theora movie: every tick of its timer decodes the next
-// picture, converts it into a dynamic texture, and the window draws that texture centred at
+// An engine window that plays an Ogg Theora movie: every tick of its timer decodes up to the
+// picture the movie's clock (the timer's clock, from the moment the movie opened) has due,
+// converts that picture into a dynamic texture, and the window draws that texture centred at
 // the picture's size or stretched over the whole window. It has no sound: whoever opens a movie
 // plays its soundtrack, unsynchronised. At the end of the data the window lets go of its
 // texture, marks itself finished and calls OnMovieEnd, which the game's movie window overrides.
@@ -44,14 +45,15 @@ public:
     // 160000 stretches); opens the movie when it is named.
     void Init(TWindowStyle& description) override;
     void Draw() override;
-    // One picture per tick; false when nothing plays (no texture, or the movie just ended).
+    // Shows the picture due on the movie's clock; false when nothing plays (no texture, or
+    // the movie just ended).
     bool OnTimer() override;
     // Called once when the movie's data runs out.
     virtual void OnMovieEnd() {}
 
     // Opens a movie unless one is open. Without a Theora stream (or without a texture) the
     // window stays finished and draws nothing. The window must sit under a modal window, whose
-    // clock runs its timer: one tick per picture at the movie's frame rate.
+    // clock runs its timer (one tick per picture at the movie's frame rate) and the movie.
     void Open(TString movieName, bool stretch);
 
     bool IsFinished() const { return mFinished; }
@@ -63,7 +65,15 @@ public:
     int GetTickInterval() const { return mTickInterval; }
 
 private:
+    // The last frame the movie's clock has due now.
+    int64_t DueFrame();
+
     int mTickInterval = 0;
+    // The movie's clock: the timer's time when it opened; false without a timer.
+    uint32_t mStartTime = 0;
+    bool mClocked = false;
+    // How many frames have been decoded.
+    int64_t mNextFrame = 0;
     TString mMovieName;
     bool mStretch = false;
     bool mFinished = true;

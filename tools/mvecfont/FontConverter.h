@@ -1,0 +1,28 @@
+#pragma once
+
+// Turns the glyphs of a font opened with FreeType into the engine's outline programs. One em
+// is 16 font units, so a 2048-unit TrueType font keeps its coordinates exactly (1/128 font
+// unit = one TrueType unit). Text glyphs use only the commands fill (colour 1, right after the
+// first move), move, line, quadratic curve and end.
+
+#include "tools/mvecfont/MvecWriter.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdint>
+
+namespace cvtools
+{
+
+// How a glyph was written.
+enum class GlyphForm
+{
+    AsDrawn, // the font's own contours, curves kept
+    Merged,  // the union of contours that overlapped
+};
+
+// Converts the glyph of a character code; false when the font has no outline for it.
+bool ConvertGlyph(FT_Face face, uint32_t code, MvecGlyph& glyph, GlyphForm* form = nullptr);
+
+} // namespace cvtools
