@@ -50,7 +50,9 @@ inline void PrintRatioHeading(const char* heading)
 
 // Keeps each run's time per item (nanoseconds) so that main can print the ratio of each pair.
 // Runs are keyed by their full benchmark name, or by the function name alone when
-// byFunctionName is set (for benchmarks whose options lengthen the full name).
+// byFunctionName is set (for benchmarks whose options lengthen the full name). A benchmark run
+// several times (Repetitions) keeps its fastest run: on a shared machine other work only ever
+// adds time, so the fastest run is the closest to the code's own cost. Aggregates are skipped.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -60,12 +62,17 @@ public:
     {
         for (const Run& run : runs)
         {
+            if (run.run_type == Run::RT_Aggregate)
+                continue;
             auto items = run.counters.find("items_per_second");
             if (items != run.counters.end() && items->second.value > 0)
             {
                 const std::string& key =
                     byFunctionName ? run.run_name.function_name : run.benchmark_name();
-                perItem[key] = 1e9 / items->second.value;
+                const double time = 1e9 / items->second.value;
+                auto kept = perItem.find(key);
+                if (kept == perItem.end() || time < kept->second)
+                    perItem[key] = time;
             }
         }
         ConsoleReporter::ReportRuns(runs);

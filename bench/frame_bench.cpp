@@ -1,6 +1,8 @@
 // The engine's own cost per frame with an empty game (message pump, queued events, task list,
-// the frame callbacks and the device layer's present), against a bare SDL and OpenGL loop that
-// only clears and presents a window of the same size. Prints the ratio at the end.
+// the frame callbacks, a clear of the back buffer and the device layer's present), against a
+// bare SDL and OpenGL loop that clears and presents a window of the same size: both sides
+// clear and present once per frame, so the ratio is what the engine adds. Prints the ratio at
+// the end.
 // Run it on a display (or under Xvfb).
 
 #include "core/platform/DxMainLoop.h"
@@ -63,8 +65,11 @@ bool KeepEvents(const TPlatformEvent*)
     return true;
 }
 void EmptyUpdate(float) {}
+// A game's frame starts by clearing the back buffer, as the floor's does.
 void RunTaskPasses()
 {
+    if (GfxDevice* device = DxGetDevice())
+        device->Clear(0, nullptr, GFX_CLEAR_TARGET, 0xFF000000, 1, 0);
     TTaskList* tasks = TPlatform::Instance()->GetTaskList();
     tasks->Run(1);
     tasks->Run(0);
@@ -112,9 +117,14 @@ void EngineFrame(benchmark::State& state)
 
 } // namespace
 
-// Wall-clock time: presenting waits for the display, which costs no processor time.
-BENCHMARK(BareClearAndPresent)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0)->UseRealTime();
+// Wall-clock time: presenting waits for the display, which costs no processor time. Each runs
+// five times and the ratio takes the fastest run of each (bench/BenchRatio.h).
+BENCHMARK(BareClearAndPresent)
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(1.0)
+    ->Repetitions(5)
+    ->UseRealTime();
+BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions(5)->UseRealTime();
 
 int main(int argc, char** argv)
 {
