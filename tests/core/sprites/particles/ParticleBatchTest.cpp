@@ -73,6 +73,12 @@ TEST(ParticleBatch, BatchesGiveWhatTheStackMachineGives)
          "Anim(CreateValue('newindex', {10, 2, pB * 2}))\n"
          "pC:Anim(fVec(pA[2], pB, 1, (pA + Vec2(1, 1))[2]))\npA:Anim({pB, 7})",
          true},
+        // Loaded members still on the stack when a store changes them keep the loaded value;
+        // a value computed straight into the members it reads (the second operand of a
+        // product is the member row it writes first).
+        {"pA:Anim(pA + Vec2(CreateValue('newindex', {10, 1, pB}), 1))\npA:Anim(pA * pA[1])\n"
+         "pC:Anim(-pC * pC[4])\npScale:Anim(pScale / pA[2])",
+         true},
         // Functions run lane by lane.
         {"pC:Anim(fAlpha(fHsl(Color(0.5, 1, 0.5, 1)), fFade(pB, 1, 30, 0, 40, 0.5)))\n"
          "pA:Anim(f2dRotation(pB) * fDistance(pA, Vec2(1, 0)))",

@@ -7,9 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <typeinfo>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace TS50
 {
@@ -60,12 +65,14 @@ struct TParticleBatchProgram::TEntry
     {
         kSlot,
         kConstant,
-        kAge, // the step time in milliseconds
+        kAge,    // the step time in milliseconds
+        kMember, // members read in place, until a store to them
     };
     TKind kind = kSlot;
     int offset = 0; // the slot's first float on the stack machine's stack
     int size = 0;
     float values[4] = {};
+    int member = 0;
 };
 
 // Walks the program as the stack machine would, with every slot's size known, and emits the
@@ -78,6 +85,10 @@ public:
         : mOut(out), mFloats(floats), mStackRowBase(stackRowBase)
     {
     }
+
+    // The run of members the program reads or writes (empty when first >= end).
+    int FirstMember() const { return mFirstMember; }
+    int MemberEnd() const { return mMemberEnd; }
 
     // False when the statement could fail or depends on the order particles run in.
     bool Lower(const TParticleOp& op)
@@ -111,7 +122,7 @@ private:
             // Engine functions (negative bases) may keep state of their own.
             if (member.GetBase() < 0 || member.GetBase() + member.GetSize() > mFloats)
                 return false;
-            return Result(TCode::kLoad, member.GetSize(), member.GetBase());
+            return Member(member.GetBase(), member.GetSize());
         }
         if (Is<FAdd>(fn) || Is<FSub>(fn))
             return argc == 2 && mArgs[1].size >= mArgs[0].size &&
@@ -194,7 +205,7 @@ private:
             return false;
         const int base = TruncateToInt(mArgs[0].values[0]);
         const int j = (base & 0xFF) + TruncateToInt(mArgs[1].values[0]) - 1;
-        return base >= 0 && j >= 0 && j < mFloats && Result(TCode::kLoad, 1, j);
+        return base >= 0 && j >= 0 && j < mFloats && Member(j, 1);
     }
 
     bool LowerNewIndex(int argc)
@@ -206,7 +217,8 @@ private:
         if (base < 0 || i < 0 || i >= mFloats - base)
             return false;
         const int value = RowOf(2);
-        Emit(TCode::kStore, 1, base + i, value);
+        SettleMembers(base + i, 1);
+        Emit(TCode::kCopy, 1, MemberRow(base + i), value);
         return Result(TCode::kCopy, 1, value);
     }
 
@@ -218,9 +230,82 @@ private:
         const int n = mArgs[0].size;
         if (base < 0 || n > mFloats - base)
             return false;
-        Emit(TCode::kStore, n, base, RowOf(0));
+        TEntry& loaded = mArgs[0];
+        if (loaded.kind == TEntry::kMember && loaded.member != base &&
+            loaded.member < base + n && base < loaded.member + loaded.size)
+        {
+            // Members copied onto an overlapping run of themselves: from the value's slot, as
+            // the stack machine copies.
+            Emit(TCode::kCopy, n, SlotRow(loaded.offset), RowOf(0));
+            loaded.kind = TEntry::kSlot;
+        }
+        const int value = RowOf(0);
+        const int target = MemberRow(base);
+        if (SettleMembers(base, n) == 0 && mArgs[0].kind == TEntry::kSlot &&
+            WritesInto(value, n, target))
+            return true;
+        Emit(TCode::kCopy, n, target, value);
         return true;
     }
+
+    // A load leaves the member rows on the stack; a store to them copies them off first.
+    bool Member(int member, int n)
+    {
+        TEntry entry{TEntry::kMember, 0, n, {}};
+        entry.member = member;
+        Touch(member, n);
+        return Push(entry);
+    }
+
+    // Copies the loaded members that a store to members [first, first + n) would change into
+    // their slots. Returns the number of copies.
+    int SettleMembers(int first, int n)
+    {
+        Touch(first, n);
+        int copies = 0;
+        for (TEntry& entry : mStack)
+            if (entry.kind == TEntry::kMember && entry.member < first + n &&
+                first < entry.member + entry.size)
+            {
+                Emit(TCode::kCopy, entry.size, SlotRow(entry.offset), MemberRow(entry.member));
+                entry.kind = TEntry::kSlot;
+                ++copies;
+            }
+        return copies;
+    }
+
+    // When the last operation computed the stored value, it computes it into the members
+    // instead, unless it reads rows of them it would overwrite before it reads them.
+    bool WritesInto(int value, int n, int target)
+    {
+        if (mOut.mOps.empty())
+            return false;
+        TOp& last = mOut.mOps.back();
+        const bool elementwise = last.code == TCode::kAdd || last.code == TCode::kSub ||
+                                 last.code == TCode::kMul || last.code == TCode::kDiv ||
+                                 last.code == TCode::kUnm || last.code == TCode::kLt ||
+                                 last.code == TCode::kLe || last.code == TCode::kCopy;
+        if (!elementwise || last.dst != value || last.n != n)
+            return false;
+        auto apart = [&](int row, int rows)
+        { return row == target || row + rows <= target || target + n <= row; };
+        const bool scalarB = last.code != TCode::kAdd && last.code != TCode::kSub;
+        const bool usesB = last.code != TCode::kUnm && last.code != TCode::kCopy;
+        if (!apart(last.a, n) || (usesB && !apart(last.b, scalarB ? 1 : n)))
+            return false;
+        if (usesB && scalarB && n > 1 && last.b >= target && last.b < target + n)
+            return false;
+        last.dst = target;
+        return true;
+    }
+
+    void Touch(int member, int n)
+    {
+        mFirstMember = std::min(mFirstMember, member);
+        mMemberEnd = std::max(mMemberEnd, member + n);
+    }
+
+    int MemberRow(int member) const { return mOut.mMemberRowBase + member; }
 
     // Tries the function on its argument sizes (and constant values) to learn whether it
     // fails and what size it pushes.
@@ -292,6 +377,8 @@ private:
             mNextConstantRow += entry.size;
             return row;
         }
+        case TEntry::kMember:
+            return MemberRow(entry.member);
         case TEntry::kSlot:
             break;
         }
@@ -346,6 +433,8 @@ private:
     const int mStackRowBase;
     int mNextConstantRow = 0;
     int mDepthOffset = 0;
+    int mFirstMember = std::numeric_limits<int>::max();
+    int mMemberEnd = 0;
     int mPeakFloats = 0;
     std::vector<TEntry> mStack;
     std::vector<TEntry> mArgs;
@@ -360,11 +449,14 @@ bool TParticleBatchProgram::Prepare(const std::vector<TParticleOp>& program, uns
     mPrepared = true;
     mGeneration = generation;
     mFloats = floats;
-    // The first pass counts the rows of constants and random numbers; the stack's rows
-    // follow them.
+    // The first pass counts the rows of constants and random numbers; the members' rows
+    // follow them, then the stack's.
     int constantRows = 0;
     int rows = 0;
-    mUsable = Lower(program, 0, constantRows) && Lower(program, constantRows, rows);
+    mMemberRowBase = 0;
+    mUsable = Lower(program, 0, constantRows);
+    mMemberRowBase = constantRows;
+    mUsable = mUsable && Lower(program, constantRows + floats, rows);
     if (!mUsable)
         mRows.clear();
     return mUsable;
@@ -393,19 +485,154 @@ bool TParticleBatchProgram::Lower(const std::vector<TParticleOp>& program, int s
     mRows.assign(size_t(rowsUsed) * kBatch, 0.0f);
     for (const auto& [row, value] : lowering.Constants())
         std::fill_n(Row(row), kBatch, value);
+    CollectMembers(lowering.FirstMember(), lowering.MemberEnd());
     return true;
 }
 
+void TParticleBatchProgram::CollectMembers(int first, int end)
+{
+    mSpanFirst = first;
+    mSpanEnd = end;
+    mQuads.clear();
+    if (mSpanEnd <= mSpanFirst)
+    {
+        mSpanFirst = mSpanEnd = 0;
+        return;
+    }
+    if (mFloats < 4)
+        return;
+    // At least four members wide and inside the block, so that runs of four cover it.
+    if (mSpanEnd - mSpanFirst < 4)
+    {
+        mSpanEnd = std::min(mSpanFirst + 4, mFloats);
+        mSpanFirst = mSpanEnd - 4;
+    }
+    for (int m = mSpanFirst; m < mSpanEnd; m += 4)
+        mQuads.push_back(std::min(m, mSpanEnd - 4));
+}
+
+void TParticleBatchProgram::ReadMembers(float* const* blocks, int count)
+{
+    float* const rows = MemberRow(0);
+    int i = 0;
+#if defined(__SSE2__)
+    const int* const quads = mQuads.data();
+    const int quadCount = int(mQuads.size());
+    if (quadCount > 0)
+        for (; i + 4 <= count; i += 4)
+        {
+            const float* const b0 = blocks[i];
+            const float* const b1 = blocks[i + 1];
+            const float* const b2 = blocks[i + 2];
+            const float* const b3 = blocks[i + 3];
+            for (int q = 0; q < quadCount; ++q)
+            {
+                const int m = quads[q];
+                __m128 r0 = _mm_loadu_ps(b0 + m);
+                __m128 r1 = _mm_loadu_ps(b1 + m);
+                __m128 r2 = _mm_loadu_ps(b2 + m);
+                __m128 r3 = _mm_loadu_ps(b3 + m);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                float* const out = rows + m * kBatch + i;
+                _mm_storeu_ps(out, r0);
+                _mm_storeu_ps(out + kBatch, r1);
+                _mm_storeu_ps(out + 2 * kBatch, r2);
+                _mm_storeu_ps(out + 3 * kBatch, r3);
+            }
+        }
+#endif
+    for (; i < count; ++i)
+        for (int m = mSpanFirst; m < mSpanEnd; ++m)
+            rows[m * kBatch + i] = blocks[i][m];
+}
+
+void TParticleBatchProgram::WriteMembers(float* const* blocks, int count)
+{
+    const float* const rows = MemberRow(0);
+    int i = 0;
+#if defined(__SSE2__)
+    const int* const quads = mQuads.data();
+    const int quadCount = int(mQuads.size());
+    if (quadCount > 0)
+        for (; i + 4 <= count; i += 4)
+        {
+            float* const b0 = blocks[i];
+            float* const b1 = blocks[i + 1];
+            float* const b2 = blocks[i + 2];
+            float* const b3 = blocks[i + 3];
+            for (int q = 0; q < quadCount; ++q)
+            {
+                const int m = quads[q];
+                const float* const in = rows + m * kBatch + i;
+                __m128 r0 = _mm_loadu_ps(in);
+                __m128 r1 = _mm_loadu_ps(in + kBatch);
+                __m128 r2 = _mm_loadu_ps(in + 2 * kBatch);
+                __m128 r3 = _mm_loadu_ps(in + 3 * kBatch);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                _mm_storeu_ps(b0 + m, r0);
+                _mm_storeu_ps(b1 + m, r1);
+                _mm_storeu_ps(b2 + m, r2);
+                _mm_storeu_ps(b3 + m, r3);
+            }
+        }
+#endif
+    for (; i < count; ++i)
+        for (int m = mSpanFirst; m < mSpanEnd; ++m)
+            blocks[i][m] = rows[m * kBatch + i];
+}
+
+namespace
+{
+
+// Four lanes of a row. Rows hold a whole number of vectors, so lanes past the batch's count
+// are computed too; their values are never read.
+typedef float TLanes __attribute__((vector_size(16)));
+typedef int32_t TLaneBits __attribute__((vector_size(16)));
+constexpr int kLanes = 4;
+
+inline TLanes LoadLanes(const float* p)
+{
+    TLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+inline void StoreLanes(float* p, TLanes v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// 1 where the comparison holds, else 0, as the scalar comparison gives.
+inline TLanes OneWhere(TLaneBits holds)
+{
+    const TLanes one = {1.0f, 1.0f, 1.0f, 1.0f};
+    return reinterpret_cast<TLanes>(holds & reinterpret_cast<TLaneBits>(one));
+}
+
+} // namespace
+
 template <typename Fn>
-void TParticleBatchProgram::Componentwise(const TOp& op, int count, bool scalarB, Fn fn)
+void TParticleBatchProgram::Componentwise(const TOp& op, int lanes, bool scalarB, Fn fn)
 {
     for (int c = 0; c < op.n; ++c)
     {
         float* out = Row(op.dst + c);
         const float* a = Row(op.a + c);
         const float* b = Row(scalarB ? op.b : op.b + c);
-        for (int i = 0; i < count; ++i)
-            out[i] = fn(a[i], b[i]);
+        for (int i = 0; i < lanes; i += kLanes)
+            StoreLanes(out + i, fn(LoadLanes(a + i), LoadLanes(b + i)));
+    }
+}
+
+// Row by row in order, as the stack machine copies a slot float by float.
+void TParticleBatchProgram::CopyRows(int dst, int from, int n, int lanes)
+{
+    for (int c = 0; c < n; ++c)
+    {
+        float* out = Row(dst + c);
+        const float* in = Row(from + c);
+        for (int i = 0; i < lanes; i += kLanes)
+            StoreLanes(out + i, LoadLanes(in + i));
     }
 }
 
@@ -422,53 +649,35 @@ void TParticleBatchProgram::Run(float* const* blocks, int count, TParticleStack&
     }
     std::fill_n(alive, count, true);
     Draw(count);
+    ReadMembers(blocks, count);
+    const int lanes = (count + kLanes - 1) / kLanes * kLanes;
     for (const TOp& op : mOps)
     {
-        const int n = op.n;
         switch (op.code)
         {
-        case TCode::kLoad:
-            for (int c = 0; c < n; ++c)
-            {
-                float* out = Row(op.dst + c);
-                const int member = op.a + c;
-                for (int i = 0; i < count; ++i)
-                    out[i] = blocks[i][member];
-            }
-            break;
-        case TCode::kStore:
-            for (int c = 0; c < n; ++c)
-            {
-                const float* value = Row(op.a + c);
-                const int member = op.dst + c;
-                for (int i = 0; i < count; ++i)
-                    blocks[i][member] = value[i];
-            }
-            break;
         case TCode::kCopy:
-            for (int c = 0; c < n; ++c)
-                std::memmove(Row(op.dst + c), Row(op.a + c), size_t(count) * sizeof(float));
+            CopyRows(op.dst, op.a, op.n, lanes);
             break;
         case TCode::kAdd:
-            Componentwise(op, count, false, [](float a, float b) { return a + b; });
+            Componentwise(op, lanes, false, [](TLanes a, TLanes b) { return a + b; });
             break;
         case TCode::kSub:
-            Componentwise(op, count, false, [](float a, float b) { return a - b; });
+            Componentwise(op, lanes, false, [](TLanes a, TLanes b) { return a - b; });
             break;
         case TCode::kMul:
-            Componentwise(op, count, true, [](float a, float b) { return a * b; });
+            Componentwise(op, lanes, true, [](TLanes a, TLanes b) { return a * b; });
             break;
         case TCode::kDiv:
-            Componentwise(op, count, true, [](float a, float b) { return a / b; });
+            Componentwise(op, lanes, true, [](TLanes a, TLanes b) { return a / b; });
             break;
         case TCode::kUnm:
-            Componentwise(op, count, true, [](float a, float) { return -a; });
+            Componentwise(op, lanes, true, [](TLanes a, TLanes) { return -a; });
             break;
         case TCode::kLt:
-            Componentwise(op, count, true, [](float a, float b) { return a < b ? 1.0f : 0.0f; });
+            Componentwise(op, lanes, true, [](TLanes a, TLanes b) { return OneWhere(a < b); });
             break;
         case TCode::kLe:
-            Componentwise(op, count, true, [](float a, float b) { return a <= b ? 1.0f : 0.0f; });
+            Componentwise(op, lanes, true, [](TLanes a, TLanes b) { return OneWhere(a <= b); });
             break;
         case TCode::kExpire:
         {
@@ -489,10 +698,13 @@ void TParticleBatchProgram::Run(float* const* blocks, int count, TParticleStack&
             RunRandom(op, count);
             break;
         case TCode::kCall:
+            // A function is handed its particle's block: it sees every store before it.
+            WriteMembers(blocks, count);
             RunCall(op, blocks, count, members, context);
             break;
         }
     }
+    WriteMembers(blocks, count);
 }
 
 void TParticleBatchProgram::Draw(int count)

@@ -8,6 +8,13 @@
 // every member range and every constant index is fixed when the program is lowered, so the
 // loops carry no checks.
 //
+// The run of members a program loads or stores is copied into rows of its own once per batch
+// (four particles by four members at a time, turned from blocks into rows), and copied back
+// at the end. Operations read loaded members in their rows; a store copies a value into them
+// (or the operation that made the value writes it there), after copying off any loaded value
+// still on the stack that the store changes. The arithmetic runs four lanes at a time over
+// whole rows. Members the program only loads go back with the bits they came with.
+//
 // Only programs whose results cannot depend on the order particles run in are lowered: no
 // cycles, debug output or engine functions. Random numbers are drawn before a batch runs,
 // particle by particle and in statement order, so each particle gets the numbers it would
@@ -41,9 +48,7 @@ public:
 private:
     enum class TCode : uint8_t
     {
-        kLoad,  // rows dst.. = block floats from base
-        kStore, // block floats from base = rows a..
-        kCopy,
+        kCopy, // rows dst.. = rows a.. (loads and stores copy to and from the member rows)
         kAdd,
         kSub,
         kMul, // by the scalar row b
@@ -89,9 +94,16 @@ private:
     friend class TLowering;
 
     float* Row(int row) { return mRows.data() + size_t(row) * kBatch; }
-    // out = fn(a, b) row by row over op.n rows; a scalar b is its one row for every row of a.
-    template <typename Fn> void Componentwise(const TOp& op, int count, bool scalarB, Fn fn);
+    float* MemberRow(int member) { return Row(mMemberRowBase + member); }
+    // out = fn(a, b) row by row over op.n rows, over lanes rounded up to whole vectors; a
+    // scalar b is its one row for every row of a.
+    template <typename Fn> void Componentwise(const TOp& op, int lanes, bool scalarB, Fn fn);
+    void CopyRows(int dst, int from, int n, int lanes);
     bool Lower(const std::vector<TParticleOp>& program, int stackRowBase, int& rowsUsed);
+    // The run of members the loads and stores touch, and the runs of four that cover it.
+    void CollectMembers(int first, int end);
+    void ReadMembers(float* const* blocks, int count);
+    void WriteMembers(float* const* blocks, int count);
     void Draw(int count);
     void RunRandom(const TOp& op, int count);
     void RunCall(const TOp& op, float* const* blocks, int count, TParticleStack& members,
@@ -101,6 +113,12 @@ private:
     bool mUsable = false;
     unsigned mGeneration = 0;
     int mFloats = 0;
+    // Rows of the particles' members, after the constants' and before the stack's: member m
+    // is row mMemberRowBase + m.
+    int mMemberRowBase = 0;
+    int mSpanFirst = 0;
+    int mSpanEnd = 0;
+    std::vector<int> mQuads; // first members of runs of four inside the span
     std::vector<TOp> mOps;
     std::vector<TCall> mCalls;
     std::vector<uint8_t> mCallSizes;
