@@ -147,8 +147,9 @@ void QuadBuilding(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(CompiledProgram)->Arg(1000)->Arg(10000)->Arg(50000);
-BENCHMARK(NativeUpdate)->Arg(1000)->Arg(10000)->Arg(50000);
+// Five runs each; the ratios take the fastest (bench/BenchRatio.h).
+BENCHMARK(CompiledProgram)->Arg(1000)->Arg(10000)->Arg(50000)->Repetitions(5);
+BENCHMARK(NativeUpdate)->Arg(1000)->Arg(10000)->Arg(50000)->Repetitions(5);
 BENCHMARK(TenEffectsStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(NativeTenEffectsStep)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Creation);
@@ -159,12 +160,12 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* pairs[][2] = {{"CompiledProgram/1000", "NativeUpdate/1000"},
-                              {"CompiledProgram/10000", "NativeUpdate/10000"},
-                              {"CompiledProgram/50000", "NativeUpdate/50000"},
+    const char* pairs[][2] = {{"CompiledProgram/1000/repeats:5", "NativeUpdate/1000/repeats:5"},
+                              {"CompiledProgram/10000/repeats:5", "NativeUpdate/10000/repeats:5"},
+                              {"CompiledProgram/50000/repeats:5", "NativeUpdate/50000/repeats:5"},
                               {"TenEffectsStep", "NativeTenEffectsStep/5000"}};
     bench::PrintRatios(reporter, pairs, std::size(pairs),
-                       "particles: ratio to the native update (time per particle-step)", 22, 26);
+                       "particles: ratio to the native update (time per particle-step)", 31, 28);
     // Absolute figures: the step of ten effects, creation and quad building per particle.
     auto perItem = [&](const char* name)
     {

@@ -17,6 +17,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -390,7 +391,6 @@ void TLuaParticleSystem::RunAnimProgram(int ms)
         constexpr int kBatch = TParticleBatchProgram::kBatch;
         int particles[kBatch];
         float* blocks[kBatch];
-        bool alive[kBatch];
         for (int particle = mCollection->First(); particle != TParticleCollection::kEnd;)
         {
             int count = 0;
@@ -398,12 +398,13 @@ void TLuaParticleSystem::RunAnimProgram(int ms)
             {
                 particles[count] = particle;
                 blocks[count] = mCollection->Block(particle);
+                // The batch reads every block as soon as it is gathered.
+                __builtin_prefetch(blocks[count]);
                 particle = mCollection->Next(particle);
             }
-            mAnimBatch.Run(blocks, count, members, context, alive);
-            for (int i = 0; i < count; ++i)
-                if (!alive[i])
-                    mCollection->Remove(particles[i]);
+            for (uint64_t expired = mAnimBatch.Run(blocks, count, members, context);
+                 expired != 0; expired &= expired - 1)
+                mCollection->Remove(particles[std::countr_zero(expired)]);
         }
         return;
     }
@@ -432,7 +433,6 @@ void TLuaParticleSystem::CreateParticles(float n)
     constexpr int kBatch = TParticleBatchProgram::kBatch;
     int particles[kBatch];
     float* blocks[kBatch];
-    bool alive[kBatch];
     while (mCreateAccumulator > 0.0f)
     {
         // New particles join the live list only after their init program ran, as one by one.
@@ -456,7 +456,7 @@ void TLuaParticleSystem::CreateParticles(float n)
         if (count == 0)
             break;
         if (batched)
-            mInitBatch.Run(blocks, count, members, context, alive);
+            mInitBatch.Run(blocks, count, members, context);
         else
             RunProgram(mInitProgram, blocks[0], members, context);
         for (int i = 0; i < count; ++i)

@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <numbers>
 #include <typeinfo>
 #include <utility>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace TS50
@@ -82,13 +81,12 @@ class TParticleBatchProgram::TLowering
 {
 public:
     TLowering(TParticleBatchProgram& out, int floats, int stackRowBase)
-        : mOut(out), mFloats(floats), mStackRowBase(stackRowBase)
+        : mOut(out), mFloats(floats), mStackRowBase(stackRowBase), mTouched(size_t(floats))
     {
     }
 
-    // The run of members the program reads or writes (empty when first >= end).
-    int FirstMember() const { return mFirstMember; }
-    int MemberEnd() const { return mMemberEnd; }
+    // Which members the program reads or writes.
+    const std::vector<bool>& Touched() const { return mTouched; }
 
     // False when the statement could fail or depends on the order particles run in.
     bool Lower(const TParticleOp& op)
@@ -301,8 +299,7 @@ private:
 
     void Touch(int member, int n)
     {
-        mFirstMember = std::min(mFirstMember, member);
-        mMemberEnd = std::max(mMemberEnd, member + n);
+        std::fill_n(mTouched.begin() + member, n, true);
     }
 
     int MemberRow(int member) const { return mOut.mMemberRowBase + member; }
@@ -433,8 +430,7 @@ private:
     const int mStackRowBase;
     int mNextConstantRow = 0;
     int mDepthOffset = 0;
-    int mFirstMember = std::numeric_limits<int>::max();
-    int mMemberEnd = 0;
+    std::vector<bool> mTouched;
     int mPeakFloats = 0;
     std::vector<TEntry> mStack;
     std::vector<TEntry> mArgs;
@@ -485,31 +481,54 @@ bool TParticleBatchProgram::Lower(const std::vector<TParticleOp>& program, int s
     mRows.assign(size_t(rowsUsed) * kBatch, 0.0f);
     for (const auto& [row, value] : lowering.Constants())
         std::fill_n(Row(row), kBatch, value);
-    CollectMembers(lowering.FirstMember(), lowering.MemberEnd());
+    CollectMembers(lowering.Touched());
     return true;
 }
 
-void TParticleBatchProgram::CollectMembers(int first, int end)
+void TParticleBatchProgram::CollectMembers(const std::vector<bool>& touched)
 {
-    mSpanFirst = first;
-    mSpanEnd = end;
     mQuads.clear();
-    if (mSpanEnd <= mSpanFirst)
+    mCopied.clear();
+    // Runs of four inside the block from each member not yet covered; each run is read and
+    // written whole, so a member it covers that the program never touches goes back as it was.
+    for (int m = 0; m < mFloats; ++m)
     {
-        mSpanFirst = mSpanEnd = 0;
-        return;
+        if (!touched[size_t(m)])
+            continue;
+        if (mFloats < 4)
+        {
+            mCopied.push_back(m);
+            continue;
+        }
+        const int first = std::min(m, mFloats - 4);
+        mQuads.push_back(first);
+        for (int k = std::max(first, mCopied.empty() ? 0 : mCopied.back() + 1); k < first + 4; ++k)
+            mCopied.push_back(k);
+        m = first + 3;
     }
-    if (mFloats < 4)
-        return;
-    // At least four members wide and inside the block, so that runs of four cover it.
-    if (mSpanEnd - mSpanFirst < 4)
-    {
-        mSpanEnd = std::min(mSpanFirst + 4, mFloats);
-        mSpanFirst = mSpanEnd - 4;
-    }
-    for (int m = mSpanFirst; m < mSpanEnd; m += 4)
-        mQuads.push_back(std::min(m, mSpanEnd - 4));
 }
+
+namespace
+{
+
+#if defined(__SSE2__)
+// Four runs of four floats, turned: out k gets float k of each run, in the runs' order.
+inline void TurnFour(const float* a, const float* b, const float* c, const float* d, float* w,
+                     float* x, float* y, float* z)
+{
+    __m128 r0 = _mm_loadu_ps(a);
+    __m128 r1 = _mm_loadu_ps(b);
+    __m128 r2 = _mm_loadu_ps(c);
+    __m128 r3 = _mm_loadu_ps(d);
+    _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+    _mm_storeu_ps(w, r0);
+    _mm_storeu_ps(x, r1);
+    _mm_storeu_ps(y, r2);
+    _mm_storeu_ps(z, r3);
+}
+#endif
+
+} // namespace
 
 void TParticleBatchProgram::ReadMembers(float* const* blocks, int count)
 {
@@ -528,21 +547,14 @@ void TParticleBatchProgram::ReadMembers(float* const* blocks, int count)
             for (int q = 0; q < quadCount; ++q)
             {
                 const int m = quads[q];
-                __m128 r0 = _mm_loadu_ps(b0 + m);
-                __m128 r1 = _mm_loadu_ps(b1 + m);
-                __m128 r2 = _mm_loadu_ps(b2 + m);
-                __m128 r3 = _mm_loadu_ps(b3 + m);
-                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
                 float* const out = rows + m * kBatch + i;
-                _mm_storeu_ps(out, r0);
-                _mm_storeu_ps(out + kBatch, r1);
-                _mm_storeu_ps(out + 2 * kBatch, r2);
-                _mm_storeu_ps(out + 3 * kBatch, r3);
+                TurnFour(b0 + m, b1 + m, b2 + m, b3 + m, out, out + kBatch, out + 2 * kBatch,
+                         out + 3 * kBatch);
             }
         }
 #endif
     for (; i < count; ++i)
-        for (int m = mSpanFirst; m < mSpanEnd; ++m)
+        for (const int m : mCopied)
             rows[m * kBatch + i] = blocks[i][m];
 }
 
@@ -564,20 +576,13 @@ void TParticleBatchProgram::WriteMembers(float* const* blocks, int count)
             {
                 const int m = quads[q];
                 const float* const in = rows + m * kBatch + i;
-                __m128 r0 = _mm_loadu_ps(in);
-                __m128 r1 = _mm_loadu_ps(in + kBatch);
-                __m128 r2 = _mm_loadu_ps(in + 2 * kBatch);
-                __m128 r3 = _mm_loadu_ps(in + 3 * kBatch);
-                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
-                _mm_storeu_ps(b0 + m, r0);
-                _mm_storeu_ps(b1 + m, r1);
-                _mm_storeu_ps(b2 + m, r2);
-                _mm_storeu_ps(b3 + m, r3);
+                TurnFour(in, in + kBatch, in + 2 * kBatch, in + 3 * kBatch, b0 + m, b1 + m,
+                         b2 + m, b3 + m);
             }
         }
 #endif
     for (; i < count; ++i)
-        for (int m = mSpanFirst; m < mSpanEnd; ++m)
+        for (const int m : mCopied)
             blocks[i][m] = rows[m * kBatch + i];
 }
 
@@ -636,8 +641,31 @@ void TParticleBatchProgram::CopyRows(int dst, int from, int n, int lanes)
     }
 }
 
-void TParticleBatchProgram::Run(float* const* blocks, int count, TParticleStack& members,
-                                const TParticleContext& context, bool* alive)
+namespace
+{
+
+// Bit i set where value i is not 0 (NaN included).
+uint64_t Expiring(const float* value, int count)
+{
+    uint64_t bits = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m128 notZero = _mm_cmpneq_ps(_mm_loadu_ps(value + i), _mm_setzero_ps());
+        bits |= uint64_t(unsigned(_mm_movemask_ps(notZero))) << i;
+    }
+#endif
+    for (; i < count; ++i)
+        if (!(value[i] == 0.0f))
+            bits |= uint64_t(1) << i;
+    return bits;
+}
+
+} // namespace
+
+uint64_t TParticleBatchProgram::Run(float* const* blocks, int count, TParticleStack& members,
+                                    const TParticleContext& context)
 {
     if (members.stepTime != mFilledStepTime)
     {
@@ -647,7 +675,7 @@ void TParticleBatchProgram::Run(float* const* blocks, int count, TParticleStack&
         if (mScaleRow >= 0)
             std::fill_n(Row(mScaleRow), kBatch, float(members.stepTime) / 1000.0f);
     }
-    std::fill_n(alive, count, true);
+    uint64_t expired = 0;
     Draw(count);
     ReadMembers(blocks, count);
     const int lanes = (count + kLanes - 1) / kLanes * kLanes;
@@ -681,15 +709,11 @@ void TParticleBatchProgram::Run(float* const* blocks, int count, TParticleStack&
             break;
         case TCode::kExpire:
         {
-            float* out = Row(op.dst);
-            const float* a = Row(op.a);
-            for (int i = 0; i < count; ++i)
-            {
-                // NaN is not 0 either, as on the stack machine.
-                const bool expire = !(a[i] == 0.0f);
-                alive[i] = alive[i] && !expire;
-                out[i] = expire ? 1.0f : 0.0f;
-            }
+            // NaN is not 0 either, as on the stack machine.
+            // The flags overwrite the value when it was the top of the stack: read it first.
+            expired |= Expiring(Row(op.a), count);
+            Componentwise(op, lanes, true,
+                          [](TLanes v, TLanes) { return OneWhere(~(v == TLanes{})); });
             break;
         }
         case TCode::kRange:
@@ -705,6 +729,7 @@ void TParticleBatchProgram::Run(float* const* blocks, int count, TParticleStack&
         }
     }
     WriteMembers(blocks, count);
+    return expired;
 }
 
 void TParticleBatchProgram::Draw(int count)

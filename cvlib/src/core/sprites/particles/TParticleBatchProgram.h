@@ -8,7 +8,7 @@
 // every member range and every constant index is fixed when the program is lowered, so the
 // loops carry no checks.
 //
-// The run of members a program loads or stores is copied into rows of its own once per batch
+// The members a program loads or stores are copied into rows of their own once per batch
 // (four particles by four members at a time, turned from blocks into rows), and copied back
 // at the end. Operations read loaded members in their rows; a store copies a value into them
 // (or the operation that made the value writes it there), after copying off any loaded value
@@ -35,15 +35,16 @@ class TParticleBatchProgram
 public:
     // Particles per batch: the rows of a program's stack stay in the first-level cache.
     static constexpr int kBatch = 64;
+    static_assert(kBatch <= 64, "one bit per particle of a batch");
 
     // Lowers program for blocks of floats floats, unless that was done already (generation
     // changes whenever the program does). True when the batch path can run the program.
     bool Prepare(const std::vector<TParticleOp>& program, unsigned generation, int floats);
     // Runs the prepared program over count blocks (1 to kBatch). members and context are set
-    // up as for the stack machine (step time, particle floats, system); alive[i] is cleared
-    // for particles that expired.
-    void Run(float* const* blocks, int count, TParticleStack& members,
-             const TParticleContext& context, bool* alive);
+    // up as for the stack machine (step time, particle floats, system). Returns the particles
+    // that expired: bit i for blocks[i].
+    uint64_t Run(float* const* blocks, int count, TParticleStack& members,
+                 const TParticleContext& context);
 
 private:
     enum class TCode : uint8_t
@@ -100,8 +101,8 @@ private:
     template <typename Fn> void Componentwise(const TOp& op, int lanes, bool scalarB, Fn fn);
     void CopyRows(int dst, int from, int n, int lanes);
     bool Lower(const std::vector<TParticleOp>& program, int stackRowBase, int& rowsUsed);
-    // The run of members the loads and stores touch, and the runs of four that cover it.
-    void CollectMembers(int first, int end);
+    // The runs of four members that cover the members the loads and stores touch.
+    void CollectMembers(const std::vector<bool>& touched);
     void ReadMembers(float* const* blocks, int count);
     void WriteMembers(float* const* blocks, int count);
     void Draw(int count);
@@ -116,9 +117,8 @@ private:
     // Rows of the particles' members, after the constants' and before the stack's: member m
     // is row mMemberRowBase + m.
     int mMemberRowBase = 0;
-    int mSpanFirst = 0;
-    int mSpanEnd = 0;
-    std::vector<int> mQuads; // first members of runs of four inside the span
+    std::vector<int> mQuads;  // first members of the runs of four copied
+    std::vector<int> mCopied; // every member copied, in order
     std::vector<TOp> mOps;
     std::vector<TCall> mCalls;
     std::vector<uint8_t> mCallSizes;
