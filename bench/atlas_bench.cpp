@@ -1,6 +1,9 @@
 // Packing 2,000 images of mixed sizes onto 2048 x 2048 atlas pages, page after page until all
-// are placed, against the floor of sorting the same images by the packer's size order (the
-// packer sorts once per page). Prints the pages used and the fill ratio of the pages.
+// are placed. There is no bare library that packs: the figure printed beside it is sorting the
+// same images once by the packer's size order, the one step both share (the packer sorts once
+// per page and then searches free rectangles for every image), so the ratio says how much the
+// placing costs over its sort, not an overhead over the same work. Prints the pages used and
+// the fill ratio of the pages.
 
 #include "BenchRatio.h"
 #include "core/render/AtlasPacker.h"
@@ -113,7 +116,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* pairs[][2] = {{"PackMixedImages", "SortMixedImagesRaw"}};
     bench::PrintRatios(reporter, pairs, std::size(pairs),
-                       "ratio to sorting the same images once (time per image)", 16, 18);
+                       "atlas packing, NOT the same work as its floor: packing every page / "
+                       "sorting the same images once (time per image)",
+                       16, 18);
     benchmark::Shutdown();
     return 0;
 }
