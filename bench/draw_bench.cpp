@@ -4,8 +4,12 @@
 // particle quads in one indexed batch, and one line of text as pre-transformed line lists.
 // The same frame drawn as the game draws it (textures, the renderer and its draw cache, the
 // line of text laid out and drawn through the glyph rasteriser with a warm span cache) is
-// measured against the device frame. Prints ms per frame and the ratios at the end. Run it on
-// a display (or under Xvfb).
+// measured against the device frame, and against the naive floor: a bare OpenGL program that
+// draws the same frame as a straightforward engine would, every quad blended and alpha-tested
+// (the background too) with the same texture and blend changes. The game's frame draws the
+// background as any sprite, with the default blend: the renderer sends an opaque texture at
+// full opacity with blending off. Prints ms per frame and the ratios at the end. Run it on a
+// display (or under Xvfb).
 
 #include "core/platform/DxDevice.h"
 #include "core/platform/TDxState.h"
@@ -280,7 +284,6 @@ void RendererFrame(benchmark::State& state)
                                      40, 0, "", 22, TColor(1, 1, 1, 1));
     std::shared_ptr<T2dEffect> effect = renderer->GetDefault2dEffect();
     TDrawSpec backgroundSpec({0, 0}, 1.0f, 1.0f, kDrawUseOrigin);
-    backgroundSpec.blendMode = 1;
     for (auto _ : state)
     {
         if (!renderer->BeginDraw())
@@ -343,7 +346,9 @@ void ArraysFor(const void* v, GLsizei stride, bool texture)
         glTexCoordPointer(2, GL_FLOAT, stride, b + (stride == 24 ? 16 : 20));
 }
 
-void BareGlFrame(benchmark::State& state)
+// The same calls as the device frame (blending and the alpha test off for the background) when
+// naive is false; every quad blended and alpha-tested when it is.
+void DrawBareGlFrames(benchmark::State& state, bool naive)
 {
     const Scene& scene = TheScene();
     SDL_InitSubSystem(SDL_INIT_VIDEO);
@@ -380,8 +385,18 @@ void BareGlFrame(benchmark::State& state)
         glClear(GL_COLOR_BUFFER_BIT);
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, background);
-        glDisable(GL_BLEND);
-        glDisable(GL_ALPHA_TEST);
+        if (naive)
+        {
+            glEnable(GL_BLEND);
+            glEnable(GL_ALPHA_TEST);
+            blendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA,
+                              GL_ONE_MINUS_SRC_ALPHA);
+        }
+        else
+        {
+            glDisable(GL_BLEND);
+            glDisable(GL_ALPHA_TEST);
+        }
         ArraysFor(scene.background, sizeof(Vertex2d), true);
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
         glEnable(GL_BLEND);
@@ -415,12 +430,32 @@ void BareGlFrame(benchmark::State& state)
     SDL_DestroyWindow(window);
 }
 
+void BareGlFrame(benchmark::State& state)
+{
+    DrawBareGlFrames(state, false);
+}
+
+void BareGlNaiveFrame(benchmark::State& state)
+{
+    DrawBareGlFrames(state, true);
+}
+
 } // namespace
 
-// Wall-clock time: the software rasteriser draws on its own threads.
-BENCHMARK(BareGlFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(DeviceFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
-BENCHMARK(RendererFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+// Wall-clock time: the software rasteriser draws on its own threads. Each runs three times and
+// the ratios take the fastest run of each (bench/BenchRatio.h).
+BENCHMARK(BareGlFrame)->Unit(benchmark::kMillisecond)->MinTime(1.5)->Repetitions(3)->UseRealTime();
+BENCHMARK(BareGlNaiveFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.5)
+    ->Repetitions(3)
+    ->UseRealTime();
+BENCHMARK(DeviceFrame)->Unit(benchmark::kMillisecond)->MinTime(1.5)->Repetitions(3)->UseRealTime();
+BENCHMARK(RendererFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.5)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -439,6 +474,13 @@ int main(int argc, char** argv)
     double engine = 0;
     if (reporter.Times("RendererFrame", "DeviceFrame", engine, device))
         std::printf("  %.2f ms per frame vs %.2f ms\n", engine / 1e6, device / 1e6);
+    const char* naivePairs[][2] = {{"RendererFrame", "BareGlNaiveFrame"}};
+    bench::PrintRatios(reporter, naivePairs, std::size(naivePairs),
+                       "hidden-object frame, the game's way / naive bare GL (every quad blended)",
+                       13, 16);
+    double naive = 0;
+    if (reporter.Times("RendererFrame", "BareGlNaiveFrame", engine, naive))
+        std::printf("  %.2f ms per frame vs %.2f ms\n", engine / 1e6, naive / 1e6);
     benchmark::Shutdown();
     return 0;
 }

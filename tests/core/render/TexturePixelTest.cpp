@@ -238,6 +238,53 @@ TEST_F(TexturePixels, LockedEditsDrawTurnedAndMirrored)
         }
 }
 
+// A texture without alpha drawn at full opacity goes to the device with blending off: the
+// frame must come out as it does blended, bit for bit. The same pixels in a texture with alpha
+// (all 255) take the blended path; both are drawn over a picture, plain and tinted, at whole
+// and half pixel positions.
+TEST_F(TexturePixels, OpaqueTexturesDrawAsTheyDoBlended)
+{
+    auto filled = [](bool alpha, int w, int h, uint32_t seed)
+    {
+        auto t = TSurfaceTexture::Create(w, h, alpha, kTexturePlain, true, true);
+        uint32_t* pixels = nullptr;
+        int32_t pitch = 0;
+        EXPECT_TRUE(t->Lock(&pixels, &pitch, kLockWriteDiscard));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pixels[y * pitch + x] = 0xFF000000u | ((uint32_t(x * 37 + y * 11) * seed) & 0xFFFFFF);
+        t->Unlock();
+        return t;
+    };
+    auto under = filled(true, 16, 16, 2654435761u);
+    auto opaque = filled(false, 32, 32, 40503u);
+    auto blended = filled(true, 32, 32, 40503u);
+    const struct
+    {
+        float x, y;
+        TColor tint;
+    } cases[] = {
+        {4, 4, TColor(1, 1, 1, 1)},
+        {10.5f, 3.5f, TColor(1, 1, 1, 1)},
+        {6, 9, TColor(0.5f, 0.8f, 0.3f, 1)},
+    };
+    for (const auto& c : cases)
+    {
+        auto frame = [&](const std::shared_ptr<TSurfaceTexture>& top)
+        {
+            return Render([&] {
+                Draw(under, 0, 0);
+                Draw(under, 20, 20);
+                TDrawSpec spec({c.x, c.y}, 1.0f, 1.0f, kDrawUseOrigin);
+                spec.color = c.tint;
+                top->Draw(spec);
+            });
+        };
+        const std::vector<uint32_t> got = frame(opaque);
+        EXPECT_EQ(got, frame(blended)) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(TexturePixels, TintsOutsideTheRangeSaturate)
 {
     auto white = TSurfaceTexture::Create(4, 4, false, kTexturePlain, true, true);

@@ -90,11 +90,28 @@ void TSurfaceTexture::Draw(const TDrawSpec& spec)
     std::shared_ptr<T2dEffect> effect = renderer->GetDefault2dEffect();
     effect->SetTexture(std::static_pointer_cast<TTexture>(GetSelf()));
     const int previousBlend = effect->GetBlendMode();
-    if (spec.blendMode != -1)
-        effect->SetBlendMode(spec.blendMode);
+    const uint8_t previousAlphaRef = effect->GetAlphaRef();
+    int blend = spec.blendMode != -1 ? spec.blendMode : previousBlend;
+    if (IsOpaqueDraw(*effect, blend, vertices[0].color))
+        blend = kBlendOpaque;
+    const bool changed = spec.blendMode != -1 || blend != previousBlend;
+    if (changed)
+        effect->SetBlendMode(blend);
     renderer->DrawVertices(kPrimTriangleFan, TVertexSet(vertices, 4));
-    if (spec.blendMode != -1)
+    if (changed)
         effect->SetBlendMode(previousBlend);
+    // A blend mode the caller never asked for leaves the alpha test as it was.
+    if (spec.blendMode == -1 && blend != previousBlend)
+        effect->SetAlphaRef(previousAlphaRef);
+}
+
+// Blending a texture without alpha drawn at full opacity gives source alpha 1 everywhere:
+// every pixel and its alpha come out as the texel times the vertex colour, as they do with
+// blending (and the alpha test) off, which is cheaper to draw.
+bool TSurfaceTexture::IsOpaqueDraw(const T2dEffect& effect, int blend, TColor32 color) const
+{
+    return blend == kBlendAlpha && color.GetA() == 0xFF && !mData->HasFlag(TDxTextureData::kAlpha) &&
+           effect.GetColorWrite() && effect.GetAlphaWrite();
 }
 
 TClassId TSurfaceTexture::ClassId()

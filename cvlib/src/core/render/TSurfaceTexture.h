@@ -8,6 +8,7 @@
 namespace TS50
 {
 
+class T2dEffect;
 class TDxTextureData;
 
 class TSurfaceTexture : public TTexture
@@ -60,6 +61,7 @@ public:
     TDxTextureData* GetTextureData() const { return mData; }
 
 private:
+    bool IsOpaqueDraw(const T2dEffect& effect, int blend, TColor32 color) const;
     // Loads now when the texture still waits for its load.
     void EnsureLoaded();
     static bool RendererIsDrawing();
