@@ -48,6 +48,19 @@ inline void PrintRatioHeading(const char* heading)
     PrintRatioLine("%s:", heading);
 }
 
+// Runs the benchmarks of a program in turns, a repetition of each at a time in a random order,
+// instead of all repetitions of one after the other: load from other programs on the machine
+// then weighs on every benchmark alike. Call before benchmark::Initialize.
+inline std::vector<char*> ArgumentsTakingTurns(int& argc, char** argv)
+{
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.insert(arguments.begin() + (argc > 0 ? 1 : 0), interleave);
+    argc = int(arguments.size());
+    arguments.push_back(nullptr);
+    return arguments;
+}
+
 // Keeps each run's time per item (nanoseconds) so that main can print the ratio of each pair.
 // Runs are keyed by their full benchmark name, or by the function name alone when
 // byFunctionName is set (for benchmarks whose options lengthen the full name). A benchmark run

@@ -459,7 +459,8 @@ BENCHMARK(RendererFrame)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = bench::ArgumentsTakingTurns(argc, argv);
+    benchmark::Initialize(&argc, arguments.data());
     bench::RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const char* pairs[][2] = {{"DeviceFrame", "BareGlFrame"}};

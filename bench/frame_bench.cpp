@@ -20,6 +20,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 using namespace TS50;
 
@@ -128,7 +129,8 @@ BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond)->MinTime(1.0)->Repetitions
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments = bench::ArgumentsTakingTurns(argc, argv);
+    benchmark::Initialize(&argc, arguments.data());
     // Keyed by function name: the options lengthen the full benchmark names.
     bench::RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
