@@ -134,6 +134,33 @@ TEST_F(TextLayoutTest, Wrapping)
     }
 }
 
+// A malformed lead byte takes the bytes it announces, as the string's own indexing does: the
+// runs cover exactly the string's characters and never index past them.
+TEST_F(TextLayoutTest, MalformedUtf8IsCountedAsTheStringCountsIt)
+{
+    const char* const texts[] = {"a\xC3"
+                                 "a",
+                                 "\xE2\x82"
+                                 "aa",
+                                 "\xF0"
+                                 "aaaa",
+                                 "a\x80\x80"
+                                 "a",
+                                 "aa\xC3"};
+    for (const char* text : texts)
+    {
+        auto graphic = Make(text);
+        const int length = graphic->GetText().Length();
+        int covered = 0;
+        for (const TTextRun& run : Runs(*graphic))
+        {
+            EXPECT_LT(run.end, length) << text;
+            covered += run.end - run.start + 1;
+        }
+        EXPECT_EQ(covered, length) << text;
+    }
+}
+
 TEST_F(TextLayoutTest, StyleTags)
 {
     auto graphic = Make("a<b>a</b><i>a</i><u>a</u>a<cursor>a");
