@@ -222,6 +222,12 @@ TEST_F(TextLayoutTest, StyleTags)
     ASSERT_EQ(graphic->GetLineCount(), 2);
     EXPECT_EQ(graphic->GetLines()[0]->height, 16);
     EXPECT_EQ(graphic->GetLines()[1]->height, 10);
+
+    // Pads at the ends of the int range add up within bounds instead of overflowing.
+    graphic->SetText("a<br pad='2147483647'><br pad='2147483647'>a<br pad='-2147483648'>a");
+    ASSERT_EQ(graphic->GetLineCount(), 4);
+    EXPECT_EQ(graphic->GetLines()[0]->height, 10 + 65536);
+    EXPECT_EQ(graphic->GetLines()[2]->height, 10 - 65536);
 }
 
 TEST_F(TextLayoutTest, MissingCharactersComeFromTheDefaultFont)

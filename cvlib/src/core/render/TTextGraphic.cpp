@@ -17,6 +17,8 @@ const char* const kBuiltInFont = "__DEFAULT";
 const char* const kDefaultFontFile = "fonts/default.mvec";
 constexpr int kLineFeed = '\n';
 constexpr int kSoftHyphen = 0xAD;
+// The most pixels the "pad" of line breaks adds to (or takes from) a line.
+constexpr int kMaxPad = 1 << 16;
 
 // One entry per character of the string, walked by the string's own rule, so every index
 // here is an index of the string (a malformed character reads as 0).
@@ -249,8 +251,9 @@ private:
         CloseRun(mIndex - 1);
         mText.mMarkup.Apply(kind, tag);
         int value = 0;
+        // Pads add up within a line's bounds: no sum of them overflows the line's height.
         if (kind == TMarkupTag::kBreak && tag.IntAttribute("pad", value))
-            mPad += value;
+            mPad = int(std::clamp<int64_t>(int64_t(mPad) + value, -kMaxPad, kMaxPad));
         if (kind == TMarkupTag::kTab)
         {
             value = 0;
