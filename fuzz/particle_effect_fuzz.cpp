@@ -6,6 +6,7 @@
 
 #include "FuzzInput.h"
 #include "core/script/TScript.h"
+#include "core/script/TScriptCode.h"
 #include "core/sprites/particles/TLuaParticleSystem.h"
 
 #include <lua.hpp>
@@ -31,6 +32,8 @@ void BudgetHook(lua_State* L, lua_Debug*)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::TFuzzFile file("fx/fuzz.lua", data, size);
+    // The engine compiles each script file once per process: each input is a new file.
+    TScriptCode::ClearCache();
     TLuaParticleSystem system;
     lua_State* L = system.GetScript()->GetLuaState();
     // Compiled code calls no hooks: the state runs interpreted only.
