@@ -1,6 +1,7 @@
 // A COLLADA document read from an engine file: every pass of the reader, then every material
 // the document's primitives name resolved to its effect.
 #include "FuzzInput.h"
+#include "core/model3d/T3dEffect.h"
 #include "core/model3d/collada/DaeDocument.h"
 #include "core/model3d/collada/TDaeReader.h"
 
@@ -13,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TiXmlElement* root = TS50::LoadDaeDocument("fuzz.dae", &document);
     if (!root)
         return 0;
-    TS50::TDaeReader reader(TS50::DaeBaseName("fuzz.dae"), root);
+    TS50::TS50::TDaeReader reader("fuzz", root);
     reader.Run();
     for (const auto& [id, entries] : reader.GetEntriesByGeometry())
         for (const TS50::TDaeMeshEntry& entry : entries)
