@@ -4,6 +4,7 @@
 // parsed, every mesh welded, the skin, skeleton, model and animation built and registered),
 // against the floor of the XML library parsing the same bytes alone.
 
+#include "AssetLoadLoop.h"
 #include "BenchRatio.h"
 
 #include "core/files/TAssetManager.h"
@@ -14,7 +15,6 @@
 #include <tinyxml.h>
 
 #include <string>
-#include <thread>
 
 using namespace TS50;
 
@@ -49,29 +49,7 @@ void LoadThroughAssets(benchmark::State& state, const char* file, const std::str
 {
     TAssetManager assets;
     RegisterModel3dServices();
-    const TString item = TString(file) + "<Figure>";
-    for (auto _ : state)
-    {
-        std::shared_ptr<TAsset> model = assets.LoadAsset(item, true);
-        if (!model)
-        {
-            state.SkipWithError("the model did not load");
-            break;
-        }
-        benchmark::DoNotOptimize(model);
-        // Once the loader has let go of the container, the next request loads the file anew.
-        state.PauseTiming();
-        const std::weak_ptr<TAsset> loaded = model;
-        model.reset();
-        while (!loaded.expired())
-        {
-            assets.FlushLoader();
-            std::this_thread::yield();
-        }
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
+    bench::LoadItemEachIteration(state, assets, TString(file) + "<Figure>", bytes.size());
 }
 
 // The floor: the same bytes parsed into an element tree, with the library's settings as the

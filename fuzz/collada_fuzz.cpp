@@ -56,18 +56,19 @@ bool StartFakeRenderer()
         s.pp.swapEffect = GfxSwapEffect::Discard;
         s.pp.windowed = true;
         if (GfxFailed(DxCreateDeviceFromSettings(&s, false, false)) ||
-            !TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal,
-                                           GfxFormat::X8R8G8B8))
+            !TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8))
             return false;
         renderer->GetImpl()->OnDeviceEvent(kPhaseCreated);
         renderer->GetImpl()->ResetViewport(kWidth, kHeight);
         renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
         RegisterModel3dServices();
         // The device and its window go before the process ends, as a game's would.
-        std::atexit([] {
-            TRenderer::DestroyInstance();
-            DxDestroyState();
-        });
+        std::atexit(
+            []
+            {
+                TRenderer::DestroyInstance();
+                DxDestroyState();
+            });
         return true;
     }();
     return started;

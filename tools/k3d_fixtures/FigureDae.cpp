@@ -68,8 +68,9 @@ void WriteSource(std::ostream& out, const std::string& id, const std::string& va
 {
     const size_t stride = std::string(type) == "float4x4" ? 16 : params.size();
     out << "<source id=\"" << id << "\"><float_array id=\"" << id << "-array\" count=\""
-        << count * stride << "\">" << values << "</float_array><technique_common><accessor source=\"#"
-        << id << "-array\" count=\"" << count << "\" stride=\"" << stride << "\">";
+        << count * stride << "\">" << values
+        << "</float_array><technique_common><accessor source=\"#" << id << "-array\" count=\""
+        << count << "\" stride=\"" << stride << "\">";
     for (const std::string& name : params)
         out << "<param name=\"" << name << "\" type=\"" << type << "\"/>";
     out << "</accessor></technique_common></source>\n";
@@ -129,10 +130,10 @@ void WriteController(std::ostream& out, const TsProtoBuf::Skin& skin, const std:
     }
     out << "<library_controllers><controller id=\"" << id << "\"><skin source=\"#" << geometry
         << "\">\n<bind_shape_matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1</bind_shape_matrix>\n"
-        << "<source id=\"" << id << "-joints\"><Name_array id=\"" << id << "-joints-array\" count=\""
-        << skin.bone_names_size() << "\">" << joints.str()
-        << "</Name_array><technique_common><accessor source=\"#" << id
-        << "-joints-array\" count=\"" << skin.bone_names_size()
+        << "<source id=\"" << id << "-joints\"><Name_array id=\"" << id
+        << "-joints-array\" count=\"" << skin.bone_names_size() << "\">" << joints.str()
+        << "</Name_array><technique_common><accessor source=\"#" << id << "-joints-array\" count=\""
+        << skin.bone_names_size()
         << "\" stride=\"1\"><param name=\"JOINT\" type=\"name\"/></accessor></technique_common>"
            "</source>\n";
     WriteSource(out, id + "-bind-poses", matrices.str(), size_t(skin.inverse_bind_matrices_size()),
@@ -191,8 +192,8 @@ void WriteNodes(std::ostream& out, const TsProtoBuf::Skeleton& skeleton, int par
         const TsProtoBuf::Skeleton_Bone& bone = skeleton.bones(b);
         if (bone.parent() != parent || b == parent)
             continue;
-        out << "<node id=\"" << bone.node_name() << "\" name=\"" << bone.node_name()
-            << "\" sid=\"" << bone.joint_name() << "\" type=\"JOINT\"><matrix sid=\"transform\">";
+        out << "<node id=\"" << bone.node_name() << "\" name=\"" << bone.node_name() << "\" sid=\""
+            << bone.joint_name() << "\" type=\"JOINT\"><matrix sid=\"transform\">";
         TsProtoBuf::Vec4 identity;
         identity.set_w(1);
         const TsProtoBuf::Vec4& rotation = bone.has_rotation() ? bone.rotation().xyzw() : identity;

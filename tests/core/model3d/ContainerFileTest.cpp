@@ -12,10 +12,10 @@
 #include "core/model3d/T3dAnimation.h"
 #include "core/model3d/TCamera.h"
 #include "core/model3d/TK3dFile.h"
-#include "core/model3d/collada/TDaeFile.h"
 #include "core/model3d/TMesh.h"
 #include "core/model3d/TModel.h"
 #include "core/model3d/TSkinMesh.h"
+#include "core/model3d/collada/TDaeFile.h"
 #include "core/platform/EngineServices.h"
 #include "tools/k3d_fixtures/K3dSamples.h"
 

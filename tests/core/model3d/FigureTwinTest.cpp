@@ -67,8 +67,8 @@ protected:
     {
         TPosed posed;
         const std::string name = std::string(file) + "<Figure>";
-        posed.model = std::dynamic_pointer_cast<TSkinnedModel>(
-            mAssets->LoadAsset(TString(name.c_str())));
+        posed.model =
+            std::dynamic_pointer_cast<TSkinnedModel>(mAssets->LoadAsset(TString(name.c_str())));
         EXPECT_TRUE(posed.model) << file;
         if (!posed.model)
             return posed;
@@ -123,8 +123,8 @@ TEST_F(FigureTwin, BothReadersSkinTheSameBody)
         {
             const TLitVertex& p = a[k3dIndices[i]];
             const TLitVertex& q = b[daeIndices[i]];
-            worst = std::max({worst, std::abs(p.x - q.x), std::abs(p.y - q.y),
-                              std::abs(p.z - q.z)});
+            worst =
+                std::max({worst, std::abs(p.x - q.x), std::abs(p.y - q.y), std::abs(p.z - q.z)});
         }
         EXPECT_LT(worst, 1e-4f);
         if (!rest)

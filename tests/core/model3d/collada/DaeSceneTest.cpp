@@ -29,8 +29,7 @@ const std::string kController =
     "<source id=\"c-j\"><Name_array id=\"c-j-a\" count=\"1\">j_gc1 </Name_array>"
     "<technique_common><accessor source=\"#c-j-a\" count=\"1\"><param name=\"JOINT\" "
     "type=\"name\"/></accessor></technique_common></source>" +
-    FloatSource("c-m", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", 1,
-                "A B C D E F G H I J K L M N O P") +
+    FloatSource("c-m", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", 1, "A B C D E F G H I J K L M N O P") +
     FloatSource("c-w", "1", 1, "WEIGHT") +
     "<joints><input semantic=\"JOINT\" source=\"#c-j\"/><input semantic=\"INV_BIND_MATRIX\" "
     "source=\"#c-m\"/></joints><vertex_weights count=\"3\"><input semantic=\"JOINT\" "

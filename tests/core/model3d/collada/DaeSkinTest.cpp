@@ -46,8 +46,8 @@ struct TSkinDoc
                          "offset=\"0\"/><input semantic=\"NORMAL\" source=\"#g-n\" "
                          "offset=\"1\"/>" +
                          kTriangles + "</triangles>";
-        const int matrixCount = static_cast<int>(std::count(matrices.begin(), matrices.end(),
-                                                            ' ')) / 16;
+        const int matrixCount =
+            static_cast<int>(std::count(matrices.begin(), matrices.end(), ' ')) / 16;
         return DaeDocumentText(
             "<library_geometries><geometry id=\"g\"><mesh>" +
                 FloatSource("g-pos", "0 0 0 1 0 0 0 1 0", 3, "X Y Z") +
@@ -128,8 +128,8 @@ TEST(DaeSkin, WeightsAreSortedCutToFourAndRenormalised)
     const std::vector<TSkinVertex> welded = RecordsOf(dae, skin, 0);
     ASSERT_EQ(welded.size(), 3u);
     for (const TSkinVertex& record : welded)
-        ExpectRecord(record, {0, 1, 2, 4}, {0.3f / 0.85f, 0.25f / 0.85f, 0.2f / 0.85f,
-                                            0.1f / 0.85f},
+        ExpectRecord(record, {0, 1, 2, 4},
+                     {0.3f / 0.85f, 0.25f / 0.85f, 0.2f / 0.85f, 0.1f / 0.85f},
                      "six influences, welded thrice");
     // One influence weighs all; the other slots name the bind shape.
     ExpectRecord(RecordsOf(dae, skin, 1)[0], {2, 65535, 65535, 65535}, {1, 0, 0, 0}, "one");
@@ -193,19 +193,43 @@ TEST(DaeSkin, DamagedSkinsReadNothingOutsideTheirLists)
     };
     const Case cases[] = {
         // Weights that sum to 0 are kept as they are.
-        {"zero sum", "2 0 0", "0 0 1 1", "0.5 -0.5 0 0 0 0 0", {0, 1, 65535, 65535},
+        {"zero sum",
+         "2 0 0",
+         "0 0 1 1",
+         "0.5 -0.5 0 0 0 0 0",
+         {0, 1, 65535, 65535},
          {0.5f, -0.5f, 0, 0}},
-        {"joint past the joints", "2 0 0", "9 0 1 1", "0.3 0.25 0 0 0 0 0",
-         {1, 65535, 65535, 65535}, {1, 0, 0, 0}},
-        {"weight past the weights", "2 0 0", "0 0 1 99", "0.3 0.25 0 0 0 0 0",
-         {0, 65535, 65535, 65535}, {1, 0, 0, 0}},
-        {"negative weight index", "2 0 0", "0 -4 1 1", "0.3 0.25 0 0 0 0 0",
-         {1, 65535, 65535, 65535}, {1, 0, 0, 0}},
+        {"joint past the joints",
+         "2 0 0",
+         "9 0 1 1",
+         "0.3 0.25 0 0 0 0 0",
+         {1, 65535, 65535, 65535},
+         {1, 0, 0, 0}},
+        {"weight past the weights",
+         "2 0 0",
+         "0 0 1 99",
+         "0.3 0.25 0 0 0 0 0",
+         {0, 65535, 65535, 65535},
+         {1, 0, 0, 0}},
+        {"negative weight index",
+         "2 0 0",
+         "0 -4 1 1",
+         "0.3 0.25 0 0 0 0 0",
+         {1, 65535, 65535, 65535},
+         {1, 0, 0, 0}},
         // The bind shape's own index is a joint of its own.
-        {"bind shape joint", "2 0 0", "-1 0 1 1", "0.3 0.25 0 0 0 0 0",
-         {65535, 1, 65535, 65535}, {0.3f / 0.55f, 0.25f / 0.55f, 0, 0}},
+        {"bind shape joint",
+         "2 0 0",
+         "-1 0 1 1",
+         "0.3 0.25 0 0 0 0 0",
+         {65535, 1, 65535, 65535},
+         {0.3f / 0.55f, 0.25f / 0.55f, 0, 0}},
         // A count running past "v" ends the pairs there.
-        {"count past v", "1000000 5 5", "3 0", "0.3 0.25 0 0 0 0 0", {3, 65535, 65535, 65535},
+        {"count past v",
+         "1000000 5 5",
+         "3 0",
+         "0.3 0.25 0 0 0 0 0",
+         {3, 65535, 65535, 65535},
          {1, 0, 0, 0}},
     };
     for (const Case& c : cases)
@@ -218,8 +242,8 @@ TEST(DaeSkin, DamagedSkinsReadNothingOutsideTheirLists)
         const auto meshes = SkinMeshes(dae);
         ASSERT_EQ(meshes.size(), 1u) << c.what;
         ExpectRecord(RecordsOf(dae, *meshes[0], 0)[0], c.joints, c.kept, c.what);
-        ExpectRecord(RecordsOf(dae, *meshes[0], 1)[0], {65535, 65535, 65535, 65535},
-                     {1, 0, 0, 0}, c.what);
+        ExpectRecord(RecordsOf(dae, *meshes[0], 1)[0], {65535, 65535, 65535, 65535}, {1, 0, 0, 0},
+                     c.what);
     }
 
     // Inverse binds of fewer than sixteen numbers each build no skin mesh.
@@ -245,10 +269,10 @@ TEST(DaeSkin, TheBindShapeShareOfAVertexStaysInPlace)
     auto skeleton = std::make_shared<TSkeleton>(
         TString("s"), std::vector<TBone>{TBone(TString("j0"), TString("n0"), -1, up)});
     meshes[0]->ApplySkeleton(skeleton);
-    auto yOf = [&](int position) {
-        const int32_t vertex = dae.reader->GetPositionRemap(meshes[0]->GetSource().get())
-                                   .at(position)
-                                   .front();
+    auto yOf = [&](int position)
+    {
+        const int32_t vertex =
+            dae.reader->GetPositionRemap(meshes[0]->GetSource().get()).at(position).front();
         return meshes[0]->GetLitVertices()[vertex].y;
     };
     EXPECT_NEAR(yOf(0), 1.0f, 1e-6f);

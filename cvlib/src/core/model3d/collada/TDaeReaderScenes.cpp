@@ -26,8 +26,7 @@ TString IdOf(const TiXmlElement* node)
 }
 
 // Calls visit for the node and every node below it, each node before its children.
-template <class Visit>
-void ForEachNode(const TiXmlElement* node, Visit&& visit, int depth = 0)
+template <class Visit> void ForEachNode(const TiXmlElement* node, Visit&& visit, int depth = 0)
 {
     if (depth > kMaxNodeDepth)
         return;
@@ -90,8 +89,8 @@ TString LowestCommonAncestor(const TiXmlElement* scene, const TString& a, const 
 
 // The bone of every node from this one down; a node without an id adds nothing, nor does
 // anything below it.
-void AddBones(const TiXmlElement* node, int32_t parent, float unitScale,
-              std::vector<TBone>* bones, int depth = 0)
+void AddBones(const TiXmlElement* node, int32_t parent, float unitScale, std::vector<TBone>* bones,
+              int depth = 0)
 {
     const TString id = IdOf(node);
     if (id.IsEmpty() || depth > kMaxNodeDepth)
@@ -110,8 +109,8 @@ void AddBones(const TiXmlElement* node, int32_t parent, float unitScale,
 
 bool TDaeReader::ReadVisualScenes()
 {
-    for (const TiXmlElement* library = mRoot->FirstChildElement("library_visual_scenes");
-         library; library = library->NextSiblingElement("library_visual_scenes"))
+    for (const TiXmlElement* library = mRoot->FirstChildElement("library_visual_scenes"); library;
+         library = library->NextSiblingElement("library_visual_scenes"))
         for (const TiXmlElement* scene = library->FirstChildElement("visual_scene"); scene;
              scene = scene->NextSiblingElement("visual_scene"))
         {
@@ -137,61 +136,67 @@ TString TDaeReader::FindSkeletonRoot(const TiXmlElement* scene) const
     TString root;
     for (const TiXmlElement* top = scene->FirstChildElement("node"); top;
          top = top->NextSiblingElement("node"))
-        ForEachNode(top, [&](const TiXmlElement* node) {
-            for (const TiXmlElement* instance = node->FirstChildElement("instance_controller");
-                 instance; instance = instance->NextSiblingElement("instance_controller"))
-                for (const TiXmlElement* skeleton = instance->FirstChildElement("skeleton");
-                     skeleton; skeleton = skeleton->NextSiblingElement("skeleton"))
-                {
-                    const TString id = DaeReference(DaeText(skeleton));
-                    if (root.IsEmpty())
-                        root = id;
-                    else if (TString common = LowestCommonAncestor(scene, root, id);
-                             common.IsNotEmpty())
-                        root = common;
-                }
-        });
+        ForEachNode(
+            top,
+            [&](const TiXmlElement* node)
+            {
+                for (const TiXmlElement* instance = node->FirstChildElement("instance_controller");
+                     instance; instance = instance->NextSiblingElement("instance_controller"))
+                    for (const TiXmlElement* skeleton = instance->FirstChildElement("skeleton");
+                         skeleton; skeleton = skeleton->NextSiblingElement("skeleton"))
+                    {
+                        const TString id = DaeReference(DaeText(skeleton));
+                        if (root.IsEmpty())
+                            root = id;
+                        else if (TString common = LowestCommonAncestor(scene, root, id);
+                                 common.IsNotEmpty())
+                            root = common;
+                    }
+            });
     return root;
 }
 
-void TDaeReader::CollectEntries(const TiXmlElement* top, const TString& skeletonRoot,
-                                TEntries* out)
+void TDaeReader::CollectEntries(const TiXmlElement* top, const TString& skeletonRoot, TEntries* out)
 {
-    ForEachNode(top, [&](const TiXmlElement* node) {
-        const TString nodeId = IdOf(node);
-        for (const TiXmlElement* instance = node->FirstChildElement(); instance;
-             instance = instance->NextSiblingElement())
+    ForEachNode(
+        top,
+        [&](const TiXmlElement* node)
         {
-            const std::string kind = instance->Value();
-            const bool controller = kind == "instance_controller";
-            if (!controller && kind != "instance_geometry")
-                continue;
-            const size_t first = out->size();
-            const TString url = DaeReference(DaeAttribute(instance, "url"));
-            if (controller && skeletonRoot.IsNotEmpty())
-                GetControllerEntries(url, skeletonRoot, out);
-            else if (const auto geometry = mEntriesByGeometry.find(url);
-                     geometry != mEntriesByGeometry.end())
-                out->insert(out->end(), geometry->second.begin(), geometry->second.end());
-
-            const TiXmlElement* bind = instance->FirstChildElement("bind_material");
-            const TiXmlElement* technique =
-                bind ? bind->FirstChildElement("technique_common") : nullptr;
-            for (size_t i = first; i < out->size(); ++i)
+            const TString nodeId = IdOf(node);
+            for (const TiXmlElement* instance = node->FirstChildElement(); instance;
+                 instance = instance->NextSiblingElement())
             {
-                TDaeMeshEntry& entry = (*out)[i];
-                entry.nodeId = nodeId;
-                for (const TiXmlElement* material =
-                         technique ? technique->FirstChildElement("instance_material") : nullptr;
-                     material; material = material->NextSiblingElement("instance_material"))
-                    if (TString(DaeAttribute(material, "symbol")) == entry.material)
-                    {
-                        entry.material = DaeReference(DaeAttribute(material, "target"));
-                        break;
-                    }
+                const std::string kind = instance->Value();
+                const bool controller = kind == "instance_controller";
+                if (!controller && kind != "instance_geometry")
+                    continue;
+                const size_t first = out->size();
+                const TString url = DaeReference(DaeAttribute(instance, "url"));
+                if (controller && skeletonRoot.IsNotEmpty())
+                    GetControllerEntries(url, skeletonRoot, out);
+                else if (const auto geometry = mEntriesByGeometry.find(url);
+                         geometry != mEntriesByGeometry.end())
+                    out->insert(out->end(), geometry->second.begin(), geometry->second.end());
+
+                const TiXmlElement* bind = instance->FirstChildElement("bind_material");
+                const TiXmlElement* technique =
+                    bind ? bind->FirstChildElement("technique_common") : nullptr;
+                for (size_t i = first; i < out->size(); ++i)
+                {
+                    TDaeMeshEntry& entry = (*out)[i];
+                    entry.nodeId = nodeId;
+                    for (const TiXmlElement* material =
+                             technique ? technique->FirstChildElement("instance_material")
+                                       : nullptr;
+                         material; material = material->NextSiblingElement("instance_material"))
+                        if (TString(DaeAttribute(material, "symbol")) == entry.material)
+                        {
+                            entry.material = DaeReference(DaeAttribute(material, "target"));
+                            break;
+                        }
+                }
             }
-        }
-    });
+        });
 }
 
 void TDaeReader::BuildModel(const TString& url)
@@ -230,10 +235,12 @@ const TiXmlElement* TDaeReader::FindNode(const TString& id) const
              scene && !found; scene = scene->NextSiblingElement("visual_scene"))
             for (const TiXmlElement* top = scene->FirstChildElement("node"); top && !found;
                  top = top->NextSiblingElement("node"))
-                ForEachNode(top, [&](const TiXmlElement* node) {
-                    if (!found && IdOf(node) == id)
-                        found = node;
-                });
+                ForEachNode(top,
+                            [&](const TiXmlElement* node)
+                            {
+                                if (!found && IdOf(node) == id)
+                                    found = node;
+                            });
     return found;
 }
 

@@ -42,12 +42,6 @@ TSkinVertex DefaultRecord()
     return record;
 }
 
-float& At(TMat4& m, int row, int column)
-{
-    TVec4& r = m.m[row];
-    return column == 0 ? r.x : column == 1 ? r.y : column == 2 ? r.z : r.w;
-}
-
 // The number of elements of an accessor whose values lie in its array: a count larger than
 // the array is no reason to allocate.
 int64_t ElementsHeld(const TDaeAccessor& accessor, size_t arraySize)
@@ -80,8 +74,7 @@ bool TDaeReader::GetControllerEntries(const TString& controllerId, const TString
         for (const TiXmlElement* library = mRoot->FirstChildElement("library_controllers");
              library && !controller; library = library->NextSiblingElement("library_controllers"))
             for (const TiXmlElement* candidate = library->FirstChildElement("controller");
-                 candidate && !controller;
-                 candidate = candidate->NextSiblingElement("controller"))
+                 candidate && !controller; candidate = candidate->NextSiblingElement("controller"))
                 if (TString(DaeAttribute(candidate, "id")) == controllerId)
                     controller = candidate;
         if (!controller)
@@ -167,8 +160,7 @@ bool TDaeReader::BuildSkinMesh(const TiXmlElement* skin, const TString& controll
                 inverseBinds = mSources.FindFloatAccessor(source);
         }
     // A matrix is sixteen numbers: fewer would leave every bone's matrix made up.
-    if (!inverseBinds || !weights || inverseBinds->ComponentCount() < 16 ||
-        !inverseBinds->floats)
+    if (!inverseBinds || !weights || inverseBinds->ComponentCount() < 16 || !inverseBinds->floats)
         return ok;
 
     TSkinData data;
@@ -176,15 +168,12 @@ bool TDaeReader::BuildSkinMesh(const TiXmlElement* skin, const TString& controll
     data.bindMatrices.reserve(static_cast<size_t>(matrixCount));
     for (int64_t j = 0; j < matrixCount; ++j)
     {
-        TMat4 m;
-        for (int k = 0; k < 16; ++k)
-            At(m, k / 4, k % 4) = inverseBinds->GetFloat(j, k);
+        TMat4 m = inverseBinds->GetMatrix(j);
         // The unit scales where the joint sits, not how the matrix turns or scales.
         if (mUnitScale != 1.0f)
         {
             m = m.Inverse();
-            for (int r = 0; r < 3; ++r)
-                At(m, r, 3) *= mUnitScale;
+            DaeScaleTranslation(m, mUnitScale);
             m = m.Inverse();
         }
         data.bindMatrices.push_back(m * bindShape);
@@ -214,7 +203,8 @@ bool TDaeReader::BuildSkinMesh(const TiXmlElement* skin, const TString& controll
             if (group + std::max(jointPlace, weightPlace) >= vSize)
                 break;
             const int32_t joint = v[static_cast<size_t>(group + jointPlace)];
-            const int32_t weightIndex = weightPlace < 0 ? -1 : v[static_cast<size_t>(group + weightPlace)];
+            const int32_t weightIndex =
+                weightPlace < 0 ? -1 : v[static_cast<size_t>(group + weightPlace)];
             // Indices that name no joint or no weight drop their pair.
             if ((joint != -1 && (joint < 0 || joint >= jointCount)) || weightIndex < 0 ||
                 weightIndex >= weights->count)
