@@ -1,8 +1,8 @@
 // COLLADA documents: any bytes are loaded through the COLLADA container from a memory file, as
 // the asset manager loads a model file; every model built is then posed by every animation of
 // the file, skinned and drawn on the fake graphics device, and every mesh is drawn alone.
-// Seeds: the hand-written documents under seeds/ and the figure's twin written at build time
-// (tools/k3d_fixtures).
+// Seeds: the hand-written documents under seeds/, the files of common 3D tools the tests read
+// and the figure's twin written at build time (tools/k3d_fixtures).
 
 #include "FuzzInput.h"
 
@@ -12,6 +12,9 @@
 #include "core/model3d/T3dAnimationInstance.h"
 #include "core/model3d/TMesh.h"
 #include "core/model3d/TModel.h"
+#include "core/model3d/TSkeleton.h"
+#include "core/model3d/TSkinMesh.h"
+#include "core/model3d/TSkinnedModel.h"
 #include "core/model3d/collada/TDaeFile.h"
 #include "core/platform/DxDevice.h"
 #include "core/platform/TClock.h"
@@ -20,6 +23,7 @@
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"
 #include "os/gfx/fake/GfxFakeSystem.h"
+#include "os/window/PlatDisplay.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +43,9 @@ bool StartFakeRenderer()
 {
     static const bool started = []
     {
+        // The device's window needs a desktop; without one the models are posed but not drawn.
+        if (!PlatHasDesktop())
+            return false;
         auto world = std::make_shared<GfxFakeWorld>();
         world->description = GfxFakeDescription::Standard();
         GfxFakeWorld::Install(world);
@@ -74,8 +81,23 @@ bool StartFakeRenderer()
     return started;
 }
 
+// What drawing a model does before it draws: its skeleton posed and its skins skinned.
+void PoseAndSkin(TModel& model, TModel::TAnimationList& animations)
+{
+    auto* skinned = dynamic_cast<TSkinnedModel*>(&model);
+    const std::shared_ptr<TSkeleton> skeleton = skinned ? skinned->GetSkeleton() : nullptr;
+    if (!skeleton)
+        return;
+    skeleton->ApplyAnimations(animations);
+    skeleton->UpdateWorldMatrices();
+    for (TModel::TModelMeshData& entry : model.GetMeshDataList())
+        if (auto* skin = dynamic_cast<TSkinMesh*>(entry.mesh.get()))
+            skin->ApplySkeleton(skeleton);
+}
+
 // Every model posed at a time inside and one past the end of its animations, then drawn;
-// every mesh drawn alone with no effect.
+// every mesh drawn alone with no effect. Without a device the models are only posed and
+// skinned.
 void DrawEverything(TDaeFile& file, bool draw)
 {
     auto clock = TClock::Create();
@@ -93,6 +115,8 @@ void DrawEverything(TDaeFile& file, bool draw)
         for (const std::shared_ptr<TModel>& model : file.GetModels())
             if (draw)
                 model->Draw(model->GetMeshDataList(), animations, TMat4());
+            else
+                PoseAndSkin(*model, animations);
     }
     if (draw)
     {
