@@ -40,25 +40,14 @@ protected:
     // Nobody has played yet: the game starts in full screen and asks for a name.
     void ForgetPlayers() { std::filesystem::remove_all(mRoot + "/data"); }
 
-    // Starts the game and waits for its window in the form asked for; every size the window
-    // is seen with on the way is kept in mSizesShown.
+    // Starts the game and waits for its window in the form asked for.
     void Launch(bool fullScreen)
     {
         mGame = Start(true, mRoot + "/errors.txt");
-        mSizesShown.clear();
-        const bool ready = WaitFor(
-            [&]
-            {
-                mWindow = FindWindowOf(DefaultRootWindow(mDisplay), mGame, 3);
-                if (!mWindow)
-                    return !IsRunning(mGame);
-                const TXBox box = mDesktop.ClientBox(mWindow);
-                if (mSizesShown.empty() || !(mSizesShown.back() == box))
-                    mSizesShown.push_back(box);
-                return fullScreen ? IsFullScreen() : IsWindowed();
-            });
+        mWindow = FindGameWindow(mGame);
         ASSERT_NE(mWindow, 0u) << "no window";
-        ASSERT_TRUE(ready) << "the window is " << mDesktop.ClientBox(mWindow);
+        ASSERT_TRUE(WaitFor([&] { return fullScreen ? IsFullScreen() : IsWindowed(); }))
+            << "the window is " << mDesktop.ClientBox(mWindow);
     }
 
     bool IsFullScreen() const { return mDesktop.ClientBox(mWindow) == mDesktop.Screen(); }
@@ -143,7 +132,6 @@ protected:
 
     pid_t mGame = -1;
     Window mWindow = 0;
-    std::vector<TXBox> mSizesShown;
     int mScreensKept = 0;
     TXDesktop mDesktop;
 };

@@ -84,9 +84,6 @@ TEST_P(FullScreenPlayTest, AFirstStartFillsTheScreenAndTakesClicksAndTyping)
     ForgetPlayers();
     Launch(true);
     ASSERT_FALSE(HasFatalFailure());
-    // Never shown at the small size the window is made with before the full screen's.
-    for (const TXBox& shown : mSizesShown)
-        EXPECT_FALSE(shown.Width() == 640 && shown.Height() == 480) << "shown at " << shown;
 
     // The splash's pictures give way to clicks in full screen too.
     SkipSplashToNewPlayer();

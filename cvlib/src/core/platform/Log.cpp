@@ -1,5 +1,6 @@
 #include "core/platform/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -165,7 +166,8 @@ int32_t GetMemoryInUse()
 }
 int32_t GetMemoryPeak()
 {
-    return ClampedBytes(StatusKilobytes("VmHWM"));
+    // The kernel refreshes the high-water mark lazily: it may trail the current figure.
+    return ClampedBytes(std::max(StatusKilobytes("VmHWM"), StatusKilobytes("VmRSS")));
 }
 
 } // namespace TS50
