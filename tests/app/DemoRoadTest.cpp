@@ -7,6 +7,8 @@
 
 #include "DesktopGame.h"
 
+#include <chrono>
+
 namespace
 {
 
@@ -46,6 +48,26 @@ protected:
         PointAt(kRestX, kRestY);
         return WaitForColour(spot.x, spot.y, spot.colour, false);
     }
+    // A close-up opened by a click; the level ignores clicks while an item flies to its place
+    // (longer on a loaded machine), so, as a player would, the click is repeated when nothing
+    // opens.
+    void Open(const TSpot& opener, const TSpot& inside)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            ClickAt(opener.x, opener.y);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (std::chrono::steady_clock::now() < until)
+            {
+                if (NearColour(ColourAt(inside.x, inside.y), inside.colour))
+                    return;
+                TXDesktop::Pause(50);
+            }
+        }
+        ADD_FAILURE() << "no close-up opens at (" << opener.x << ", " << opener.y << "); the screen "
+                      << "is kept as " << KeepScreen("closeup");
+    }
+
     // An item clicked goes; the player watches it fly to its place before clicking on (the
     // level takes no clicks while an item is on its way).
     void Collect(const TSpot& item)
@@ -95,8 +117,8 @@ protected:
     // screen tells of it (OK closes that) and the hall is back.
     void EmptyDrawer()
     {
-        ClickAt(kDrawer.x, kDrawer.y);
-        ASSERT_TRUE(Shows(kKey));
+        Open(kDrawer, kKey);
+        ASSERT_FALSE(HasFatalFailure());
         Collect(kKey);
         Collect(kRing);
         ASSERT_TRUE(Shows(kKeyOnItsScreen));
@@ -107,8 +129,8 @@ protected:
     // The key picked from the strip's first slot in the door's close-up and used on the door.
     void UseKeyOnDoor()
     {
-        ClickAt(kHallDoor.x, kHallDoor.y);
-        ASSERT_TRUE(Shows(kLockedDoor));
+        Open(kHallDoor, kLockedDoor);
+        ASSERT_FALSE(HasFatalFailure());
         ClickAt(kFirstStripSlotX, kStripY);
         TXDesktop::Pause(300);
         PointAt(kLockedDoor.x, kLockedDoor.y);
