@@ -235,7 +235,10 @@ std::vector<CoordsEntry> ParseCoordsFile(kxIFile& file)
     std::vector<char> bytes;
     if (!ReadWholeFile(file, kCoordsFile, bytes))
         return {};
-    return ParseCoordsBytes(bytes.data(), bytes.size(), &std::cout);
+    std::vector<CoordsEntry> entries = ParseCoordsBytes(bytes.data(), bytes.size(), nullptr);
+    for (const CoordsEntry& entry : entries)
+        DebugLog(TString(entry.name.c_str()));
+    return entries;
 }
 
 void StripMaskSuffix(TString& name)

@@ -55,7 +55,7 @@ void LoadScene(const std::string& scenePath, kxCEntityManager* manager, bool res
 std::string SplitFolderFor(const std::string& scenePath);
 
 // The entries of a "coords.txt" in file order, up to its "END" entry, the end of the file or a
-// field the end of the file cuts off. Each entry's name is echoed to standard output.
+// field the end of the file cuts off. Each entry's name is written to the log.
 std::vector<CoordsEntry> ParseCoordsFile(kxIFile& file);
 // The same over bytes already in memory, echoing the names to echo when it is given.
 std::vector<CoordsEntry> ParseCoordsBytes(const char* bytes, size_t size, std::ostream* echo);

@@ -27,9 +27,9 @@
 #include "game/entities/kxCTutorialComponent.h"
 #include "game/entities/kxCWebPageComponent.h"
 
+#include "core/platform/Log.h"
 #include "game/framework/TextHelpers.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace TS50
@@ -80,7 +80,7 @@ void kxCHOGComponentFactory::RegisterComponents()
     for (const SClassRow& row : kClassRows)
     {
         Register(HashString(row.name), row.create);
-        std::fprintf(stderr, "registering : %s\n", row.name);
+        DebugLog(TString::Format("registering : %s", row.name));
     }
 }
 

@@ -18,8 +18,8 @@ public:
         CreateFunction create;
     };
 
-    // Registers the table's classes in its order, each with a "registering : " line on
-    // standard error.
+    // Registers the table's classes in its order, each with a "registering : " line in the
+    // log.
     void RegisterComponents() override;
 
     // The game's component classes in registration order.

@@ -1,8 +1,8 @@
 #include "game/entities/kxCHOGMenuFactory.h"
 
+#include "core/platform/Log.h"
 #include "game/framework/TextHelpers.h"
 
-#include <cstdio>
 #include <iterator>
 
 namespace TS50
@@ -63,7 +63,7 @@ void kxCHOGMenuFactory::RegisterMenu(const std::string& name, CreateFunction cre
     if (!create)
         return;
     mCreators.emplace(HashString(name), create);
-    std::fprintf(stderr, "Registering menu: %s\n", name.c_str());
+    DebugLog(TString::Format("Registering menu: %s", name.c_str()));
 }
 
 kxIHOGMenu* kxCHOGMenuFactory::CreateMenu(unsigned typeId)

@@ -25,7 +25,7 @@ public:
     kxCHOGMenuFactory& operator=(const kxCHOGMenuFactory&) = delete;
 
     // Registers the framework's menu classes in their fixed order (those whose creator was
-    // handed over), each with a "Registering menu: " line on standard error. A game's own
+    // handed over), each with a "Registering menu: " line in the log. A game's own
     // factory runs this first and then registers its own screens.
     virtual void RegisterMenus();
 

@@ -1,5 +1,8 @@
 #include "game/framework/GameCallbacks.h"
 
+#include "game/framework/kxCDataFile.h"
+#include "game/framework/kxCProfileManager.h"
+#include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIGameLoop.h"
 #include "game/framework/kxUpdateTimerCV.h"
 
@@ -51,6 +54,24 @@ bool GameEvent(const TPlatformEvent* event)
     return true;
 }
 
+namespace
+{
+
+// Alt+Enter is the player's choice of display as much as the Options' tick: the tick, the next
+// start and a new player's first start follow it.
+void RememberDisplayChoice(bool fullScreen)
+{
+    gFullScreen = fullScreen;
+    kxCUserSettings* player = gProfileManager ? gProfileManager->GetCurrentPlayer() : nullptr;
+    kxCDataFile* file = player ? player->GetDataFile() : nullptr;
+    if (!file)
+        return;
+    file->SetInt("fullScr", fullScreen ? 1 : 0);
+    gProfileManager->Save(false);
+}
+
+} // namespace
+
 void HandlePlatformEvent(const TPlatformEvent* event)
 {
     if (!event || !gGameLoop)
@@ -71,6 +92,9 @@ void HandlePlatformEvent(const TPlatformEvent* event)
         break;
     case kPlatformEventMouseLeave:
         gGameLoop->OnMouseLeave();
+        break;
+    case kPlatformEventFullscreen:
+        RememberDisplayChoice(event->code != 0);
         break;
     case kPlatformEventKeyDown:
         // The engine's special keys have negative codes; their low byte is what the game

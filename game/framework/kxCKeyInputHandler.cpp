@@ -33,29 +33,47 @@ void kxCKeyInputHandler::RemoveListener(kxIKeyListener* listener)
     mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), listener), mListeners.end());
 }
 
-void kxCKeyInputHandler::Update()
+void kxCKeyInputHandler::SetPendingKeyCode(unsigned char keyCode)
 {
-    if (!IsScreenFading())
-    {
-        const bool charConsumed = OfferNewestFirst(true);
-        if (!charConsumed)
-            OfferNewestFirst(false);
-    }
-    mPendingChar = 0;
-    mPendingKeyCode = 0;
+    if (!mPending.empty() && mPending.back().keyCode == 0)
+        mPending.back().keyCode = keyCode;
+    else if (mPending.size() < kMaxPending)
+        mPending.push_back(SKeystroke{keyCode, 0});
 }
 
-// A listener may close windows (and so remove listeners) while it answers, or clear what is
-// pending: the walk goes over a copy of the list, skips listeners that have gone meanwhile and
-// stops once nothing is pending.
-bool kxCKeyInputHandler::OfferNewestFirst(bool character)
+void kxCKeyInputHandler::SetPendingChar(signed char character)
 {
+    if (!mPending.empty() && mPending.back().character == 0)
+        mPending.back().character = character;
+    else if (mPending.size() < kMaxPending)
+        mPending.push_back(SKeystroke{0, character});
+}
+
+void kxCKeyInputHandler::Update()
+{
+    // Taken out first: what arrives while a listener answers waits for the next step.
+    std::vector<SKeystroke> pending;
+    pending.swap(mPending);
+    if (IsScreenFading())
+        return;
+    for (const SKeystroke& keystroke : pending)
+    {
+        const bool charConsumed = OfferNewestFirst(keystroke, true);
+        if (!charConsumed)
+            OfferNewestFirst(keystroke, false);
+    }
+}
+
+// A listener may close windows (and so remove listeners) while it answers: the walk goes over a
+// copy of the list and skips listeners that have gone meanwhile.
+bool kxCKeyInputHandler::OfferNewestFirst(const SKeystroke& keystroke, bool character)
+{
+    const int pending = character ? keystroke.character : keystroke.keyCode;
+    if (pending == 0)
+        return false;
     const std::vector<kxIKeyListener*> listeners = mListeners;
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
     {
-        const int pending = character ? mPendingChar : mPendingKeyCode;
-        if (pending == 0)
-            return false;
         if (std::find(mListeners.begin(), mListeners.end(), *it) == mListeners.end())
             continue;
         if (character ? (*it)->OnChar(pending) : (*it)->OnKeyDown(pending))

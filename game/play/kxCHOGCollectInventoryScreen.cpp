@@ -3,6 +3,8 @@
 #include "game/entities/kxCInventoryComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/framework/kxCFileCV.h"
+#include "game/framework/kxCGame.h"
+#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCPanel.h"
 #include "game/framework/kxCTextBox.h"
 #include "game/play/MenuControls.h"
@@ -36,6 +38,10 @@ void kxCHOGCollectInventoryScreen::ShowItem(kxIEntity* entity)
 void kxCHOGCollectInventoryScreen::fncDoneAction::Run()
 {
     CloseWindowNamed(kWindowName);
+    // The screen showed the system arrow over the level; back in the level the game's own
+    // cursor takes over again, as after the pause menu.
+    if (gGame && gGame->GetLevelWindow() && !kxCPlatformCV::Instance()->IsTouchInput())
+        gGame->SetSystemCursor(false);
 }
 
 } // namespace TS50

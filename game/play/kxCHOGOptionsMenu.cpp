@@ -1,5 +1,7 @@
 #include "game/play/kxCHOGOptionsMenu.h"
 
+#include "core/platform/Log.h"
+
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCCheckBox.h"
 #include "game/framework/kxCDataFile.h"
@@ -11,7 +13,6 @@
 #include "game/framework/kxIAudioManager.h"
 #include "game/play/MenuControls.h"
 
-#include <cstdio>
 
 namespace TS50
 {
@@ -145,7 +146,7 @@ void fncOptionsLanguageSelectAction::Run()
 
 void fncOptionsDoNothingAction::Run()
 {
-    std::fputs("Menu item does nothing.\n", stdout);
+    DebugLog("Menu item does nothing.");
 }
 
 } // namespace TS50

@@ -3,26 +3,12 @@
 // is the test's and the window gets a real frame.
 
 #include "GameProgram.h"
-
-#include <poll.h>
-
-#include <X11/extensions/XTest.h>
-#include <X11/keysym.h>
+#include "XDesktop.h"
 
 namespace
 {
 
-struct Box
-{
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool operator==(const Box&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Box& box)
-{
-    return out << "(" << box.left << "," << box.top << ")-(" << box.right << "," << box.bottom
-               << ")";
-}
+using Box = TXBox;
 
 bool Inside(const Box& inner, const Box& outer)
 {
@@ -30,20 +16,7 @@ bool Inside(const Box& inner, const Box& outer)
            inner.bottom <= outer.bottom;
 }
 
-struct Screen
-{
-    int width, height;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out)
-{
-    *out << screen.width << "x" << screen.height;
-}
-
-std::string ScreenName(const testing::TestParamInfo<Screen>& info)
-{
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
+using Screen = TScreenSize;
 
 class WindowPlacementTest : public GameProgramTest, public testing::WithParamInterface<Screen>
 {
@@ -58,49 +31,9 @@ protected:
     // A virtual X server of the given size, and a window manager on it.
     void StartDesktop(const Screen& screen)
     {
-        mScreen = Box{0, 0, screen.width, screen.height};
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        std::string size =
-            std::to_string(screen.width) + "x" + std::to_string(screen.height) + "x24";
-        pid_t server = StartChild({"/usr/bin/Xvfb", "-displayfd", std::to_string(pipeFds[1]),
-                                   "-screen", "0", size, "-nolisten", "tcp"},
-                                  {});
-        close(pipeFds[1]);
-        ASSERT_GT(server, 0);
-        mRunning.push_back(server);
-        std::string number;
-        pollfd ready{pipeFds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&ready, 1, int(std::chrono::milliseconds(kPatience).count())) == 1 &&
-               read(pipeFds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(pipeFds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        OpenDisplay(":" + number);
-        ASSERT_FALSE(HasFatalFailure());
-
-        std::filesystem::create_directories(mRoot + "/wm");
-        pid_t manager = StartChild({"/usr/bin/openbox", "--sm-disable"},
-                                   {"DISPLAY=" + mDisplayName, "XDG_CONFIG_HOME=" + mRoot + "/wm",
-                                    "XDG_CACHE_HOME=" + mRoot + "/wm", "HOME=" + mRoot + "/wm"});
-        ASSERT_GT(manager, 0);
-        mRunning.push_back(manager);
-        Atom check = XInternAtom(mDisplay, "_NET_SUPPORTING_WM_CHECK", False);
-        ASSERT_TRUE(WaitFor(
-            [&]
-            {
-                Atom type;
-                int format;
-                unsigned long items = 0, after;
-                unsigned char* data = nullptr;
-                XGetWindowProperty(mDisplay, DefaultRootWindow(mDisplay), check, 0, 1, False,
-                                   XA_WINDOW, &type, &format, &items, &after, &data);
-                if (data)
-                    XFree(data);
-                return items == 1 || !IsRunning(manager);
-            }));
-        ASSERT_TRUE(IsRunning(manager)) << "the window manager did not start";
+        ASSERT_TRUE(mDesktop.Start(screen.width, screen.height, mRoot + "/wm"));
+        mScreen = mDesktop.Screen();
+        OpenDisplay(mDesktop.Name());
     }
 
     // The window with its frame: the window manager's frame is the ancestor that is a child
@@ -127,17 +60,7 @@ protected:
                    a.y + a.height + 2 * a.border_width};
     }
 
-    Box ClientBox(Window client)
-    {
-        XWindowAttributes a;
-        int x = 0, y = 0;
-        Window child = 0;
-        if (!XGetWindowAttributes(mDisplay, client, &a) ||
-            !XTranslateCoordinates(mDisplay, client, DefaultRootWindow(mDisplay), 0, 0, &x, &y,
-                                   &child))
-            return Box{};
-        return Box{x, y, x + a.width, y + a.height};
-    }
+    Box ClientBox(Window client) { return mDesktop.ClientBox(client); }
 
     bool IsFullScreen(Window client) { return ClientBox(client) == mScreen; }
 
@@ -184,28 +107,15 @@ protected:
     // Alt+Enter typed on the keyboard, into the game window once it has the focus.
     void PressAltEnter(Window client)
     {
-        Window focus = 0;
-        int revert = 0;
-        EXPECT_TRUE(WaitFor(
-            [&]
-            {
-                XGetInputFocus(mDisplay, &focus, &revert);
-                return focus == client;
-            }))
-            << "the game window did not get the focus";
-        KeyCode alt = XKeysymToKeycode(mDisplay, XK_Alt_L);
-        KeyCode enter = XKeysymToKeycode(mDisplay, XK_Return);
-        XTestFakeKeyEvent(mDisplay, alt, True, CurrentTime);
-        XTestFakeKeyEvent(mDisplay, enter, True, CurrentTime);
-        XTestFakeKeyEvent(mDisplay, enter, False, CurrentTime);
-        XTestFakeKeyEvent(mDisplay, alt, False, CurrentTime);
-        XSync(mDisplay, False);
+        EXPECT_TRUE(mDesktop.WaitForFocus(client)) << "the game window did not get the focus";
+        mDesktop.Tap(XK_Return, XK_Alt_L);
     }
 
     // Whether the game's window fits this screen beside the frame (otherwise it starts in
     // full screen and stays there).
     bool FitsWindowed() const { return mScreen.right > 1100 && mScreen.bottom > 850; }
 
+    TXDesktop mDesktop;
     Box mScreen;
 };
 
@@ -232,7 +142,7 @@ TEST_P(WindowPlacementTest, TheWindowLiesOnTheScreenAfterStartAndAfterAFullScree
 
 INSTANTIATE_TEST_SUITE_P(Screens, WindowPlacementTest,
                          testing::Values(Screen{1280, 1024}, Screen{1920, 1080}, Screen{1024, 768}),
-                         ScreenName);
+                         ScreenSizeName);
 
 class FirstStartTest : public WindowPlacementTest
 {
@@ -249,7 +159,7 @@ TEST_P(FirstStartTest, AFirstStartFillsTheScreen)
     EXPECT_EQ(started, mScreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FirstStartTest, testing::Values(Screen{1920, 1080}), ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartTest, testing::Values(Screen{1920, 1080}), ScreenSizeName);
 
 class MovedWindowTest : public WindowPlacementTest
 {
@@ -275,6 +185,6 @@ TEST_P(MovedWindowTest, AWindowThePlayerMovedKeepsItsPlace)
     BoxBackAt(client, moved, [&] { return IsWindowed(client); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MovedWindowTest, testing::Values(Screen{1280, 1024}), ScreenName);
+INSTANTIATE_TEST_SUITE_P(Screens, MovedWindowTest, testing::Values(Screen{1280, 1024}), ScreenSizeName);
 
 } // namespace

@@ -2,9 +2,12 @@
 
 #include "DiskFaults.h"
 
+#include "core/files/SystemCursorImage.h"
+#include "core/files/ImageFiles.h"
 #include "core/files/TFile.h"
 #include "core/files/TMemoryFile.h"
 #include "core/platform/Settings.h"
+#include "core/platform/SystemCursorPicture.h"
 
 #include <vector>
 
@@ -275,6 +278,38 @@ TEST_F(FileSystemTest, HandleFunctionsOnOpenAndClosedFiles)
     EXPECT_EQ(closed.GetSize(), 0);
     EXPECT_TRUE(closed.IsEof());
     EXPECT_EQ(closed.GetBuffer(), nullptr);
+}
+
+} // namespace
+} // namespace TS50
+
+namespace TS50
+{
+namespace
+{
+
+// The platform's cursor picture resolves once the file system starts, decodes as an arrow whose tip is its hot spot (1, 1), and gives way to a
+// game's own file of that name.
+TEST_F(FileSystemTest, TheBuiltInCursorPictureResolvesUnlessTheGameShipsOne)
+{
+    SetFileSystemStartHook(RegisterSystemCursorImage);
+    InitFileSystem();
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    uint32_t background = 0;
+    bool alpha = false;
+    ASSERT_TRUE(LoadPngImage(kSystemCursorFileName, &pixels, &width, &height, &background, &alpha));
+    EXPECT_TRUE(alpha);
+    ASSERT_GT(width, 2);
+    EXPECT_EQ(pixels[0] >> 24, 0u) << "transparent round the tip";
+    EXPECT_EQ(pixels[size_t(width) + 1] >> 24, 0xFFu) << "the tip";
+    FreePngImage(pixels);
+
+    Write("assets/__SystemCursor__.png", "own");
+    ClearFileIndex();
+    InitFileSystem();
+    EXPECT_EQ(ReadVirtual(kSystemCursorFileName), "own");
+    SetFileSystemStartHook(nullptr);
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace TS50
 {
 namespace
@@ -57,6 +60,22 @@ TEST(FrameStatisticsTest, OverlayText)
     SetSetting("cheatmode", "0");
     EXPECT_EQ(std::string(stats.FormatOverlay().CStr()).rfind("Tessaline Version 5.0.8.0 <br>", 0),
               0u);
+
+    // The time shown is the mean of the frames the rate came from, whatever the last one took.
+    stats.fps = 25.0f;
+    stats.frameMs = 3;
+    EXPECT_NE(std::string(stats.FormatOverlay().CStr()).find("25.0 FPS<tab pos='75'>40ms"),
+              std::string::npos);
+
+    // The memory figures are the process's own, and it holds some.
+    const std::string shown = stats.FormatOverlay().CStr();
+    const size_t mem = shown.find("Mem: ");
+    ASSERT_NE(mem, std::string::npos);
+    EXPECT_GT(std::atoi(shown.c_str() + mem + 5), 0) << shown;
+    const size_t maxMem = shown.find("MaxMem: ");
+    ASSERT_NE(maxMem, std::string::npos);
+    // Read a moment apart, the two may differ by what was allocated in between.
+    EXPECT_GT(std::atoi(shown.c_str() + maxMem + 8), 0) << shown;
 
     EXPECT_FALSE(stats.Toggle()); // now on
     EXPECT_TRUE(stats.Toggle());

@@ -356,14 +356,14 @@ TEST_F(TexturePixels, AnimatedTextureDrawsItsCurrentFrameAtItsRegistrationPoint)
     struct Case
     {
         int32_t frame;
-        float x, y;        // the draw position; the registration point is the offset from it
+        float x, y;        // the draw position, where the frame's registration point lands
         int left, top;     // where the frame's top-left lands
         int sx, sy, w, h;  // the frame in the image
         uint32_t alpha255; // the frame's opacity
     };
-    const Case cases[] = {{0, 9, 18, 10, 20, 0, 0, 2, 4, 255},
+    const Case cases[] = {{0, 11, 22, 10, 20, 0, 0, 2, 4, 255},
                           {1, 30, 20, 30, 20, 2, 0, 2, 4, 128},
-                          {2, 37, 19, 40, 20, 4, 1, 2, 3, 255}};
+                          {2, 43, 21, 40, 20, 4, 1, 2, 3, 255}};
     std::vector<uint32_t> got = Render([&] {
         for (const Case& c : cases)
         {

@@ -1,6 +1,7 @@
 // Shared by the movie tests: the generated movie fixtures, the colours they show, and the log.
 #pragma once
 
+#include "LogCapture.h"
 #include "MovieFixtures.h"
 
 #include "core/platform/Log.h"
@@ -64,32 +65,7 @@ inline testing::AssertionResult ShowsFixtureFrame(const uint32_t* pixels, int pi
     return testing::AssertionSuccess();
 }
 
-// Sends the engine's log to a folder of the test's own; LogText reads it back.
-class MovieLog
-{
-public:
-    MovieLog()
-    {
-        mFolder = std::string(CV_TEST_BINARY_DIR) + "/movielog-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(mFolder);
-        TS50::SetLogDirectory(mFolder.c_str());
-    }
-    ~MovieLog()
-    {
-        TS50::SetLogDirectory(nullptr);
-        std::filesystem::remove_all(mFolder);
-    }
-    std::string Text() const
-    {
-        std::ifstream in(TS50::GetLogPath().CStr());
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::string mFolder;
-};
+// The engine's log in a folder of the test's own.
+using MovieLog = TLogCapture;
 
 } // namespace movietest

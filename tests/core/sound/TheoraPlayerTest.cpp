@@ -232,10 +232,12 @@ TEST(TheoraPlayerTest, ReadsAPictureSmallerThanTheFrameAtItsOffset)
     ASSERT_EQ(playback.pictures.size(), size_t(moviefixtures::kColourFrames));
     for (int k = 0; k < moviefixtures::kColourFrames; ++k)
         EXPECT_TRUE(ShowsFixtureFrame(playback.pictures[k].data(), 40, 40, 30, k));
-    EXPECT_NE(log.Text().find("Ogg logical stream 7e57c0de is Theora 48x48 30.00 fps video\n"
-                              "Encoded frame content is 40x30 with 8x10 offset\n"),
+    EXPECT_NE(log.Texts().find("Ogg logical stream 7e57c0de is Theora 48x48 30.00 fps video\n"
+                               "Encoded frame content is 40x30 with 8x10 offset\n"),
               std::string::npos)
         << log.Text();
+    // Each line carries its own time stamp.
+    EXPECT_EQ(log.Text().find("\nEncoded frame content"), std::string::npos) << log.Text();
 }
 
 TEST(TheoraPlayerTest, ATruncatedFileEndsAfterTheFramesItHolds)

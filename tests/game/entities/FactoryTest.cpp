@@ -2,6 +2,7 @@
 // registration of component and menu classes.
 
 #include "EntitiesTestSupport.h"
+#include "LogCapture.h"
 
 #include "game/entities/kxCHOGEntity.h"
 #include "game/entities/kxCHOGMenuFactory.h"
@@ -100,12 +101,15 @@ TEST_F(EntityFactory, KindsGetTheirComponents)
     EXPECT_EQ(mEntities.FindKind("BONUS"), nullptr);
 }
 
-TEST(ComponentFactory, RegistersTheTableInOrderOnStandardError)
+// A player who starts the game from a terminal sees none of it: the lines go to the log.
+TEST(ComponentFactory, RegistersTheTableInOrderIntoTheLog)
 {
     kxCHOGComponentFactory factory;
+    TLogCapture log;
     testing::internal::CaptureStderr();
     factory.RegisterComponents();
-    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const std::string lines = log.Texts();
 
     size_t count = 0;
     const kxCHOGComponentFactory::SClassRow* rows = kxCHOGComponentFactory::GetClassTable(count);
@@ -134,9 +138,11 @@ TEST(MenuFactory, RegistersTheFrameworkMenusInOrderAndCreatesThem)
 {
     ProvideFrameworkMenus();
     kxCHOGMenuFactory factory;
+    TLogCapture log;
     testing::internal::CaptureStderr();
     factory.RegisterMenus();
-    const std::string lines = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const std::string lines = log.Texts();
 
     size_t count = 0;
     const char* const* names = kxCHOGMenuFactory::GetFrameworkMenuNames(count);

@@ -1,6 +1,7 @@
 // The scene loader: the split index "coords.txt", the names and image paths of split images,
 // the split folder a language picks, the layered file's layers and the scenes they open.
 
+#include "LogCapture.h"
 #include "EntitiesTestSupport.h"
 
 #include "core/files/ImageFiles.h"
@@ -298,11 +299,15 @@ TEST_F(SceneLoading, ASplitFolderMakesOneEntityPerEntryAndCountsScenesAtBackgrou
     WriteImage("levels/hall/split/sub&REQ-lamp.png", 2, 2, 0xFFF0F000u);
     Index();
     std::unique_ptr<kxCEntityManager> manager = NewManager();
+    // The picture names go to the log, not to a player's terminal.
+    TLogCapture log;
     testing::internal::CaptureStdout();
     LoadScene("levels/hall/hall.psd", manager.get(), false);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Background.png\nINV-key-m1.png\nCMN-REQ-gem.png\nBackground-m1.png\n"
-              "sub&REQ-lamp.png\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(log.Texts().find("Background.png\nINV-key-m1.png\nCMN-REQ-gem.png\n"
+                               "Background-m1.png\nsub&REQ-lamp.png\n"),
+              std::string::npos)
+        << log.Texts();
     const std::vector<Placed> expected = {
         {0, "Background", 512, 384}, {0, "INV-key", 420, 380}, {0, "CMN-REQ-gem", 100, 120},
         {1, "Background", 512, 384}, {1, "sub/REQ-lamp", 300, 200}};

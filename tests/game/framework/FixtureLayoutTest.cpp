@@ -159,10 +159,14 @@ protected:
         ASSERT_TRUE(PlatSetCursorPos(DxGetHwnd(), to.x, to.y));
         Send(WM_MOUSEMOVE, 0);
     }
+    // A mouse message carries the pointer's position, as the window layer's do.
     void Send(uint32_t message, WPARAM wParam)
     {
         bool handled = false;
-        mPlatform->HandleWindowMessage(DxGetHwnd(), message, wParam, 0, &handled);
+        PlatPoint at{0, 0};
+        PlatGetCursorPos(DxGetHwnd(), &at);
+        mPlatform->HandleWindowMessage(DxGetHwnd(), message, wParam, PlatMakeLParam(at.x, at.y),
+                                       &handled);
     }
     void Type(char c)
     {

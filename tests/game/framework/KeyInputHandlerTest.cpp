@@ -4,6 +4,7 @@
 
 #include "game/framework/kxIKeyListener.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,32 @@ TEST_F(KeyInput, NewestFirstAndACharacterSuppressesTheKey)
     gKeyInputHandler->SetPendingKeyCode('5');
     gKeyInputHandler->Update();
     EXPECT_EQ(Heard(), "chars:c37 keys:c37 chars:k53 keys:k53");
+}
+
+// Several keystrokes before one game step (fast typing, a slow frame) all arrive, in order,
+// each key with its own character.
+TEST_F(KeyInput, EveryKeystrokeOfAStepArrivesInOrder)
+{
+    Listener keys("keys", false, true);
+    Listener field("field", true, false);
+    for (char c : std::string("Abcdefgh"))
+    {
+        gKeyInputHandler->SetPendingKeyCode(static_cast<unsigned char>(std::toupper(c)));
+        gKeyInputHandler->SetPendingChar(static_cast<signed char>(c));
+    }
+    gKeyInputHandler->SetPendingKeyCode(13); // a key without a character goes to the keys
+    gKeyInputHandler->Update();
+    EXPECT_EQ(Heard(), "field:c65 field:c98 field:c99 field:c100 field:c101 field:c102 field:c103 "
+                       "field:c104 field:k13 keys:k13");
+    gKeyInputHandler->Update();
+    EXPECT_EQ(Heard(), "");
+
+    // A burst beyond the bound keeps its first keystrokes.
+    for (size_t i = 0; i < kxCKeyInputHandler::kMaxPending + 10; ++i)
+        gKeyInputHandler->SetPendingChar('x');
+    gKeyInputHandler->Update();
+    EXPECT_EQ(gHeard.size(), kxCKeyInputHandler::kMaxPending);
+    gHeard.clear();
 }
 
 TEST_F(KeyInput, NothingIsDeliveredWhileTheScreenFades)

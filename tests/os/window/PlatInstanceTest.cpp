@@ -135,3 +135,22 @@ TEST_F(PlatInstanceTest, LockFreesWhenTheHolderIsKilled)
     ASSERT_EQ(PlatAcquireInstance(lock, cls, &instance), PlatInstanceResult::kFirst);
     PlatReleaseInstance(instance);
 }
+
+// A runtime folder named but missing (a session's folder gone) still gives a lock: the copies
+// meet in the user's fallback folder, and the second one is refused.
+TEST_F(PlatInstanceTest, AMissingRuntimeFolderFallsBackToTheUsersFolder)
+{
+    const std::string missing =
+        std::filesystem::temp_directory_path().string() + "/cv-missing-" + std::to_string(getpid());
+    setenv("XDG_RUNTIME_DIR", missing.c_str(), 1);
+    EXPECT_NE(PlatRuntimeFolder(), missing);
+    EXPECT_TRUE(std::filesystem::is_directory(PlatRuntimeFolder()));
+
+    const std::string lock = UniqueName("fallback");
+    const std::string cls = lock + "_WNDCLASS";
+    PlatInstance instance = nullptr;
+    ASSERT_EQ(PlatAcquireInstance(lock, cls, &instance), PlatInstanceResult::kFirst);
+    EXPECT_EQ(ExitCodeOf(Spawn({CV_TEST_HELPER, "try", lock, cls})), 3);
+    PlatReleaseInstance(instance);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}

@@ -1,6 +1,7 @@
 #include "core/files/FileServices.h"
 
 #include "core/files/FileSystem.h"
+#include "core/files/SystemCursorImage.h"
 #include "core/files/TAssetManager.h"
 #include "core/files/TFile.h"
 #include "core/files/TLoader.h"
@@ -19,6 +20,8 @@ void RegisterFileServices()
     files.setDataFolders = SetDataFolders;
     files.setQuillmarkSwitch = SetQuillmarkSwitch;
     files.initFileSystem = InitFileSystem;
+    // The platform's cursor picture must resolve before the first device asks for it.
+    SetFileSystemStartHook(RegisterSystemCursorImage);
     files.fileFindNext = FileFindNext;
     files.clearFileIndex = ClearFileIndex;
     files.readFile = FileReadWhole;

@@ -1,6 +1,9 @@
 #include "core/platform/Log.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -127,13 +130,44 @@ void AddLogSecret(const TString& secret)
     gSecrets.emplace_back(secret.CStr());
 }
 
+namespace
+{
+
+int32_t ClampedBytes(unsigned long long bytes)
+{
+    return bytes > 0x7FFFFFFFull ? 0x7FFFFFFF : static_cast<int32_t>(bytes);
+}
+
+// A "<field>: <n> kB" line of /proc/self/status, in bytes; 0 when it cannot be read.
+unsigned long long StatusKilobytes(const char* field)
+{
+    FILE* status = std::fopen("/proc/self/status", "re");
+    if (!status)
+        return 0;
+    char line[256];
+    unsigned long long kilobytes = 0;
+    const size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':')
+        {
+            kilobytes = std::strtoull(line + length + 1, nullptr, 10);
+            break;
+        }
+    std::fclose(status);
+    return kilobytes * 1024;
+}
+
+} // namespace
+
+// Allocations are not counted one by one: the process's resident memory stands for them.
 int32_t GetMemoryInUse()
 {
-    return 0;
+    return ClampedBytes(StatusKilobytes("VmRSS"));
 }
 int32_t GetMemoryPeak()
 {
-    return 0;
+    // The kernel refreshes the high-water mark lazily: it may trail the current figure.
+    return ClampedBytes(std::max(StatusKilobytes("VmHWM"), StatusKilobytes("VmRSS")));
 }
 
 } // namespace TS50

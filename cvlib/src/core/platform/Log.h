@@ -31,7 +31,8 @@ void DebugLog(const TString& text);
 // A text that must never reach the log file (a key): every occurrence in a line is masked.
 void AddLogSecret(const TString& secret);
 
-// Counters shown by the renderer's statistics overlay; allocations are not tracked, so both are 0.
+// Bytes of memory the process holds now and at most so far (its resident set), shown by the
+// renderer's statistics overlay.
 int32_t GetMemoryInUse();
 int32_t GetMemoryPeak();
 

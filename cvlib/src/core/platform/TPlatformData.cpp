@@ -8,6 +8,7 @@
 #include "core/platform/Log.h"
 #include "core/platform/SettingKeys.h"
 #include "core/platform/Settings.h"
+#include "core/platform/SystemCursorPicture.h"
 #include "core/platform/TClock.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
@@ -324,8 +325,11 @@ void TPlatformData::CreateDisplay(int width, int height, bool fullscreen, bool k
 
     render.invalidateRenderState();
     render.resetViewport(width, height);
-    mBackBufferWidth = DxGetWindowWidth();
-    mBackBufferHeight = DxGetWindowHeight();
+    // The back buffer the device was made with: in full screen the window covers the whole
+    // desktop while the back buffer keeps the mode's size and is scaled into it.
+    const GfxPresentParameters made = DxGetPresentParameters();
+    mBackBufferWidth = made.backBufferWidth ? int(made.backBufferWidth) : DxGetWindowWidth();
+    mBackBufferHeight = made.backBufferHeight ? int(made.backBufferHeight) : DxGetWindowHeight();
     PlatSetTimer(DxGetHwnd(), 0, 250);
 }
 
@@ -349,7 +353,7 @@ void TPlatformData::SetCursorImage(const std::shared_ptr<TTexture>& imageIn, int
     if (!image)
     {
         if (!mBuiltInCursor)
-            mBuiltInCursor = render.getTexture("__systemcursor__.png?alpha");
+            mBuiltInCursor = render.getTexture(TString(kSystemCursorFileName) + "?alpha");
         image = mBuiltInCursor;
         hotX = 1;
         hotY = 1;

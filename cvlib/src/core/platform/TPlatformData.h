@@ -129,6 +129,8 @@ public:
     // and a false answer ends the game.
     void PostEvent(int type, int code, int modifiers, const int* point, bool queue);
     void PostKeyEvent(int virtualKey, bool down, int modifiers, bool queue);
+    // A mouse event at the position its message carries (dispatched at once).
+    void PostAt(LPARAM lParam, int type, int code, int modifiers);
     void DispatchQueuedEvents();
     size_t QueuedEventCount() const { return mEvents.size(); }
     void SetActive(bool active);

@@ -31,6 +31,17 @@ int KeyModifiers(LPARAM lParam)
     return modifiers;
 }
 
+// Where a mouse message happened, in game pixels: its own position, not the pointer's position
+// when the message is handled, which a fast hand has already moved on from (a click's release
+// followed at once by a move must still land on what was clicked).
+void MessagePoint(const TPlatformData& data, LPARAM lParam, int point[2])
+{
+    int offsetX = 0, offsetY = 0;
+    data.GetScreenOffset(&offsetX, &offsetY);
+    point[0] = PlatGetXLParam(lParam) - offsetX;
+    point[1] = PlatGetYLParam(lParam) - offsetY;
+}
+
 // Shift 1 and Ctrl 2 from a mouse message's key flags.
 int MouseModifiers(WPARAM wParam)
 {
@@ -154,6 +165,13 @@ LRESULT TPlatformData::OnMessage(PlatWindow window, uint32_t message, WPARAM wPa
     return self ? self->HandleWindowMessage(window, message, wParam, lParam, handled) : 0;
 }
 
+void TPlatformData::PostAt(LPARAM lParam, int type, int code, int modifiers)
+{
+    int point[2];
+    MessagePoint(*this, lParam, point);
+    PostEvent(type, code, modifiers, point, false);
+}
+
 LRESULT TPlatformData::HandleWindowMessage(PlatWindow window, uint32_t message, WPARAM wParam,
                                            LPARAM lParam, bool* handled)
 {
@@ -272,7 +290,7 @@ LRESULT TPlatformData::HandleWindowMessage(PlatWindow window, uint32_t message, 
         // The window has no system menu whose size and maximise items would need greying.
         return 0;
     case WM_MOUSEMOVE:
-        PostEvent(kPlatformEventMouseMove, 0, MouseModifiers(wParam), nullptr, false);
+        PostAt(lParam, kPlatformEventMouseMove, 0, MouseModifiers(wParam));
         if (!mHoverTracking)
             mHoverTracking = PlatTrackMouseEvent(window, TME_HOVER, HOVER_DEFAULT);
         if (!mLeaveTracking)
@@ -283,42 +301,38 @@ LRESULT TPlatformData::HandleWindowMessage(PlatWindow window, uint32_t message, 
         if (MouseInputBlocked())
             return 0;
         FocusAndCapture(window);
-        PostEvent(kPlatformEventMouseDown, 0, MouseModifiers(wParam), nullptr, false);
+        PostAt(lParam, kPlatformEventMouseDown, 0, MouseModifiers(wParam));
         return 0;
     case WM_LBUTTONUP:
         if (MouseInputBlocked())
             return 0;
         PlatReleaseCapture();
-        PostEvent(kPlatformEventMouseUp, 0, MouseModifiers(wParam), nullptr, false);
+        PostAt(lParam, kPlatformEventMouseUp, 0, MouseModifiers(wParam));
         return 0;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONDBLCLK:
         if (MouseInputBlocked())
             return 0;
         FocusAndCapture(window);
-        PostEvent(kPlatformEventOtherButton, kButtonRightDown, MouseModifiers(wParam), nullptr,
-                  false);
+        PostAt(lParam, kPlatformEventOtherButton, kButtonRightDown, MouseModifiers(wParam));
         return 0;
     case WM_RBUTTONUP:
         if (MouseInputBlocked())
             return 0;
         PlatReleaseCapture();
-        PostEvent(kPlatformEventOtherButton, kButtonRightUp, MouseModifiers(wParam), nullptr,
-                  false);
+        PostAt(lParam, kPlatformEventOtherButton, kButtonRightUp, MouseModifiers(wParam));
         return 0;
     case WM_MBUTTONDOWN:
         if (MouseInputBlocked())
             return 0;
         FocusAndCapture(window);
-        PostEvent(kPlatformEventOtherButton, kButtonMiddleDown, MouseModifiers(wParam), nullptr,
-                  false);
+        PostAt(lParam, kPlatformEventOtherButton, kButtonMiddleDown, MouseModifiers(wParam));
         return 0;
     case WM_MBUTTONUP:
         if (MouseInputBlocked())
             return 0;
         PlatReleaseCapture();
-        PostEvent(kPlatformEventOtherButton, kButtonMiddleUp, MouseModifiers(wParam), nullptr,
-                  false);
+        PostAt(lParam, kPlatformEventOtherButton, kButtonMiddleUp, MouseModifiers(wParam));
         return 0;
     case WM_MOUSEWHEEL:
         if (MouseInputBlocked())

@@ -49,8 +49,11 @@ void TFrameStatistics::Record(uint32_t now, uint32_t thrashBytes)
 TString TFrameStatistics::FormatOverlay() const
 {
     const int sprites = GetSetting("current_sprite_count", "0").ToInt();
+    // The frame time shown is the mean over the frames the rate was measured on, so the two
+    // agree; the last frame alone jitters around it. Until the first rate, the last frame.
+    const int shownMs = fps > 0.0f ? int(1000.0f / fps + 0.5f) : int(frameMs);
     return TString::Format(kOverlayTemplate, 5, 0, 8, 0,
-                           GetSettingBool("cheatmode") ? "CHEAT" : "", double(fps), int(frameMs),
+                           GetSettingBool("cheatmode") ? "CHEAT" : "", double(fps), shownMs,
                            sprites, int(GetMemoryInUse() / 1024), int(avgThrash / 1024),
                            int(GetMemoryPeak() / 1024), int(maxThrash >> 10));
 }

@@ -261,8 +261,10 @@ void TAnimatedTexture::Draw(const TDrawSpec& spec)
     TDrawSpec local = spec;
     if (!(local.flags & kDrawUseOrigin))
     {
+        // The registration point is the frame's pixel that lands on the draw position (a
+        // cursor's hot spot, an effect's centre): the quad's corner lies that far up and left.
         local.flags |= kDrawUseOrigin;
-        local.origin = TVec2(float(info.regx), float(info.regy));
+        local.origin = TVec2(-float(info.regx), -float(info.regy));
     }
     if (info.transform[0] != TAnimationFrame::kNoTransform)
     {

@@ -187,11 +187,13 @@ float TTheoraPlayer::Open(TString path)
     }
     s.decoderReady = true;
     const float fps = float(mFormat.fpsNumerator) / float(mFormat.fpsDenominator);
-    DebugLog(TString::Format("Ogg logical stream %lx is Theora %dx%d %.02f fps video\n"
-                             "Encoded frame content is %dx%d with %dx%d offset\n",
+    // Two log lines, so that each carries its own time stamp.
+    DebugLog(TString::Format("Ogg logical stream %lx is Theora %dx%d %.02f fps video",
                              static_cast<unsigned long>(s.stream.serialno), mFormat.frameWidth,
-                             mFormat.frameHeight, double(fps), mFormat.picture.width,
-                             mFormat.picture.height, mFormat.picture.x, mFormat.picture.y));
+                             mFormat.frameHeight, double(fps)));
+    DebugLog(TString::Format("Encoded frame content is %dx%d with %dx%d offset",
+                             mFormat.picture.width, mFormat.picture.height, mFormat.picture.x,
+                             mFormat.picture.y));
     FeedPages();
     return fps;
 }

@@ -98,7 +98,8 @@ TRect& TAnimatedSprite::GetBounds(TRect& out, const TDrawSpec& parent, int depth
             int32_t x = 0, y = 0;
             mTexture->GetFrameRegistration(mFrame, &x, &y);
             mLocal.flags |= kDrawUseOrigin;
-            mLocal.origin = TVec2{static_cast<float>(x), static_cast<float>(y)};
+            // The registration point lands on the sprite's position (see TAnimatedTexture).
+            mLocal.origin = TVec2{-static_cast<float>(x), -static_cast<float>(y)};
             setOrigin = true;
         }
     }

@@ -615,6 +615,11 @@ void TranslateWindowEvent(const SDL_WindowEvent& ev)
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     {
+        if (window->clipToClient)
+        {
+            const SDL_Rect whole{0, 0, ev.data1, ev.data2};
+            SDL_SetWindowMouseRect(window->sdl, &whole);
+        }
         const bool maximized = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
         PlatQueueMessage(window, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                          PlatMakeLParam(ev.data1, ev.data2));
@@ -813,21 +818,36 @@ PlatWindow PlatGetCapture()
 
 bool PlatClipCursor(PlatWindow window, const PlatRect* clientRect)
 {
-    SDL_Window* sdl = nullptr;
+    std::vector<PlatWindowData*> windows;
     {
         auto lock = PlatRegistryLock();
-        if (!PlatIsLiveLocked(window))
+        if (!window)
+        {
+            for (PlatWindowData* w : PlatLiveWindowsLocked())
+                if (!w->destroying)
+                    windows.push_back(w);
+        }
+        else if (PlatIsLiveLocked(window))
+            windows.push_back(window);
+        else
             return false;
-        sdl = window->sdl;
     }
-    if (!clientRect)
+    if (!window || !clientRect)
     {
-        SDL_SetWindowMouseRect(sdl, nullptr);
+        for (PlatWindowData* w : windows)
+        {
+            w->clipToClient = false;
+            SDL_SetWindowMouseRect(w->sdl, nullptr);
+        }
         return true;
     }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window->sdl, &w, &h);
+    window->clipToClient = clientRect->left == 0 && clientRect->top == 0 &&
+                           clientRect->Width() == w && clientRect->Height() == h;
     const SDL_Rect rect{clientRect->left, clientRect->top, clientRect->Width(),
                         clientRect->Height()};
-    return SDL_SetWindowMouseRect(sdl, &rect) == 0;
+    return SDL_SetWindowMouseRect(window->sdl, &rect) == 0;
 }
 
 bool PlatTrackMouseEvent(PlatWindow window, unsigned flags, unsigned hoverMs)

@@ -19,7 +19,9 @@ PlatWindow PlatSetCapture(PlatWindow window);
 PlatWindow PlatReleaseCapture();
 PlatWindow PlatGetCapture();
 
-// Confines the pointer to a client rectangle of the window; a null rectangle frees it.
+// Confines the pointer to a client rectangle of the window; a null rectangle frees it, and a
+// null window frees it wherever it is confined. A rectangle that is the whole client area
+// follows the window's size from then on.
 bool PlatClipCursor(PlatWindow window, const PlatRect* clientRect);
 
 // Arms WM_MOUSEHOVER (TME_HOVER: the pointer rests for hoverMs within a 4x4 pixel square;

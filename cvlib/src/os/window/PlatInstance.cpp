@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -163,11 +164,28 @@ void AskHolderToRaise(const std::string& socketPath)
 }
 } // namespace
 
+namespace
+{
+// A folder of this user's that exists: where a lock and a socket can be made.
+bool IsOwnFolder(const std::string& path)
+{
+    struct stat info{};
+    return !path.empty() && path[0] == '/' && stat(path.c_str(), &info) == 0 &&
+           S_ISDIR(info.st_mode) && info.st_uid == getuid() && access(path.c_str(), W_OK | X_OK) == 0;
+}
+} // namespace
+
 std::string PlatRuntimeFolder()
 {
+    // A runtime folder named but not (or no longer) there, as after the session that made it
+    // ended, must not cost the single-instance lock: the system's own folder of the user
+    // stands in, then the shared temporary folder (the names there carry the user's id).
     const char* dir = std::getenv("XDG_RUNTIME_DIR");
-    if (dir && dir[0] == '/')
+    if (dir && IsOwnFolder(dir))
         return dir;
+    const std::string perUser = "/run/user/" + std::to_string(getuid());
+    if (IsOwnFolder(perUser))
+        return perUser;
     return "/tmp";
 }
 

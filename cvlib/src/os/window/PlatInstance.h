@@ -21,5 +21,6 @@ PlatInstanceResult PlatAcquireInstance(const std::string& lockName, const std::s
                                        PlatInstance* instance);
 // Stops listening and frees the lock.
 void PlatReleaseInstance(PlatInstance instance);
-// $XDG_RUNTIME_DIR when it is an absolute path, else /tmp.
+// $XDG_RUNTIME_DIR when it names a folder of this user, else /run/user/<uid> when that is
+// one, else /tmp.
 std::string PlatRuntimeFolder();

@@ -61,6 +61,9 @@ struct PlatWindowData
     // whenever its size changes. framePlaced is where the layer last put its frame's corner.
     bool autoPlaced = false;
     PlatPoint framePlaced;
+    // Main thread only: the pointer is confined to the whole client area, whatever size it
+    // takes (a full-screen window reaches the display's size only after the switch).
+    bool clipToClient = false;
 };
 
 // The registry of live windows; one lock guards it and the fields marked above.

@@ -2,6 +2,7 @@
 // with its points and the transfer into the score, the congratulation pictures in turn and the
 // end screen's way to the high scores.
 #include "GameSpecificTestSupport.h"
+#include "LogCapture.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/fncButtonAction.h"
@@ -212,9 +213,9 @@ TEST_F(LevelResultScreensTest, TheEndScreensPauseButtonAsksForTheHighScores)
 TEST(GameSpecificMenuFactoryTest, TheGamesScreensFollowTheFrameworksMenus)
 {
     CGameSpecificHOGMenuFactory menus;
-    testing::internal::CaptureStderr();
+    TLogCapture log;
     menus.RegisterMenus();
-    const std::string lines = testing::internal::GetCapturedStderr();
+    const std::string lines = log.Texts();
     const std::string own = "Registering menu: CSecondryGUI\nRegistering menu: CWellDoneScreen\n"
                             "Registering menu: CEndScreenGUI\nRegistering menu: CCongratsScreen\n";
     ASSERT_GE(lines.size(), own.size());

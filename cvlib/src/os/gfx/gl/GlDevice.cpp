@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace TS50
 {
@@ -677,10 +678,16 @@ GfxResult GlDevice::SetCursorProperties(uint32_t hotX, uint32_t hotY, const GfxI
         image.height > 256 || image.pitch < image.width * 4 || hotX >= image.width ||
         hotY >= image.height)
         return GFX_ERR_INVALIDCALL;
-    // ARGB8888 packed pixels are B, G, R, A in memory on this platform.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(image.pixels), int(image.width), int(image.height), 32,
-        int(image.pitch), SDL_PIXELFORMAT_ARGB8888);
+    // The cursor is made from tightly packed rows: SDL copies height x pitch bytes into a
+    // picture of width x height pixels, so a padded row (a texture wider than its picture)
+    // would overrun it. ARGB8888 packed pixels are B, G, R, A in memory on this platform.
+    const size_t rowBytes = size_t(image.width) * 4;
+    std::vector<uint8_t> tight(rowBytes * image.height);
+    for (uint32_t y = 0; y < image.height; ++y)
+        std::memcpy(tight.data() + y * rowBytes, image.pixels + size_t(y) * image.pitch, rowBytes);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(tight.data(), int(image.width), int(image.height), 32,
+                                           int(rowBytes), SDL_PIXELFORMAT_ARGB8888);
     if (!surface)
         return GFX_E_OUTOFMEMORY;
     SDL_Cursor* made = SDL_CreateColorCursor(surface, int(hotX), int(hotY));

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace TS50
 {
@@ -30,6 +31,13 @@ bool IsTextureFormat(GfxFormat f)
 {
     return f == GfxFormat::A8R8G8B8 || f == GfxFormat::X8R8G8B8;
 }
+
+// The sizes full screen offers by scaling besides the display's own modes.
+constexpr std::pair<int, int> kScaledModeSizes[] = {
+    {640, 480},   {800, 600},   {1024, 768},  {1152, 864},  {1280, 720},  {1280, 800},
+    {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},  {1600, 900},  {1600, 1200},
+    {1680, 1050}, {1920, 1080}, {1920, 1200}, {2560, 1440}, {2560, 1600}, {3840, 2160},
+};
 
 GfxFormat DesktopFormat(const SDL_DisplayMode& mode)
 {
@@ -90,18 +98,30 @@ std::vector<GfxDisplayMode> GlSystem::Modes(uint32_t adapter, GfxFormat format) 
         !IsAdapterFormat(adapter, format))
         return modes;
     // Full screen keeps the desktop's mode and scales the back buffer, so each size the
-    // display offers is there in every adapter format.
+    // display offers is there in every adapter format; and so are the usual sizes up to the
+    // desktop's, which a display that offers only its own size (a virtual one, a panel's
+    // driver) would otherwise leave out: a game asking for one of those sizes gets a back
+    // buffer of it, scaled to fill the screen, not a desktop-sized one it draws in a corner of.
     int count = SDL_GetNumDisplayModes(int(adapter));
+    SDL_DisplayMode desktop{};
+    const bool haveDesktop = SDL_GetDesktopDisplayMode(int(adapter), &desktop) == 0;
+    const auto add = [&](GfxDisplayMode mode)
+    {
+        if (std::find(modes.begin(), modes.end(), mode) == modes.end())
+            modes.push_back(mode);
+    };
     for (int i = 0; i < count; ++i)
     {
         SDL_DisplayMode m;
         if (SDL_GetDisplayMode(int(adapter), i, &m) != 0 || m.w <= 0 || m.h <= 0)
             continue;
-        GfxDisplayMode mode{uint32_t(m.w), uint32_t(m.h), uint32_t(std::max(m.refresh_rate, 0)),
-                            format};
-        if (std::find(modes.begin(), modes.end(), mode) == modes.end())
-            modes.push_back(mode);
+        add({uint32_t(m.w), uint32_t(m.h), uint32_t(std::max(m.refresh_rate, 0)), format});
     }
+    if (!haveDesktop)
+        return modes;
+    for (const auto& [w, h] : kScaledModeSizes)
+        if (w <= desktop.w && h <= desktop.h)
+            add({uint32_t(w), uint32_t(h), uint32_t(std::max(desktop.refresh_rate, 0)), format});
     return modes;
 }
 

@@ -1,0 +1,167 @@
+// Input and the window as a player meets them, on screens of two sizes under a window manager,
+// with real pointer and key events: the first start fills the screen (the picture scaled with
+// kept aspect, black bars only on the spare sides), the splash gives way to clicks, clicks land
+// where they are aimed and fast typing loses no letter; a window chosen with Alt+Enter stays
+// chosen; the cursor's hot spot is the point clicked, and the pointer reaches the whole picture.
+
+#include "DesktopGame.h"
+
+namespace
+{
+
+constexpr uint32_t kArrow = 0xF0F0F0; // the default cursor's face
+constexpr int kArrowBodyBelowTip = 20;
+constexpr uint32_t kLamp = 0xF2D27A;
+constexpr uint32_t kSign = 0xC8B890; // the hall's sign at (512, 110)
+
+class FullScreenPlayTest : public DesktopGameTest
+{
+protected:
+    // The splash's first picture is up: something lit in the picture.
+    void WaitForSplash()
+    {
+        ASSERT_TRUE(WaitFor([&] { return mDesktop.GrabScreen().Lit(View().Picture()) > 1000; }))
+            << KeepScreen("splash");
+    }
+
+    // Two clicks take the splash's two pictures away; a first start then asks for a name.
+    void SkipSplashToNewPlayer()
+    {
+        WaitForSplash();
+        ClickAt(100, 700);
+        TXDesktop::Pause(400);
+        ClickAt(100, 700);
+        ASSERT_TRUE(WaitForColour(512, 384, kNewPlayerDialog));
+    }
+
+    // The name typed into the new-player dialog and OK pressed (the layout's places).
+    void MakePlayer(const std::string& name, int gapMs)
+    {
+        ClickAt(512, 334);
+        mDesktop.Type(name, gapMs);
+        TXDesktop::Pause(300);
+        ClickAt(402, 484);
+    }
+
+    // Points at a game point and checks where the default arrow is drawn: its tip, the hot
+    // spot, on the point. The tip itself is a blend of a pixel or two, so the arrow is found by
+    // its body: the middle of its lit pixels lies straight below the tip, kArrowBodyBelowTip
+    // picture pixels down (the picture's triangle).
+    void CheckArrowTipAt(int gameX, int gameY)
+    {
+        PointAt(gameX, gameY);
+        const TGameView view = View();
+        const int x = view.ScreenX(gameX), y = view.ScreenY(gameY);
+        double middleX = 0, middleY = 0;
+        const bool seen = WaitFor(
+            [&]
+            {
+                const int r = int(40 * view.scale);
+                const TXPicture part = mDesktop.Grab(TXBox{x - r, y - r, x + r, y + r});
+                int count = 0;
+                middleX = middleY = 0;
+                for (int py = part.box.top; py < part.box.bottom; ++py)
+                    for (int px = part.box.left; px < part.box.right; ++px)
+                        if (NearColour(part.At(px, py), kArrow, 20))
+                            middleX += px, middleY += py, ++count;
+                if (count < 20)
+                    return false;
+                middleX /= count;
+                middleY /= count;
+                return std::abs(middleX - x) <= 2 * view.scale + 1 &&
+                       std::abs(middleY - y - kArrowBodyBelowTip * view.scale) <= 3 * view.scale;
+            });
+        EXPECT_TRUE(seen) << "pointer at (" << x << ", " << y << "), the arrow's body centred at ("
+                          << middleX << ", " << middleY << "); the screen is kept as "
+                          << KeepScreen("cursor");
+    }
+};
+
+// A first start fills the screen; the splash gives way to clicks; a name typed fast arrives
+// whole and OK (a click in full screen) makes the player.
+TEST_P(FullScreenPlayTest, AFirstStartFillsTheScreenAndTakesClicksAndTyping)
+{
+    ForgetPlayers();
+    Launch(true);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The splash's pictures give way to clicks in full screen too.
+    SkipSplashToNewPlayer();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The picture is as large as the screen allows with its aspect kept; the bars on the
+    // spare sides are black, the picture is lit to its edges.
+    const TXBox screen = mDesktop.Screen();
+    const TXBox picture = View().Picture();
+    const double scale = std::min(screen.Width() / 1024.0, screen.Height() / 768.0);
+    EXPECT_NEAR(picture.Width(), 1024 * scale, 1);
+    EXPECT_NEAR(picture.Height(), 768 * scale, 1);
+    const TXPicture shown = mDesktop.GrabScreen();
+    const TXBox bars[] = {{0, 0, screen.right, picture.top},
+                          {0, picture.bottom, screen.right, screen.bottom},
+                          {0, 0, picture.left, screen.bottom},
+                          {picture.right, 0, screen.right, screen.bottom}};
+    for (const TXBox& bar : bars)
+        EXPECT_EQ(shown.Lit(bar), 0) << "bar " << bar;
+    const TXBox edges[] = {{picture.left, picture.top, picture.right, picture.top + 3},
+                           {picture.left, picture.bottom - 3, picture.right, picture.bottom},
+                           {picture.left, picture.top, picture.left + 3, picture.bottom},
+                           {picture.right - 3, picture.top, picture.right, picture.bottom}};
+    for (const TXBox& edge : edges)
+        EXPECT_GT(shown.Lit(edge), edge.Width() * edge.Height() * 9 / 10) << "edge " << edge;
+
+    // Keys 15 ms apart, several within one frame of the game.
+    MakePlayer("Abcdefgh", 15);
+    EXPECT_TRUE(WaitFor([&] { return SavedString("globalValues", "profile0") == "Abcdefgh"; }))
+        << "saved: " << SavedString("globalValues", "profile0");
+    EXPECT_TRUE(IsFullScreen());
+}
+
+// Alt+Enter to a window is the player's choice: a new player made in the window keeps it, and
+// the next start opens windowed. There the pointer reaches the whole picture and every cursor
+// is drawn with its hot spot on the point.
+TEST_P(FullScreenPlayTest, AWindowChosenStaysAndTheCursorsHotSpotIsTheClick)
+{
+    ForgetPlayers();
+    Launch(true);
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForSplash();
+    ASSERT_TRUE(mDesktop.WaitForFocus(mWindow));
+    mDesktop.Tap(XK_Return, XK_Alt_L);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowed(); }));
+    SkipSplashToNewPlayer();
+    ASSERT_FALSE(HasFatalFailure());
+    MakePlayer("Tester", 40);
+    ASSERT_TRUE(WaitFor([&] { return SavedString("globalValues", "profile0") == "Tester"; }));
+    // The new player's game starts in the window chosen.
+    TXDesktop::Pause(2000);
+    EXPECT_TRUE(IsWindowed()) << mDesktop.ClientBox(mWindow);
+    EXPECT_EQ(SavedInt(SavedString("globalValues", "profileFn0").c_str(), "fullScr"), 0);
+
+    kill(mGame, SIGKILL);
+    WaitForExit(mGame);
+    Launch(false);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // Into the level: the splash, then Continue on the main menu; the intro movie was seen.
+    WaitForSplash();
+    ClickAt(100, 700);
+    TXDesktop::Pause(400);
+    ClickAt(100, 700);
+    TXDesktop::Pause(1500);
+    ClickAt(512, 254);
+    TXDesktop::Pause(1500);
+    ClickAt(512, 60); // a movie still playing ends with a click on an empty spot
+    ASSERT_TRUE(WaitForColour(512, 110, kSign));
+
+    // The arrow follows the pointer right of the middle too, its tip on the point.
+    CheckArrowTipAt(960, 620);
+    CheckArrowTipAt(60, 150);
+    EXPECT_TRUE(NearColour(ColourAt(180, 420), kLamp));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FullScreenPlayTest,
+                         testing::Values(TScreenSize{1280, 1024}, TScreenSize{1920, 1080}),
+                         ScreenSizeName);
+
+} // namespace
