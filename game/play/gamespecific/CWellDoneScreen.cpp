@@ -9,7 +9,10 @@
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIWindowElement.h"
 #include "game/play/MenuControls.h"
+#include "game/play/gamespecific/CSecondryGUI.h"
 #include "game/play/gamespecific/PlayerValues.h"
+
+#include <algorithm>
 
 namespace TS50
 {
@@ -75,7 +78,9 @@ int CWellDoneScreen::ItemPoints()
             box->SetTextId("completed");
         return 1000;
     }
-    return 25 * (GetLevelCounter(5) + GetLevelCounter(6) + GetLevelCounter(7)) +
+    // Plain items were scored as they were found: they show here but are not counted in twice.
+    mAlreadyScored = CSecondryGUI::kRegularItemPoints * GetLevelCounter(CSecondryGUI::kItemsFound);
+    return mAlreadyScored + 25 * (GetLevelCounter(5) + GetLevelCounter(6) + GetLevelCounter(7)) +
            75 * GetLevelCounter(3) + 100 * GetLevelCounter(4);
 }
 
@@ -122,8 +127,10 @@ void CWellDoneScreen::ShowValues()
     SetValueText("wellDoneWindowTimeVal", mValues[kTimeBonus]);
     SetValueText("wellDoneWindowScoreVal", mValues[kTotal]);
     // While the secondary HUD is open its score box is the first "score" in the tree, so the
-    // strip's score counts up with the transfer.
+    // strip's score counts up with the transfer; the result's own box shows it too.
     SetValueText("score", StoredInt("score"));
+    if (auto* own = FindControl<kxCTextBox>(this, "score"))
+        own->SetText(TString::Format("%d", StoredInt("score")));
 }
 
 void CWellDoneScreen::SetValueText(const char* name, int value)
@@ -170,7 +177,9 @@ void CWellDoneScreen::TransferStep(int ms)
     if (step > mValues[kTotal])
         step = mValues[kTotal];
     mValues[kTotal] -= step;
-    AddToScore(step);
+    const int scoredBefore = std::min(step, mAlreadyScored);
+    mAlreadyScored -= scoredBefore;
+    AddToScore(step - scoredBefore);
     ShowValues();
 }
 
