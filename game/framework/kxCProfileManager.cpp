@@ -261,8 +261,7 @@ bool kxCProfileManager::NewProfile(TString name, bool casualMode)
     mGlobals->SetString(SlotKey("profile", slot), name);
     mGlobals->SetString(SlotKey("profileFn", slot), FindFreeFileName());
 
-    if (kxCDataFile* file = mPlayer->GetDataFile())
-        file->Save();
+    SaveOutgoingPlayer();
     mPlayer->DropDataFile();
     mPlayer->Load(GetProfileFileName(slot));
 
@@ -273,10 +272,17 @@ bool kxCProfileManager::NewProfile(TString name, bool casualMode)
     return true;
 }
 
+void kxCProfileManager::SaveOutgoingPlayer()
+{
+    // With the list, as one save: written alone the player's file would step outside the
+    // pairing that lets a cut-short save be told from a finished one.
+    if (kxCDataFile* file = mPlayer->GetDataFile())
+        CommitSave(*mGlobals, file);
+}
+
 void kxCProfileManager::SelectProfile(int slot, bool applyVolumes)
 {
-    if (kxCDataFile* file = mPlayer->GetDataFile())
-        file->Save();
+    SaveOutgoingPlayer();
     mPlayer->DropDataFile();
     mPlayer->Load(GetProfileFileName(slot));
     mGlobals->SetInt(kLastProfile, slot);
