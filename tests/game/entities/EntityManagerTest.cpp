@@ -256,6 +256,17 @@ TEST_F(Click, OfTwoOverlappingItemsTheLaterOneIsTaken)
               (Log{"tutorial REQ-cup", "select REQ-cup", "collect REQ-cup", "add item REQ-cup"}));
 }
 
+TEST_F(Click, TheClearCornersOfAnItemAreNotTheItem)
+{
+    // A round cup in a 40 x 40 picture: its corners are see-through.
+    kxIEntity* cup = Add(0, "REQ-cup", 200, 200);
+    Sprite(cup)->round = true;
+    EXPECT_EQ(ClickAt({182, 182}), (Log{"misclick", "wrong difference"}));
+    EXPECT_EQ(manager->FindEntityUnderPointer({217, 217}), nullptr);
+    EXPECT_EQ(ClickAt({200, 200}),
+              (Log{"tutorial REQ-cup", "select REQ-cup", "collect REQ-cup", "add item REQ-cup"}));
+}
+
 TEST_F(Click, ACollectedItemOnlyTellsTheTutorial)
 {
     kxIEntity* cup = Add(0, "REQ-cup", 200, 200);
