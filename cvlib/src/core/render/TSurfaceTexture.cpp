@@ -92,9 +92,15 @@ void TSurfaceTexture::Draw(const TDrawSpec& spec)
     const int previousBlend = effect->GetBlendMode();
     if (spec.blendMode != -1)
         effect->SetBlendMode(spec.blendMode);
+    // The effect's filter values: 0 point, 1 linear.
+    const int previousFilter = effect->GetFilter();
+    if (spec.textureFilter != -1)
+        effect->SetFilter(spec.textureFilter == TDrawSpec::kFilterSharp ? 0 : 1);
     renderer->DrawVertices(kPrimTriangleFan, TVertexSet(vertices, 4));
     if (spec.blendMode != -1)
         effect->SetBlendMode(previousBlend);
+    if (spec.textureFilter != -1)
+        effect->SetFilter(previousFilter);
 }
 
 TClassId TSurfaceTexture::ClassId()
