@@ -257,11 +257,12 @@ bool kxCProfileManager::NewProfile(TString name, bool casualMode)
         DebugLog(TString::Format("Refused the profile name \"%s\"", name.CStr()));
         return false;
     }
+    // Before the list names the new player: that save must not name a file not yet written.
+    SaveOutgoingPlayer();
     const int slot = GetProfileCount();
     mGlobals->SetString(SlotKey("profile", slot), name);
     mGlobals->SetString(SlotKey("profileFn", slot), FindFreeFileName());
 
-    SaveOutgoingPlayer();
     mPlayer->DropDataFile();
     mPlayer->Load(GetProfileFileName(slot));
 
@@ -275,8 +276,10 @@ bool kxCProfileManager::NewProfile(TString name, bool casualMode)
 void kxCProfileManager::SaveOutgoingPlayer()
 {
     // With the list, as one save: written alone the player's file would step outside the
-    // pairing that lets a cut-short save be told from a finished one.
-    if (kxCDataFile* file = mPlayer->GetDataFile())
+    // pairing that lets a cut-short save be told from a finished one. Nothing to write when the
+    // player has not changed since the last save.
+    kxCDataFile* file = mPlayer->GetDataFile();
+    if (file && file->IsDirty())
         CommitSave(*mGlobals, file);
 }
 

@@ -5,10 +5,13 @@
 
 #include "game/entities/kxCRotateComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
+#include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCTextBox.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxITextSprite.h"
+#include "core/files/TStringTable.h"
+#include "game/framework/kxCStringTableCV.h"
 #include "game/play/kxCGUI.h"
 #include "game/play/kxCHOGLevelController.h"
 
@@ -84,6 +87,16 @@ TEST_F(DemoGears, ClickingTheGearsHomeCompletesTheCloseUp)
 
 TEST_F(DemoGears, TheGearBoxSaysWhatToDoOffersSkipAndCanBeLeft)
 {
+    // The demo's own string table, for the instruction's words.
+    TStringTable table;
+    ASSERT_TRUE(table.Load("strings.xml"));
+    kxCStringTableCV strings(&table);
+    struct Installed
+    {
+        explicit Installed(kxIStringTable* table) { gStringTable = table; }
+        ~Installed() { gStringTable = nullptr; }
+    } installed(&strings);
+
     kxCHOGGameLevel* level = Open();
     kxCEntityManager* manager = level->GetEntityManager();
     ASSERT_NE(manager, nullptr);
