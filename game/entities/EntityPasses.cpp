@@ -254,6 +254,11 @@ void AddToHudList(kxIEntity* entity, kxIFindList* list, int act)
     if (!IsEntityInAct(entity, act) || !GetComponent(entity, listComponent) ||
         GetComponents<kxCCollectableComponent>(entity).empty())
         return;
+    // An item of every act was found before the first act could end: a later act's list
+    // starts with its own items, not with the earlier finds struck off.
+    kxCActTriggerComponent* trigger = nullptr;
+    if (act > 1 && AnyCollected(entity) && !GetComponent(entity, trigger))
+        return;
     listComponent->AddToFindList(list);
 }
 

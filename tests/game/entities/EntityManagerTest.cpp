@@ -5,6 +5,7 @@
 #include "EntityManagerTestSupport.h"
 
 #include "game/entities/CollectTrail.h"
+#include "game/entities/kxCActTriggerComponent.h"
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCHOGCore.h"
 #include "game/entities/kxCSubSceneComponent.h"
@@ -150,6 +151,28 @@ TEST_F(EntityManager, EnteringASceneListsItsItemsOnceAndItsInventoryItemsBehind)
     manager->EnterScene();
     EXPECT_EQ(hud.list.rows, (std::vector<std::string>{"cup", "lamp", "old key"}));
     manager.reset(); // before the HUD it was given
+}
+
+TEST_F(EntityManager, ALaterActListsItsOwnItemsNotTheFirstActsFinds)
+{
+    entitiestest::THUD hud;
+    MakeManager(2, &hud);
+    Add(0, "Background", 512, 384, 1024, 768);
+    kxIEntity* cup = Add(0, "REQ-cup", 100, 100);
+    kxIEntity* vase = Add(0, "REQ-ACT2-vase", 300, 300);
+    kxIEntity* book = Add(0, "REQ-ACT2-book", 400, 400);
+    for (kxIEntity* second : {vase, book})
+        static_cast<kxCActTriggerComponent*>(
+            second->AddComponent(kxCActTriggerComponent::StaticTypeId()))
+            ->actList = "2";
+    for (kxIEntity* found : {cup, book})
+        for (kxIComponent* component : GetComponents<kxCCollectableComponent>(found))
+            static_cast<kxCCollectableComponent*>(component)->collected = true;
+    manager->EnterScene();
+    // The cup, of every act, was found in the first; the book was found in this one.
+    EXPECT_EQ(hud.list.rows, (std::vector<std::string>{"vase", "book"}));
+    EXPECT_EQ(hud.list.found, std::vector<std::string>{"book"});
+    manager.reset();
 }
 
 TEST_F(EntityManager, ALevelWithoutScenesCompletesOnItsFirstFrame)
