@@ -196,7 +196,7 @@ void CSecondryGUI::OnItemCollected(kxIEntity* entity)
     }
     else
     {
-        mScore += kRegularItemPoints;
+        mScore = ClampPoints(int64_t(mScore) + kRegularItemPoints);
         AddToBoth(kItemsFound);
         // The strip comes down so the player sees the score grow.
         CallDown();
@@ -208,8 +208,9 @@ void CSecondryGUI::OnItemCollected(kxIEntity* entity)
 
 void CSecondryGUI::AddToBoth(int index)
 {
-    ++mTotalCounters[index]->count;
-    ++mLevelCounters[index]->count;
+    // Counts read back from the player's file may already stand at the top.
+    for (ItemCounter* counter : {mTotalCounters[index], mLevelCounters[index]})
+        counter->count = ClampPoints(int64_t(counter->count) + 1);
 }
 
 void CSecondryGUI::PlayTrickOrTreat(kxIEntity* entity)
