@@ -18,6 +18,7 @@
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxIFindList.h"
 #include "game/entities/kxIMouseOverComponent.h"
+#include "game/framework/TextHelpers.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxIAnimatingSprite.h"
 #include "game/framework/kxISprite.h"
@@ -105,6 +106,42 @@ void ShowEntityInScene(kxIEntity* entity, int act, kxCEntityManager* manager)
 void HideEntityFromScene(kxIEntity* entity)
 {
     ShowSceneComponents(entity, false);
+}
+
+TString MiniGameHelpLabel(const std::vector<kxIEntity*>& entities, int act)
+{
+    static const struct
+    {
+        const char* kind;
+        const char* label;
+    } kFamilies[] = {
+        {"ROT-", "help-rotate"},   {"PRS-", "help-pairs"},       {"JIG-", "help-jigsaw"},
+        {"FLP-", "help-flipsaw"},  {"JTD-", "help-jointhedots"}, {"DIF-", "help-differences"},
+    };
+    for (const kxIEntity* entity : entities)
+    {
+        const auto pieces = GetComponents<kxIBoomerangComponent>(entity);
+        if (pieces.empty() || !IsEntityInAct(entity, act) ||
+            static_cast<kxIBoomerangComponent*>(pieces.front())->IsSolved())
+            continue;
+        kxCAttributeComponent* attributes = nullptr;
+        const TString name =
+            GetComponent(entity, attributes) ? attributes->GetStringAttribute("name") : TString();
+        for (const auto& family : kFamilies)
+            if (FindSubstring(name, family.kind) == 0)
+                return family.label;
+    }
+    return TString();
+}
+
+void SolveMiniGamePieces(const std::vector<kxIEntity*>& entities)
+{
+    for (kxIEntity* entity : entities)
+    {
+        const auto pieces = GetComponents<kxIBoomerangComponent>(entity);
+        if (!pieces.empty())
+            static_cast<kxIBoomerangComponent*>(pieces.front())->Solve();
+    }
 }
 
 bool IsListedForAct(const kxIEntity* entity, int act)
@@ -216,6 +253,11 @@ void AddToHudList(kxIEntity* entity, kxIFindList* list, int act)
     kxCCollectionListComponent* listComponent = nullptr;
     if (!IsEntityInAct(entity, act) || !GetComponent(entity, listComponent) ||
         GetComponents<kxCCollectableComponent>(entity).empty())
+        return;
+    // An item of every act was found before the first act could end: a later act's list
+    // starts with its own items, not with the earlier finds struck off.
+    kxCActTriggerComponent* trigger = nullptr;
+    if (act > 1 && AnyCollected(entity) && !GetComponent(entity, trigger))
         return;
     listComponent->AddToFindList(list);
 }

@@ -4,6 +4,7 @@
 // shown when a scene is entered, which still stand between the player and the end of a scene,
 // which are active hotspots, and which go on the HUD's find list.
 
+#include "core/platform/TString.h"
 #include "game/framework/TVec2i.h"
 
 #include <vector>
@@ -27,6 +28,13 @@ void ShowSceneComponents(kxIEntity* entity, bool show);
 // components a sprite of 2 pixels or less across is left out (a placeholder).
 void ShowEntityInScene(kxIEntity* entity, int act, kxCEntityManager* manager);
 void HideEntityFromScene(kxIEntity* entity);
+
+// The string-table label of what to do in the scene's mini-game ("help-rotate" for rotate
+// pieces, and so on for each piece family), or empty when the scene has no unsolved piece in
+// act.
+TString MiniGameHelpLabel(const std::vector<kxIEntity*>& entities, int act);
+// Puts every piece of the entities into its solved place (a skipped mini-game).
+void SolveMiniGamePieces(const std::vector<kxIEntity*>& entities);
 
 // The entity is in act and on the find list.
 bool IsListedForAct(const kxIEntity* entity, int act);

@@ -249,6 +249,7 @@ void kxCEntityManager::EnterScene()
         mInventory->RefreshPanel();
         if (kxIFindList* list = GetListPanel())
             list->Refresh();
+        mHUD->ShowMiniGameHelp(MiniGameHelpLabel(scene->entities, mAct));
     }
     mLevelController->ResetSelections(scene);
     mInventory->RevealCompletedItems(mScenes, scene);
@@ -332,6 +333,18 @@ void kxCEntityManager::ApplyViewTransform()
                 animation->sprite->SetZoom(scale, offsetX, offsetY);
         }
     }
+}
+
+void kxCEntityManager::SkipSceneMiniGame()
+{
+    EntityScene* scene = GetCurrentScene();
+    if (!scene || MiniGameHelpLabel(scene->entities, mAct).IsEmpty())
+        return;
+    SolveMiniGamePieces(scene->entities);
+    ApplyViewTransform();
+    if (mHUD)
+        mHUD->ShowMiniGameHelp(TString());
+    CheckSceneComplete();
 }
 
 void kxCEntityManager::CheckSceneComplete()

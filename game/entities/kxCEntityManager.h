@@ -104,6 +104,9 @@ public:
     void ApplyViewTransform();
     bool IsSubSceneActive(const kxCSubSceneComponent* subScene);
     void CheckSceneComplete();
+    // The HUD's skip in a close-up that holds a mini-game: its pieces go home and the scene
+    // is done. Nothing in a scene without an unsolved piece.
+    void SkipSceneMiniGame();
     bool AreSubScenesFinished();
     bool IsSceneUnfinished(const EntityScene* scene) const;
     bool SceneHasWorkLeft(const EntityScene* scene);

@@ -27,7 +27,9 @@ void kxCParticleSpriteCV::Update(int)
 
 void kxCParticleSpriteCV::SetEmitterPosition(const TVec2i& position)
 {
-    mPosition = TVec3(float(position.x), float(position.y), 1.0f);
+    // The effect takes its emitter from where the sprite is drawn, so the sprite moves there;
+    // the locus is set too for particles spawned before the next draw.
+    SetPosition(position);
     if (mSprite)
         mSprite->GetLocus().value = TVec2(float(position.x), float(position.y));
 }

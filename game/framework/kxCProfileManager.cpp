@@ -257,12 +257,12 @@ bool kxCProfileManager::NewProfile(TString name, bool casualMode)
         DebugLog(TString::Format("Refused the profile name \"%s\"", name.CStr()));
         return false;
     }
+    // Before the list names the new player: that save must not name a file not yet written.
+    SaveOutgoingPlayer();
     const int slot = GetProfileCount();
     mGlobals->SetString(SlotKey("profile", slot), name);
     mGlobals->SetString(SlotKey("profileFn", slot), FindFreeFileName());
 
-    if (kxCDataFile* file = mPlayer->GetDataFile())
-        file->Save();
     mPlayer->DropDataFile();
     mPlayer->Load(GetProfileFileName(slot));
 
@@ -273,10 +273,19 @@ bool kxCProfileManager::NewProfile(TString name, bool casualMode)
     return true;
 }
 
+void kxCProfileManager::SaveOutgoingPlayer()
+{
+    // With the list, as one save: written alone the player's file would step outside the
+    // pairing that lets a cut-short save be told from a finished one. Nothing to write when the
+    // player has not changed since the last save.
+    kxCDataFile* file = mPlayer->GetDataFile();
+    if (file && file->IsDirty())
+        CommitSave(*mGlobals, file);
+}
+
 void kxCProfileManager::SelectProfile(int slot, bool applyVolumes)
 {
-    if (kxCDataFile* file = mPlayer->GetDataFile())
-        file->Save();
+    SaveOutgoingPlayer();
     mPlayer->DropDataFile();
     mPlayer->Load(GetProfileFileName(slot));
     mGlobals->SetInt(kLastProfile, slot);

@@ -97,6 +97,8 @@ private:
     // The list and the current player's file as one save; once the list is saved, the removed
     // player's file goes.
     void SaveFiles();
+    // The player being left, saved at once together with the list.
+    void SaveOutgoingPlayer();
     // The slots' file names are all player file names.
     bool HasValidFileNames() const;
     // Queues the message of that label, once.

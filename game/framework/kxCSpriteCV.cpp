@@ -28,6 +28,9 @@ kxCSpriteCV::~kxCSpriteCV()
 void kxCSpriteCV::Rebuild()
 {
     spritewrap::Rebuild(mSprite.get(), mPosition, mRotation, mScaleX, mScaleY);
+    // A sprite made anew keeps the filter chosen for the wrapper.
+    if (mSprite)
+        mSprite->mLocal.textureFilter = mFilter;
 }
 
 void kxCSpriteCV::ShowTexture()
@@ -110,7 +113,9 @@ void kxCSpriteCV::AddToScene()
 
 void kxCSpriteCV::SetFiltered(bool filtered)
 {
-    mFilter = filtered ? 0 : 2;
+    mFilter = filtered ? TDrawSpec::kFilterSmooth : TDrawSpec::kFilterSharp;
+    if (mSprite)
+        mSprite->mLocal.textureFilter = mFilter;
 }
 
 void kxCSpriteCV::SetSourceRect(int x, int y, int w, int h)

@@ -78,7 +78,10 @@ void kxCUserSettings::ResetProgress()
     if (!mDataFile)
         return;
     ClearProgress();
+    // A level's state is kept under the level's file name: scripted levels end in ".lua", the
+    // text levels in ".txt". Both go, or a new game would reopen the old one half played.
     mDataFile->EraseAllContaining(".lua");
+    mDataFile->EraseAllContaining(".txt");
 }
 
 void kxCUserSettings::ClearProgress()

@@ -24,6 +24,9 @@ int ReadTextFormatting(const TString& value)
 
 TString GetLabelText(const TString& label)
 {
+    // No label is no text: a box the layout leaves empty is filled in later, if at all.
+    if (label.IsEmpty())
+        return TString();
     return gStringTable ? gStringTable->GetString(label) : GetMissingStringMarker();
 }
 

@@ -1,6 +1,8 @@
 #include "game/play/kxCGUI.h"
 
+#include "game/framework/kxCButton.h"
 #include "game/framework/kxCPlatformCV.h"
+#include "game/framework/kxCTextBox.h"
 #include "game/framework/kxCWindow.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxISprite.h"
@@ -58,6 +60,7 @@ kxCGUI::kxCGUI(const TString& layout, std::shared_ptr<kxIFont> listFont)
     ShowPanel(mListPanel, false);
     if (auto* menu = dynamic_cast<kxCHOGGUI*>(mWindow))
         menu->SetHUD(this);
+    ShowMiniGameHelp(TString());
 }
 
 kxCGUI::~kxCGUI()
@@ -79,6 +82,16 @@ bool kxCGUI::HitTest(const TVec2i& pos)
 {
     return PanelHits(mBackground, pos) || PanelHits(mInventoryPanel, pos) ||
            PanelHits(mListPanel, pos);
+}
+
+void kxCGUI::ShowMiniGameHelp(const TString& label)
+{
+    if (label.IsNotEmpty())
+        if (auto* sentence = dynamic_cast<kxCTextBox*>(
+                FindIn(mWindow, kxCHOGListPanel::kSentenceRowName)))
+            sentence->SetText(GetLabelText(label));
+    if (auto* skip = dynamic_cast<kxCButton*>(FindIn(mWindow, kSkipButtonName)))
+        skip->SetEnabled(label.IsNotEmpty());
 }
 
 void kxCGUI::ShowListPanel()

@@ -24,6 +24,7 @@ public:
     static constexpr const char* kInventoryPanelName = "HOGGUIInvPanel";
     static constexpr const char* kListPanelName = "HOGGUIListPanel";
     static constexpr const char* kBackgroundName = "HOGGUIBackground";
+    static constexpr const char* kSkipButtonName = "HOGGUISkipButton";
     // How far a count label sits above the centre of its item's icon.
     static constexpr int kCountLabelLift = 16;
 
@@ -38,6 +39,10 @@ public:
     kxIFindList* GetListPanel() override { return &mList; }
     // The background, else the inventory panel, else the list panel is drawn at pos.
     bool HitTest(const TVec2i& pos) override;
+
+    // In the list's sentence row, the instruction of a mini-game close-up, with the skip
+    // button beside it; an empty label hides both.
+    void ShowMiniGameHelp(const TString& label) override;
 
     // The find list shows; the strip is emptied and its buttons disabled.
     void ShowListPanel();

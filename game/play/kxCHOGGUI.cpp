@@ -2,6 +2,8 @@
 
 #include "game/entities/RandomSelection.h"
 #include "game/entities/kxCEntityManager.h"
+#include "game/entities/kxCHOGGameLevel.h"
+#include "game/framework/kxCGame.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxCWindowManager.h"
@@ -24,6 +26,7 @@ void kxCHOGGUI::SetUp()
     BindAction(this, kHintButtonName, &mHintAction);
     BindAction(this, kOptionsButtonName, &mOptionsAction);
     BindAction(this, kJournalButtonName, &mJournalAction);
+    BindAction(this, kxCGUI::kSkipButtonName, &mSkipAction);
     BindAction(this, kxCHOGInventoryPanel::kScrollLeftName, &mScrollLeftAction);
     BindAction(this, kxCHOGInventoryPanel::kScrollRightName, &mScrollRightAction);
     CountListRows();
@@ -63,6 +66,14 @@ void kxCHOGGUI::fncOptionsAction::Run()
 void kxCHOGGUI::fncHintAction::Run()
 {
     kxCEntityManager::RequestHint();
+}
+
+void kxCHOGGUI::fncSkipAction::Run()
+{
+    auto* level = dynamic_cast<kxCHOGGameLevel*>(
+        gWindowManager ? gWindowManager->FindWindow(kxCGame::kLevelWindowName) : nullptr);
+    if (kxCEntityManager* manager = level ? level->GetEntityManager() : nullptr)
+        manager->SkipSceneMiniGame();
 }
 
 void kxCHOGGUI::fncJournalAction::Run()

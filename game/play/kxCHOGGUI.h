@@ -38,6 +38,12 @@ public:
     public:
         void Run() override;
     };
+    // Skips the mini-game of the close-up the level shows.
+    class fncSkipAction : public fncButtonAction
+    {
+    public:
+        void Run() override;
+    };
     class fncScrollLeftAction : public fncButtonAction
     {
     public:
@@ -71,6 +77,7 @@ private:
     fncOptionsAction mOptionsAction;
     fncHintAction mHintAction;
     fncJournalAction mJournalAction;
+    fncSkipAction mSkipAction;
     fncScrollLeftAction mScrollLeftAction{this};
     fncScrollRightAction mScrollRightAction{this};
     kxCGUI* mHUD = nullptr;

@@ -1,5 +1,6 @@
 #include "game/play/kxCHOGHintManager.h"
 
+#include "game/entities/EntityPasses.h"
 #include "game/entities/EntityScene.h"
 #include "game/entities/SceneView.h"
 #include "game/entities/kxCActTriggerComponent.h"
@@ -8,6 +9,7 @@
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCSpotTheDiffComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
+#include "game/entities/kxCSubSceneComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/framework/GameRandom.h"
 #include "game/framework/kxCDataFile.h"
@@ -72,8 +74,15 @@ bool kxCHOGHintManager::ShowHint()
         mHinted.clear();
         found = TakeCandidate(candidates, mOwner->GetAct());
     }
+    // Nothing left here: a close-up with a listed item to find comes first, then any close-up
+    // with something still to do (a lock that waits for its key).
+    if (!found)
+        found = FindCloseUpOpener(*scene, mOwner->GetAct(), true);
+    if (!found)
+        found = FindCloseUpOpener(*scene, mOwner->GetAct(), false);
     if (!found)
         return false;
+    mMarked = found;
 
     kxCSpriteComponent* sprite = nullptr;
     if (mRing)
@@ -90,6 +99,27 @@ bool kxCHOGHintManager::ShowHint()
     CountHint();
     mHintActive = true;
     return true;
+}
+
+kxIEntity* kxCHOGHintManager::FindCloseUpOpener(const EntityScene& scene, int act,
+                                                bool listedOnly) const
+{
+    for (kxIEntity* entity : scene.entities)
+    {
+        kxCSubSceneComponent* opener = nullptr;
+        kxCActTriggerComponent* trigger = nullptr;
+        if (!GetComponent(entity, opener) || (GetComponent(entity, trigger) && !trigger->IsInAct(act)))
+            continue;
+        for (const EntityScene* closeUp : mOwner->GetScenes())
+        {
+            if (closeUp->index != opener->targetScene || closeUp == &scene)
+                continue;
+            for (kxIEntity* inside : closeUp->entities)
+                if (IsHintCandidate(inside, act) && (!listedOnly || IsListedForAct(inside, act)))
+                    return entity;
+        }
+    }
+    return nullptr;
 }
 
 void kxCHOGHintManager::CountHint()

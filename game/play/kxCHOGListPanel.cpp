@@ -111,21 +111,32 @@ void kxCHOGListPanel::MarkFound(TString name)
         ShowSentence(*mEntries.front());
         return;
     }
-    kxCTextBox* row = entry->row;
+    ShowRow(*entry);
+}
+
+void kxCHOGListPanel::ShowRow(ListEntry& entry)
+{
+    kxCTextBox* row = entry.row;
     if (!row)
         return;
-    if (entry->remaining != 0)
+    if (entry.remaining != 0)
     {
-        row->SetText(RowText(*entry));
+        row->SetText(RowText(entry));
+        SetRowColour(row, mOwner ? mOwner->GetWhite() : nullptr);
+        if (entry.strike && entry.strike->IsInScene())
+            entry.strike->RemoveFromScene();
         return;
     }
+    row->SetText(entry.name);
     SetRowColour(row, kxCPlatformCV::CreateColour(kFoundRed, kFoundGreen, kFoundBlue, 1.0f));
-    if (!entry->strike)
+    if (!entry.strike)
         return;
-    entry->strike->AddToScene();
+    entry.strike->SetPosition(row->GetPosition());
+    if (!entry.strike->IsInScene())
+        entry.strike->AddToScene();
     const auto& text = row->GetTextSprite();
     const int characters = text ? text->GetText().Length() : 0;
-    entry->strike->SetWidth(std::max(3, characters) * (row->GetFontSize() / 2));
+    entry.strike->SetWidth(std::max(3, characters) * (row->GetFontSize() / 2));
 }
 
 void kxCHOGListPanel::Refresh()
@@ -133,13 +144,14 @@ void kxCHOGListPanel::Refresh()
     kxCWindow* hudWindow = mOwner ? mOwner->GetWindow() : nullptr;
     auto* sentence =
         hudWindow ? dynamic_cast<kxCTextBox*>(hudWindow->FindByName(kSentenceRowName)) : nullptr;
-    auto blankRows = [hudWindow] {
-        if (!hudWindow)
-            return;
+    auto findRow = [hudWindow](int n) {
+        return hudWindow ? dynamic_cast<kxCTextBox*>(hudWindow->FindByName(TString::Format(kRowFormat, n)))
+                         : nullptr;
+    };
+    auto blankRows = [&findRow] {
         for (int n = 1;; ++n)
         {
-            auto* row =
-                dynamic_cast<kxCTextBox*>(hudWindow->FindByName(TString::Format(kRowFormat, n)));
+            kxCTextBox* row = findRow(n);
             if (!row)
                 return;
             row->SetText("");
@@ -147,12 +159,21 @@ void kxCHOGListPanel::Refresh()
     };
     if (mEntries.empty())
     {
+        mSentenceMode = false;
         blankRows();
         SetRowText(sentence, "");
     }
     else if (mEntries.size() > 1)
     {
+        // The list may have read as a sentence while it was being filled: every entry goes
+        // back to its own row, in order, found ones struck off.
+        mSentenceMode = false;
         SetRowText(sentence, "");
+        for (size_t i = 0; i < mEntries.size(); ++i)
+        {
+            mEntries[i]->row = findRow(static_cast<int>(i) + 1);
+            ShowRow(*mEntries[i]);
+        }
     }
     else
     {
@@ -168,6 +189,8 @@ void kxCHOGListPanel::ShowSentence(ListEntry& entry)
     const TString label = mLevelBaseName + (entry.remaining == 1 ? "Single" : "Plural");
     text = text + " " + GetLabelText(label) + " " + GetLabelText("inTheScene");
     SetRowText(entry.row, "");
+    if (entry.strike && entry.strike->IsInScene())
+        entry.strike->RemoveFromScene();
     entry.row = gWindowManager
                     ? dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow(kSentenceRowName))
                     : nullptr;

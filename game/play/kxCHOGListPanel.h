@@ -3,7 +3,9 @@
 // The HUD's find list: one entry per display name with how many of it remain, shown in the
 // layout's rows "item1", "item2", ... (entry k in row k; entries beyond the rows are counted
 // but not shown). Found names are struck off. When a scene asks for exactly one kind of item
-// the list reads as one sentence in "singleItem" instead, and stays a sentence from then on.
+// the list reads as one sentence in "singleItem" instead, and stays a sentence until the list
+// is cleared for the next scene or is refreshed with several entries (a scene's inventory
+// items are listed after its find items).
 
 #include "game/entities/kxIFindList.h"
 
@@ -42,7 +44,11 @@ public:
     // A name that is not listed, or that has none left to find, is ignored.
     void MarkFound(TString name) override;
     // The rows keep what they show until the next Refresh, AddItem or MarkFound.
-    void Clear() override { mEntries.clear(); }
+    void Clear() override
+    {
+        mEntries.clear();
+        mSentenceMode = false;
+    }
     // Rows for several entries, the sentence for exactly one, blanks for none.
     void Refresh() override;
     int GetEntryCount() const override { return static_cast<int>(mEntries.size()); }
@@ -59,6 +65,8 @@ public:
 
 private:
     void ShowSentence(ListEntry& entry);
+    // The entry's row: its name and count, or struck off once none remain.
+    void ShowRow(ListEntry& entry);
 
     kxCGUI* mOwner;
     std::vector<std::unique_ptr<ListEntry>> mEntries;

@@ -43,7 +43,8 @@ TString Clipped(const TString& text, int count)
 void kxCHOGNewPlayerMenu::SetUp()
 {
     mEnteredName = TString();
-    if (auto* ok = FindControl<kxCButton>(this, "NewPlayerOkButton"))
+    auto* ok = FindControl<kxCButton>(this, "NewPlayerOkButton");
+    if (ok)
     {
         ok->SetAction(&mOkAction);
         ok->SetEnabled(false);
@@ -51,8 +52,14 @@ void kxCHOGNewPlayerMenu::SetUp()
     if (auto* cancel = FindControl<kxCButton>(this, "NewPlayerCancelButton"))
     {
         cancel->SetAction(&mCancelAction);
-        cancel->SetEnabled(gWindowManager &&
-                           gWindowManager->FindWindow(kxCHOGChoosePlayerMenu::kWindowName));
+        const bool canCancel =
+            gWindowManager && gWindowManager->FindWindow(kxCHOGChoosePlayerMenu::kWindowName);
+        cancel->SetEnabled(canCancel);
+        // The first player cannot cancel: OK alone stands in the middle of the pair's place
+        // rather than off to one side of an empty one.
+        if (!canCancel && ok)
+            ok->MoveTo(TVec2i((ok->GetPosition().x + cancel->GetPosition().x) / 2,
+                              ok->GetPosition().y));
     }
     BindAction(this, "NewPlayerRadioCasual", &mDoNothingAction);
     BindAction(this, "NewPlayerRadioChallenge", &mDoNothingAction);

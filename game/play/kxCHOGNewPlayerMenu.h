@@ -3,7 +3,8 @@
 // The new player ("NewPlayerMenuWindow"): a name of at most 12 characters typed into the text
 // field, casual or challenge mode, and OK, which makes the profile and starts a new game at
 // once. A name that a profile already has gets the "name in use" box instead. The first
-// player, asked for by the main menu, cannot cancel; from the choice of player one can.
+// player, asked for by the main menu, cannot cancel (OK then stands alone in the middle); from
+// the choice of player one can. OK shows once a name is typed, as the field's prompt asks.
 
 #include "game/framework/fncButtonAction.h"
 #include "game/play/MenuType.h"

@@ -31,7 +31,6 @@ constexpr const char* kTotalKey = "collectedItems";
 constexpr const char* kLevelKey = "collectedItemsThisRound";
 constexpr const char* kWellDoneName = "WellDoneWindow";
 constexpr int kEffectLayer = 4;
-constexpr int kRegularItemPoints = 25;
 // The strip shows this many pixels while it is tucked away.
 constexpr float kTuckedVisible = 20.0f;
 // The track's last key stands one past full progress, so that full progress (1000) is not
@@ -198,6 +197,9 @@ void CSecondryGUI::OnItemCollected(kxIEntity* entity)
     else
     {
         mScore = ClampPoints(int64_t(mScore) + kRegularItemPoints);
+        AddToBoth(kItemsFound);
+        // The strip comes down so the player sees the score grow.
+        CallDown();
     }
     SetPlayerValue(kScoreName, UIntToStdString(static_cast<unsigned>(mScore)).c_str());
     SaveCounters(kTotalKey, mTotalCounters);

@@ -2,8 +2,8 @@
 
 // This game's second in-level HUD ("gui2/GUI2.txt"): a strip hanging from the top edge that
 // shows the time left, the score and the trick, treat and frosty counters. It stays tucked away
-// (its lowest 20 pixels show), slides down when the pointer touches it or a special item is
-// found, stays three seconds and slides back.
+// (its lowest 20 pixels show), slides down when the pointer touches it or an item is found
+// (but for a plain bonus item), stays three seconds and slides back.
 //
 // Trick-or-treat items ("TOT-", "TOTL-") turn out by the frame the animated cursor shows at the
 // click; the frosty bonus ("BNS-frosty") has a counter of its own. The counters and the score
@@ -30,8 +30,9 @@ class CSecondryGUI : public kxIHOGMenu
 
 public:
     static constexpr const char* kLayout = "gui2/GUI2.txt";
-    static constexpr int kCounterCount = 8;
-    // Counter indices: the three shown counters, then one per trick-or-treat outcome.
+    static constexpr int kCounterCount = 9;
+    // Counter indices: the three shown counters, then one per trick-or-treat outcome, then the
+    // plain items found (the level result scores them).
     enum CounterIndex
     {
         kTricks = 0,
@@ -42,7 +43,10 @@ public:
         kPlus25 = 5,
         kPlus75 = 6,
         kPlus100 = 7,
+        kItemsFound = 8,
     };
+    // What a plain item adds to the score the moment it is found.
+    static constexpr int kRegularItemPoints = 25;
     enum SlideState
     {
         kInitial = 0,

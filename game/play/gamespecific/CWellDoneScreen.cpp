@@ -9,7 +9,10 @@
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIWindowElement.h"
 #include "game/play/MenuControls.h"
+#include "game/play/gamespecific/CSecondryGUI.h"
 #include "game/play/gamespecific/PlayerValues.h"
+
+#include <algorithm>
 
 namespace TS50
 {
@@ -111,7 +114,12 @@ int CWellDoneScreen::ItemPoints()
             box->SetTextId("completed");
         return 1000;
     }
-    return ItemPointsFor(ReadCountLines(GetPlayerValue("collectedItemsThisRound"), 8));
+    const std::vector<int> counts = ReadCountLines(GetPlayerValue("collectedItemsThisRound"),
+                                                   CSecondryGUI::kCounterCount);
+    // Plain items were scored as they were found: they show here but are not counted in twice.
+    mAlreadyScored = ClampPoints(int64_t(CSecondryGUI::kRegularItemPoints) *
+                                 CountAt(counts, CSecondryGUI::kItemsFound));
+    return ClampPoints(int64_t(mAlreadyScored) + ItemPointsFor(counts));
 }
 
 int CWellDoneScreen::BonusPoints()
@@ -157,8 +165,10 @@ void CWellDoneScreen::ShowValues()
     SetValueText("wellDoneWindowTimeVal", mValues[kTimeBonus]);
     SetValueText("wellDoneWindowScoreVal", mValues[kTotal]);
     // While the secondary HUD is open its score box is the first "score" in the tree, so the
-    // strip's score counts up with the transfer.
+    // strip's score counts up with the transfer; the result's own box shows it too.
     SetValueText("score", StoredInt("score"));
+    if (auto* own = FindControl<kxCTextBox>(this, "score"))
+        own->SetText(TString::Format("%d", StoredInt("score")));
 }
 
 void CWellDoneScreen::SetValueText(const char* name, int value)
@@ -205,7 +215,9 @@ void CWellDoneScreen::TransferStep(int ms)
     if (step > mValues[kTotal])
         step = mValues[kTotal];
     mValues[kTotal] -= step;
-    AddToScore(step);
+    const int scoredBefore = std::min(step, mAlreadyScored);
+    mAlreadyScored -= scoredBefore;
+    AddToScore(step - scoredBefore);
     ShowValues();
 }
 

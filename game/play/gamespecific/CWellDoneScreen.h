@@ -86,6 +86,8 @@ private:
     bool mIsSpotTheDifference = false;
     int mCloseCountdownMs = 0;
     float mTransferRate = 0.0f;
+    // Points of the total that the score already holds (plain items count as they are found).
+    int mAlreadyScored = 0;
     std::unique_ptr<fncContinueAction> mContinueAction;
     std::vector<int> mValues = std::vector<int>(kValueCount, 0);
 };

@@ -215,6 +215,16 @@ TEST_F(ScriptRuntimeTest, ScriptFilesCompileOncePerProcess)
     EXPECT_FALSE(TScriptCode::Load("broken.lua", TString(), &error));
     EXPECT_NE(std::string(error.CStr()).find("broken.lua:1:"), std::string::npos);
     TAssetManager::UnregisterAssetKind("lua");
+
+    // A file that failed is not compiled again on the next load: a repaired file on disk is
+    // not even read until the cache is cleared, and the same message comes back.
+    WriteAsset("broken.lua", "fixed = true\n");
+    Index();
+    TString again;
+    EXPECT_FALSE(TScriptCode::Load("broken.lua", TString(), &again));
+    EXPECT_EQ(std::string(again.CStr()), std::string(error.CStr()));
+    TScriptCode::ClearCache();
+    EXPECT_TRUE(TScriptCode::Load("broken.lua", TString(), nullptr));
 }
 
 TEST_F(ScriptRuntimeTest, ModulesLoadOnlyThroughTheFileLayerAndItsPacks)

@@ -5,6 +5,14 @@
 
 #include "game/entities/kxCRotateComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
+#include "game/framework/fncButtonAction.h"
+#include "game/framework/kxCButton.h"
+#include "game/framework/kxCTextBox.h"
+#include "game/framework/kxCWindowManager.h"
+#include "game/framework/kxITextSprite.h"
+#include "core/files/TStringTable.h"
+#include "game/framework/kxCStringTableCV.h"
+#include "game/play/kxCGUI.h"
 #include "game/play/kxCHOGLevelController.h"
 
 using namespace demoleveltest;
@@ -75,6 +83,53 @@ TEST_F(DemoGears, ClickingTheGearsHomeCompletesTheCloseUp)
     kxCSubSceneComponent* door = nullptr;
     ASSERT_TRUE(GetComponent(FindEntity(manager->GetCurrentScene(), "SUB2-box"), door));
     EXPECT_FALSE(manager->IsSubSceneActive(door));
+}
+
+TEST_F(DemoGears, TheGearBoxSaysWhatToDoOffersSkipAndCanBeLeft)
+{
+    // The demo's own string table, for the instruction's words.
+    TStringTable table;
+    ASSERT_TRUE(table.Load("strings.xml"));
+    kxCStringTableCV strings(&table);
+    struct Installed
+    {
+        explicit Installed(kxIStringTable* table) { gStringTable = table; }
+        ~Installed() { gStringTable = nullptr; }
+    } installed(&strings);
+
+    kxCHOGGameLevel* level = Open();
+    kxCEntityManager* manager = level->GetEntityManager();
+    ASSERT_NE(manager, nullptr);
+    level->GetMovie()->Stop();
+    level->Update(16);
+    auto* skip = dynamic_cast<kxCButton*>(gWindowManager->FindWindow(kxCGUI::kSkipButtonName));
+    auto* instruction = dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow("singleItem"));
+    ASSERT_TRUE(skip && instruction);
+    EXPECT_FALSE(skip->IsEnabled()) << "nothing to skip in the hall";
+
+    // In and out again by the back arrow: the puzzle waits.
+    Click(300, 300);
+    ASSERT_EQ(manager->GetCurrentScene()->index, 2) << Log();
+    EXPECT_TRUE(skip->IsEnabled());
+    EXPECT_EQ(std::string(instruction->GetTextSprite()->GetText().CStr()),
+              "Turn the gears until their teeth meet.");
+    Click(512, 590);
+    level->Update(16);
+    ASSERT_EQ(manager->GetCurrentScene()->index, 0) << Log();
+    EXPECT_FALSE(skip->IsEnabled());
+    EXPECT_EQ(std::string(instruction->GetTextSprite()->GetText().CStr()), "");
+
+    // Skip solves it: the close-up is done and the hall's box no longer leads in.
+    Click(300, 300);
+    ASSERT_EQ(manager->GetCurrentScene()->index, 2) << Log();
+    ASSERT_TRUE(skip->GetAction());
+    skip->GetAction()->Run();
+    for (int frame = 0; frame < 10 && manager->GetCurrentScene()->index != 0; ++frame)
+        level->Update(16);
+    EXPECT_EQ(manager->GetCurrentScene()->index, 0);
+    kxCSubSceneComponent* box = nullptr;
+    ASSERT_TRUE(GetComponent(FindEntity(manager->GetCurrentScene(), "SUB2-box"), box));
+    EXPECT_FALSE(manager->IsSubSceneActive(box));
 }
 
 } // namespace

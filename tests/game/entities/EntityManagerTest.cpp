@@ -5,6 +5,7 @@
 #include "EntityManagerTestSupport.h"
 
 #include "game/entities/CollectTrail.h"
+#include "game/entities/kxCActTriggerComponent.h"
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCHOGCore.h"
 #include "game/entities/kxCSubSceneComponent.h"
@@ -152,6 +153,28 @@ TEST_F(EntityManager, EnteringASceneListsItsItemsOnceAndItsInventoryItemsBehind)
     manager.reset(); // before the HUD it was given
 }
 
+TEST_F(EntityManager, ALaterActListsItsOwnItemsNotTheFirstActsFinds)
+{
+    entitiestest::THUD hud;
+    MakeManager(2, &hud);
+    Add(0, "Background", 512, 384, 1024, 768);
+    kxIEntity* cup = Add(0, "REQ-cup", 100, 100);
+    kxIEntity* vase = Add(0, "REQ-ACT2-vase", 300, 300);
+    kxIEntity* book = Add(0, "REQ-ACT2-book", 400, 400);
+    for (kxIEntity* second : {vase, book})
+        static_cast<kxCActTriggerComponent*>(
+            second->AddComponent(kxCActTriggerComponent::StaticTypeId()))
+            ->actList = "2";
+    for (kxIEntity* found : {cup, book})
+        for (kxIComponent* component : GetComponents<kxCCollectableComponent>(found))
+            static_cast<kxCCollectableComponent*>(component)->collected = true;
+    manager->EnterScene();
+    // The cup, of every act, was found in the first; the book was found in this one.
+    EXPECT_EQ(hud.list.rows, (std::vector<std::string>{"vase", "book"}));
+    EXPECT_EQ(hud.list.found, std::vector<std::string>{"book"});
+    manager.reset();
+}
+
 TEST_F(EntityManager, ALevelWithoutScenesCompletesOnItsFirstFrame)
 {
     MakeManager();
@@ -253,6 +276,17 @@ TEST_F(Click, OfTwoOverlappingItemsTheLaterOneIsTaken)
     EXPECT_EQ(ClickAt({205, 205}),
               (Log{"tutorial REQ-lamp", "select REQ-lamp", "collect REQ-lamp", "add item REQ-lamp"}));
     EXPECT_EQ(ClickAt({185, 185}),
+              (Log{"tutorial REQ-cup", "select REQ-cup", "collect REQ-cup", "add item REQ-cup"}));
+}
+
+TEST_F(Click, TheClearCornersOfAnItemAreNotTheItem)
+{
+    // A round cup in a 40 x 40 picture: its corners are see-through.
+    kxIEntity* cup = Add(0, "REQ-cup", 200, 200);
+    Sprite(cup)->round = true;
+    EXPECT_EQ(ClickAt({182, 182}), (Log{"misclick", "wrong difference"}));
+    EXPECT_EQ(manager->FindEntityUnderPointer({217, 217}), nullptr);
+    EXPECT_EQ(ClickAt({200, 200}),
               (Log{"tutorial REQ-cup", "select REQ-cup", "collect REQ-cup", "add item REQ-cup"}));
 }
 

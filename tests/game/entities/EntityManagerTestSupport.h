@@ -59,10 +59,23 @@ public:
     void SetWidth(int value) override { width = value; }
     void Rotate(float) override {}
     void SetRotation(float) override {}
-    bool HitTest(const TS50::TVec2i& point, int, bool) override
+    bool HitTest(const TS50::TVec2i& point, int alphaThreshold, bool) override
     {
-        return point.x >= position.x - width / 2 && point.x < position.x + width / 2 &&
-               point.y >= position.y - height / 2 && point.y < position.y + height / 2;
+        const bool inside = point.x >= position.x - width / 2 && point.x < position.x + width / 2 &&
+                            point.y >= position.y - height / 2 && point.y < position.y + height / 2;
+        // As the engine's hit test: a threshold below 0 takes the whole rectangle, any other
+        // needs a pixel at least that opaque.
+        return inside && (alphaThreshold < 0 || AlphaAt(point) >= alphaThreshold);
+    }
+    // The picture's alpha at a screen point: opaque all over, or with round set an ellipse
+    // filling the rectangle, clear in its corners.
+    int AlphaAt(const TS50::TVec2i& point) const
+    {
+        if (!round)
+            return 255;
+        const float dx = (point.x - position.x) / (width / 2.0f);
+        const float dy = (point.y - position.y) / (height / 2.0f);
+        return dx * dx + dy * dy <= 1.0f ? 255 : 0;
     }
     void SetTexture(std::string) override {}
     void CreateFromTexture(int, int, int) override {}
@@ -74,6 +87,7 @@ public:
     float scale = 1.0f;
     float alpha = 1.0f;
     bool inScene = false;
+    bool round = false;
     TS50::TVec2i position{0, 0};
 };
 

@@ -338,10 +338,14 @@ TEST_F(Elements, TextBoxesPanelsAndVisibility)
 {
     Load("Panel { name = Top\n"
          " TextBox { name = T text = hello width 200 height 30 fadeAlphaPercentage 50 }\n"
+         " TextBox { name = Blank width 200 height 30 }\n"
          " Panel { name = P image = gui/b.png }\n"
          " ParticlePanel { name = FX lua = particles/none.lua xPos 10 }\n}");
     auto* text = Find<kxCTextBox>("T");
     EXPECT_EQ(text->GetTextSprite()->GetText(), "hello");
+    // A box the layout gives no text (a list row, a value filled in later) starts blank, not
+    // with the missing-text marker.
+    EXPECT_EQ(Find<kxCTextBox>("Blank")->GetTextSprite()->GetText(), "");
     text->SetText("plain");
     EXPECT_EQ(text->GetTextSprite()->GetText(), "plain");
     ASSERT_TRUE(text->HasFadeOverlay());

@@ -139,6 +139,34 @@ TEST_F(FrameworkPixels, APieceOfATexturePageShowsOnlyItsRectangle)
     EXPECT_EQ(At(pixels, 200, 208), kBlack) << "the blue quarter below stays out";
 }
 
+TEST_F(FrameworkPixels, AnUnfilteredSpriteKeepsItsTexelsSharpWhenScaledUp)
+{
+    // A 2 x 2 checker, red and blue, drawn 16 times its size: 32 x 32 around (300, 300).
+    auto checker = std::make_shared<kxCSpriteCV>();
+    checker->CreateFromTexture(2, 2, 0);
+    const unsigned char rgba[] = {255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255};
+    checker->SetPixels(rgba, sizeof(rgba));
+    checker->SetPosition({300, 300});
+    checker->SetScale(16.0f);
+    checker->AddToScene();
+
+    checker->SetFiltered(false);
+    std::vector<uint32_t> pixels = DrawScene();
+    EXPECT_EQ(At(pixels, 297, 297), kRed) << "unfiltered: each texel one colour";
+    EXPECT_EQ(At(pixels, 302, 297), kBlue);
+
+    checker->SetFiltered(true);
+    pixels = DrawScene();
+    const uint32_t mixed = At(pixels, 297, 297);
+    EXPECT_NE(mixed, kRed) << "filtered: the texels blend near their border";
+    EXPECT_NE(mixed & 0xFFu, 0u) << "some blue in the red texel";
+
+    // A sprite made anew by a load keeps the choice.
+    checker->SetFiltered(false);
+    checker->CreateFromTexture(2, 2, 0);
+    EXPECT_EQ(checker->GetEngineSprite()->mLocal.textureFilter, TDrawSpec::kFilterSharp);
+}
+
 TEST_F(FrameworkPixels, TextIsPlacedByItsBoxsCentreWhateverItsAlignment)
 {
     const std::shared_ptr<kxIFont> font = kxCPlatformCV::GetFont("fonts/list.ttf", 20);

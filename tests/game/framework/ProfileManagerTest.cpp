@@ -350,6 +350,21 @@ TEST_F(ProfileTest, ProfileListCases)
              EXPECT_FLOAT_EQ(mAudio.volumes[0], 0.5f);
              EXPECT_FLOAT_EQ(mAudio.volumes[1], 0.25f);
          }},
+        {"switching player saves the one left, paired with the list",
+         [this]
+         {
+             WriteThreePlayers(0);
+             kxCProfileManager* manager = Start();
+             manager->SetString("levels/demo/demo.txt", "hall half done");
+             const int before = kxCDataFile("globalValues").GetInt("saveGeneration");
+             manager->SelectProfile(1, false);
+             const kxCDataFile left("user00");
+             EXPECT_EQ(left.GetString("levels/demo/demo.txt"), TString("hall half done"));
+             // One commit: the list on disk moved on to the player file's generation.
+             EXPECT_EQ(left.GetInt("saveGeneration"), before + 1);
+             EXPECT_EQ(kxCDataFile("globalValues").GetInt("saveGeneration"), before + 1);
+             EXPECT_FALSE(UserFileExists("user00.dat.prev"));
+         }},
         {"a finished game resets the progress but keeps the player's choices",
          [this]
          {
@@ -359,7 +374,9 @@ TEST_F(ProfileTest, ProfileListCases)
              player->SetInventoryData("l1", "items");
              manager->SetString("score", "900");
              manager->SetString("state.lua.x", "1");
+             manager->SetString("levels/demo/demo.txt", "12000\nhall 1\n");
              player->ResetProgress();
+             EXPECT_TRUE(manager->GetString("levels/demo/demo.txt").IsEmpty());
              EXPECT_TRUE(player->GetInventoryData("l1").IsEmpty());
              EXPECT_TRUE(player->GetScore().IsEmpty());
              EXPECT_TRUE(player->GetCurrentLocation().IsEmpty());

@@ -329,6 +329,10 @@ TEST_F(SpriteWrap, SpritesJoinTheSceneByKindAndLeaveItWhenTheyGo)
     auto sparkle = kxCPlatformCV::CreateParticleSprite("x = 1");
     sparkle->SetEmitterPosition({30, 40});
     EXPECT_EQ(sparkle->GetEmitterPosition(), TVec2i(30, 40));
+    // Drawing recomputes the emitter from the sprite's place: the effect must stay put, not
+    // jump to the screen's corner.
+    static_cast<kxCParticleSpriteCV*>(sparkle.get())->GetEngineSprite()->Draw(TDrawSpec(), -1);
+    EXPECT_EQ(sparkle->GetEmitterPosition(), TVec2i(30, 40));
     EXPECT_FALSE(sparkle->IsFinished());
     sparkle->AddToScene();
     EXPECT_TRUE(sparkle->IsInScene());

@@ -265,6 +265,38 @@ TEST_F(HUDPanels, OneKindOfItemReadsAsASentenceFromThenOn)
     EXPECT_EQ(Row(2), "coin");
 }
 
+TEST_F(HUDPanels, AListFilledInStepsEndsInItsRowsWithTheFoundOnesStruck)
+{
+    kxCHOGListPanel& list = MakeHUD()->GetList();
+    // A close-up with one item to find reads as a sentence until its inventory item is listed.
+    list.AddItem("ring");
+    list.Refresh();
+    EXPECT_TRUE(list.IsSentenceMode());
+    list.AddItem("key");
+    list.Refresh();
+    EXPECT_FALSE(list.IsSentenceMode());
+    EXPECT_EQ(Row(1), "ring");
+    EXPECT_EQ(Row(2), "key");
+    EXPECT_EQ(Text("singleItem"), "");
+
+    // Back in the hall: the items found before come back struck off, each in its own row.
+    list.Clear();
+    for (const char* name : {"lamp", "cup"})
+    {
+        list.AddItem(name);
+        list.MarkFound(name);
+    }
+    list.AddItem("vase");
+    list.Refresh();
+    list.Refresh();
+    EXPECT_EQ(Row(1), "lamp");
+    EXPECT_EQ(Row(2), "cup");
+    EXPECT_EQ(Row(3), "vase");
+    EXPECT_TRUE(list.Find("lamp")->strike->IsInScene());
+    EXPECT_TRUE(list.Find("cup")->strike->IsInScene());
+    EXPECT_FALSE(list.Find("vase")->strike->IsInScene());
+}
+
 TEST_F(HUDPanels, TheHUDWindowCountsItsRowsAndReadsItsSlotMarkers)
 {
     const struct

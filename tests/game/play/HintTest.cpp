@@ -2,6 +2,7 @@
 // are pointed at before any is pointed at again, and the player's hint count.
 #include "CodeLevelTestSupport.h"
 
+#include "game/entities/EntityScene.h"
 #include "game/entities/kxCActTriggerComponent.h"
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCSpotTheDiffComponent.h"
@@ -146,6 +147,36 @@ TEST_F(HintChoice, TheOnlyItemLeftIsHintedAgainAndNothingLeftGivesNoHint)
     EXPECT_EQ(HintCount(), 2);
     // Nor does the hint button recharge: the manager's request reports no hint.
     EXPECT_FALSE(kxCEntityManager::RequestHint());
+}
+
+TEST_F(HintChoice, WithNothingLeftInTheSceneTheCloseUpHoldingAnItemIsMarked)
+{
+    AddWith("REQ-lamp", true);
+    kxIEntity* door = Add(0, "SUB2-door", 800, 400);
+    Add(0, "SUB3-box", 300, 300);
+    kxIEntity* drawer = Add(0, "SUB1-drawer", 400, 570);
+    Add(1, "Background-m1", 512, 384, 640, 480);
+    Add(1, "REQ-ring", 600, 430);
+    Add(2, "Background-m2", 512, 384, 640, 480);
+    Add(2, "PRE-key-door", 512, 360);
+    Add(3, "Background-m3", 512, 384, 640, 480);
+    // The drawer's ring is on the list; the door's lock is not, so it waits its turn.
+    ASSERT_TRUE(HintManager().ShowHint());
+    EXPECT_EQ(HintManager().GetMarked(), drawer);
+    EXPECT_EQ(HintCount(), 1);
+    for (kxIComponent* component : GetComponents<kxCCollectableComponent>(manager->GetScenes()[1]->entities.back()))
+        static_cast<kxCCollectableComponent*>(component)->collected = true;
+    HintManager().SetHintActive(false);
+    ASSERT_TRUE(HintManager().ShowHint());
+    EXPECT_EQ(HintManager().GetMarked(), door);
+
+    // Once the close-up is done too there is nothing to mark.
+    for (EntityScene* scene : manager->GetScenes())
+        for (kxIEntity* entity : scene->entities)
+            for (kxIComponent* component : GetComponents<kxCCollectableComponent>(entity))
+                static_cast<kxCCollectableComponent*>(component)->collected = true;
+    HintManager().SetHintActive(false);
+    EXPECT_FALSE(HintManager().ShowHint());
 }
 
 TEST_F(HintChoice, TheShuffleFollowsTheSharedGenerator)

@@ -106,7 +106,8 @@ protected:
               " TextBox { name = NewPlayerCursor fadeAlphaPercentage = 1 }\n"
               " RadioButton { name = NewPlayerRadioCasual radioValue = true }\n"
               " RadioButton { name = NewPlayerRadioChallenge }\n"
-              " Button { name = NewPlayerOkButton } Button { name = NewPlayerCancelButton } }");
+              " Button { name = NewPlayerOkButton xPos = -110 }\n"
+              " Button { name = NewPlayerCancelButton xPos = 110 } }");
         Write("assets/gui/layouts/menus/confirmMenu.txt",
               "kxCHOGConfirmMenu { name = ConfirmMenuWindow\n"
               " TextBox { name = ConfirmMenuTitle } TextBox { name = ConfirmMenuMessage }\n"

@@ -158,6 +158,8 @@ TEST_F(ProfileMenusTest, ANewPlayerNeedsAFreeNameOfAtMostTwelveCharacters)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetParent(), chooser);
     EXPECT_TRUE(Enabled("NewPlayerCancelButton")) << "opened from the chooser";
+    EXPECT_EQ(Find("NewPlayerOkButton")->GetPosition().x, menu->GetPosition().x - 110)
+        << "OK and Cancel where the layout puts them";
     EXPECT_FALSE(Enabled("NewPlayerOkButton")) << "no name yet";
     auto* field = dynamic_cast<kxCTextButton*>(Find("NewPlayerTextField"));
     EXPECT_STREQ(field->GetText().CStr(), "pleaseenteraname");
@@ -200,6 +202,8 @@ TEST_F(ProfileMenusTest, TheFirstPlayerCannotCancelAndOkStartsTheFirstScene)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetParent(), mainMenu);
     EXPECT_FALSE(Enabled("NewPlayerCancelButton"));
+    EXPECT_EQ(Find("NewPlayerOkButton")->GetPosition().x, menu->GetPosition().x)
+        << "OK alone stands in the middle";
 
     // The challenge mode, then a name.
     auto* challenge = dynamic_cast<kxCRadioButton*>(Find("NewPlayerRadioChallenge"));

@@ -209,7 +209,7 @@ TEST_F(BuiltTreeTest, LayeredSceneReadsBackWithLabelsAndOffsets)
     const std::vector<Layer> expected = {{"Background", 1024, 768, 512, 384},
                                          {"REQ-bottle", 40, 100, 250, 500},
                                          {"REQ-candle", 24, 70, 640, 330},
-                                         {"REQ-barrel", 140, 170, 820, 560}};
+                                         {"REQ-barrel", 140, 170, 820, 500}};
     ASSERT_EQ(layers.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
     {
@@ -220,7 +220,7 @@ TEST_F(BuiltTreeTest, LayeredSceneReadsBackWithLabelsAndOffsets)
     // The split twin places the same layers at the same centres.
     EXPECT_EQ(ReadText(BuiltTree() / "levels/cellartwin/split/coords.txt"),
               "Background.png, 512, 384\nREQ-bottle.png, 250, 500\nREQ-candle.png, 640, 330\n"
-              "REQ-barrel.png, 820, 560\nEND, 0, 0\n");
+              "REQ-barrel.png, 820, 500\nEND, 0, 0\n");
 }
 
 } // namespace

@@ -35,6 +35,11 @@ struct TDrawSpec
     int32_t flags = 0;
     // Blend mode for this one draw; -1 keeps the effect's current mode.
     int32_t blendMode = -1;
+    // Texture sampling for this one draw: kFilterSmooth (filtered) or kFilterSharp
+    // (unfiltered); -1 keeps the effect's current filter. A sprite tree passes it down.
+    int32_t textureFilter = -1;
+    static constexpr int32_t kFilterSmooth = 0;
+    static constexpr int32_t kFilterSharp = 2;
 
     TDrawSpec() = default;
     // Identity scaled by scale (when not 1) and translated to position.

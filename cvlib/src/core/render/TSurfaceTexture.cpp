@@ -97,12 +97,18 @@ void TSurfaceTexture::Draw(const TDrawSpec& spec)
     const bool changed = spec.blendMode != -1 || blend != previousBlend;
     if (changed)
         effect->SetBlendMode(blend);
+    // The effect's filter values: 0 point, 1 linear.
+    const int previousFilter = effect->GetFilter();
+    if (spec.textureFilter != -1)
+        effect->SetFilter(spec.textureFilter == TDrawSpec::kFilterSharp ? 0 : 1);
     renderer->DrawVertices(kPrimTriangleFan, TVertexSet(vertices, 4));
     if (changed)
         effect->SetBlendMode(previousBlend);
     // A blend mode the caller never asked for leaves the alpha test as it was.
     if (spec.blendMode == -1 && blend != previousBlend)
         effect->SetAlphaRef(previousAlphaRef);
+    if (spec.textureFilter != -1)
+        effect->SetFilter(previousFilter);
 }
 
 // Blending a texture without alpha drawn at full opacity gives source alpha 1 everywhere:

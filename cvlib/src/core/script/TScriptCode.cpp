@@ -28,8 +28,16 @@ std::map<TString, std::shared_ptr<TScriptCode>>& ChunksWithLines()
     static std::map<TString, std::shared_ptr<TScriptCode>> chunks;
     return chunks;
 }
+// Files that did not compile, with the message: a broken script loaded every frame would
+// otherwise be read and parsed again every frame.
+std::map<TString, TString>& FailedChunks()
+{
+    static std::map<TString, TString> failed;
+    return failed;
+}
 
-std::shared_ptr<TScriptCode> Compile(const TString& fileName, TString* error, bool strip = true)
+std::shared_ptr<TScriptCode> Compile(const TString& fileName, TString* error, bool strip = true,
+                                     const TString& searchPath = TString())
 {
     lua_State* L = luaL_newstate();
     if (!L)
@@ -40,6 +48,15 @@ std::shared_ptr<TScriptCode> Compile(const TString& fileName, TString* error, bo
     }
     // string.dump with its strip flag is the one public way to a stripped chunk.
     luaL_openlibs(L);
+    // The module path the caller runs with, so the file is read as its own state would read it.
+    const TString path = searchPath.IsEmpty() ? TScript::DefaultSearchPath() : searchPath;
+    lua_getglobal(L, LUA_LOADLIBNAME);
+    if (lua_istable(L, -1))
+    {
+        lua_pushlstring(L, path.CStr(), static_cast<size_t>(path.ByteLength()));
+        lua_setfield(L, -2, "path");
+    }
+    lua_pop(L, 1);
     std::shared_ptr<TScriptCode> code;
     if (EngineLoadFile(L, fileName.CStr()) != 0)
     {
@@ -85,7 +102,6 @@ TScriptCode::TScriptCode(const char* code, int size) : mCode(code, size), mSize(
 
 std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString searchPath, TString* error)
 {
-    (void)searchPath; // files are named whole; the module path only serves require
     if (fileName.IsEmpty())
         return nullptr;
     TAssetManager* manager = TAssetManager::Instance();
@@ -100,17 +116,29 @@ std::shared_ptr<TScriptCode> TScriptCode::Load(TString fileName, TString searchP
         auto kept = CompiledChunks().find(fileName);
         if (kept != CompiledChunks().end())
             return kept->second;
+        auto failed = FailedChunks().find(fileName);
+        if (failed != FailedChunks().end())
+        {
+            if (error)
+                *error = failed->second;
+            return nullptr;
+        }
     }
 
     TString file = fileName;
     const int mark = file.FindChar('?', 0);
     if (mark >= 0)
         file = file.Substring(0, mark);
-    std::shared_ptr<TScriptCode> code = Compile(file, error);
-    if (code)
+    TString message;
+    std::shared_ptr<TScriptCode> code = Compile(file, &message, true, searchPath);
+    if (error && !code)
+        *error = message;
     {
         std::lock_guard<std::mutex> lock(gChunksLock);
-        CompiledChunks()[fileName] = code;
+        if (code)
+            CompiledChunks()[fileName] = code;
+        else
+            FailedChunks()[fileName] = message;
     }
     if (manager)
         manager->RegisterAsset(fileName, code, false);
@@ -141,6 +169,7 @@ void TScriptCode::ClearCache()
     std::lock_guard<std::mutex> lock(gChunksLock);
     CompiledChunks().clear();
     ChunksWithLines().clear();
+    FailedChunks().clear();
 }
 
 void RegisterScriptCodeAssets()

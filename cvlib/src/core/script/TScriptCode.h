@@ -25,9 +25,11 @@ public:
     bool IsKindOf(TClassId id) const override { return id == ClassId() || TAsset::IsKindOf(id); }
     bool IsA(TClassId id) const override { return IsKindOf(id); }
 
-    // The cached chunk of the file, or a fresh compile registered with the asset manager.
-    // Empty when the file does not compile; error (when given) then receives the message.
-    // Asset parameters ("?...") are not part of the file name.
+    // The cached chunk of the file, or a fresh compile registered with the asset manager,
+    // made with the module search path given (empty: the default one). Empty when the file
+    // does not compile; error (when given) then receives the message. A file that failed is
+    // not compiled again until ClearCache. Asset parameters ("?...") are not part of the file
+    // name.
     static std::shared_ptr<TScriptCode> Load(TString fileName, TString searchPath, TString* error);
     // The same with the chunk's line information kept, for scripts whose reports must name
     // their lines (particle effects report compile and run-time errors by line). Cached apart

@@ -21,6 +21,8 @@ void ComposeSpriteTransform(const TDrawSpec& local, TDrawSpec& world, const TDra
     world.flags = local.flags ^ (parent.flags & (kDrawFlipX | kDrawFlipY));
     if (local.blendMode == -1)
         world.blendMode = parent.blendMode;
+    if (local.textureFilter == -1)
+        world.textureFilter = parent.textureFilter;
 }
 
 } // namespace TS50

@@ -92,10 +92,11 @@ TEST_F(LevelResultDemo, AFinishedDemoLevelShowsItsPointsAndCountsThemIntoTheScor
         dynamic_cast<CWellDoneScreen*>(gWindowManager->LoadLayout(reward, true, gRootWindow));
     ASSERT_NE(result, nullptr) << reward.CStr();
     gWindowManager->AttachPending();
-    EXPECT_EQ(TextOf("wellDoneWindowItem1Val"), "0");
+    // The lamp counts among the items; it is in the score already, so the total adds 3450.
+    EXPECT_EQ(TextOf("wellDoneWindowItem1Val"), "25");
     EXPECT_EQ(TextOf("wellDoneWindowTimeVal"), "2950");
     EXPECT_EQ(TextOf("wellDoneWindowHintVal"), "500");
-    EXPECT_EQ(TextOf("wellDoneWindowScoreVal"), "3450");
+    EXPECT_EQ(TextOf("wellDoneWindowScoreVal"), "3475");
     // The first "score" in the tree is the strip's.
     EXPECT_EQ(TextOf("score"), "25");
 

@@ -7,6 +7,8 @@
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCButton.h"
+#include "game/framework/kxCTextBox.h"
+#include "game/framework/kxITextSprite.h"
 #include "game/play/gamespecific/CCongratsScreen.h"
 #include "game/play/gamespecific/CWellDoneScreen.h"
 
@@ -106,6 +108,8 @@ TEST_F(LevelResultScreensTest, TheResultTurnsTheLevelsCountsIntoPoints)
          "1",
          {250, 200, 1000, 400, 1850}},
         {"levels/demo/demo.txt", "0\n0\n3\n", "0", "0", {0, 300, 0, 500, 800}},
+        // Plain items found (the ninth line) show 25 each among the items.
+        {"levels/demo/demo.txt", "0\n0\n0\n0\n0\n0\n0\n0\n6\n", "0", "5", {150, 0, 0, 0, 150}},
         {"levels/demo/demo.txt", "", "", "", {0, 0, 0, 500, 500}},
         // Counts and times at the ends of the int range are held there, never overflowed.
         {"levels/demo/demo.txt",
@@ -166,6 +170,22 @@ TEST_F(LevelResultScreensTest, ContinueCountsTheTotalIntoTheScoreThenTheResultCl
     // Four seconds after the click, the first of them the frame above.
     EXPECT_EQ(RunUntilClosed(16, 10000), 4000 - 16);
     EXPECT_EQ(Value("score"), "1007");
+}
+
+TEST_F(LevelResultScreensTest, PlainItemsAlreadyInTheScoreAreNotCountedInTwice)
+{
+    // Four plain items were scored as they were found (100 of the 107); 500 for hints remain.
+    Store("score", "107");
+    CWellDoneScreen* screen =
+        OpenResult("levels/demo/demo.txt", "0\n0\n0\n0\n0\n0\n0\n0\n4\n", "0", "0");
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->GetValue(CWellDoneScreen::kTotal), 600);
+    EXPECT_EQ(dynamic_cast<kxCTextBox*>(screen->FindByName("score"))->GetTextSprite()->GetText(),
+              "107")
+        << "the result's own score box shows the score";
+    screen->GetContinueAction()->Run();
+    RunUntilClosed(16, 10000);
+    EXPECT_EQ(Value("score"), "607");
 }
 
 TEST_F(LevelResultScreensTest, TransferStepsKeepOnlyWholePoints)

@@ -16,7 +16,7 @@ using namespace TS50;
 namespace
 {
 
-constexpr const char* kZeroLines = "0\n0\n0\n0\n0\n0\n0\n0\n";
+constexpr const char* kZeroLines = "0\n0\n0\n0\n0\n0\n0\n0\n0\n";
 
 class SecondaryHUDTest : public gamespecifictest::GameSpecificTest
 {
@@ -80,14 +80,14 @@ TEST_F(SecondaryHUDTest, EachLevelCountsAfreshWhileTheGameCountsOn)
     CSecondryGUI* hud = OpenHUD();
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(Value("collectedItemsThisRound"), kZeroLines);
-    EXPECT_EQ(LevelCounts(hud), std::vector<int>(8, 0));
+    EXPECT_EQ(LevelCounts(hud), std::vector<int>(CSecondryGUI::kCounterCount, 0));
     EXPECT_EQ(hud->GetTotalCount(CSecondryGUI::kFrosty), 3);
     EXPECT_EQ(hud->GetScore(), 40);
 
     Collect(hud, "BNS-frosty");
-    EXPECT_EQ(Value("collectedItems"), "1\n2\n4\n0\n0\n0\n0\n5\n");
-    EXPECT_EQ(Value("collectedItemsThisRound"), "0\n0\n1\n0\n0\n0\n0\n0\n");
-    EXPECT_EQ(Player()->GetCollectedItems(), "1\n2\n4\n0\n0\n0\n0\n5\n");
+    EXPECT_EQ(Value("collectedItems"), "1\n2\n4\n0\n0\n0\n0\n5\n0\n");
+    EXPECT_EQ(Value("collectedItemsThisRound"), "0\n0\n1\n0\n0\n0\n0\n0\n0\n");
+    EXPECT_EQ(Player()->GetCollectedItems(), "1\n2\n4\n0\n0\n0\n0\n5\n0\n");
 
     // The counts outlast the HUD: a new level's HUD goes on from them.
     gWindowManager->CloseWindow(false, hud);
@@ -108,45 +108,45 @@ TEST_F(SecondaryHUDTest, CollectedItemsScoreCountAndCallTheStripByTheirKind)
         int slideState;
     };
     const std::vector<Case> cases = {
-        {"REQ-lamp", 0, 25, {0, 0, 0, 0, 0, 0, 0, 0}, {}, CSecondryGUI::kInitial},
-        {"BNS-coin", 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}, {}, CSecondryGUI::kInitial},
+        {"REQ-lamp", 0, 25, {0, 0, 0, 0, 0, 0, 0, 0, 1}, {}, CSecondryGUI::kSlidingIn},
+        {"BNS-coin", 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, CSecondryGUI::kInitial},
         {"BNS-frosty",
          0,
          0,
-         {0, 0, 1, 0, 0, 0, 0, 0},
+         {0, 0, 1, 0, 0, 0, 0, 0, 0},
          {"play audio/sfx/treat2.ogg group 0"},
          CSecondryGUI::kSlidingIn},
         {"TOT-item1",
          3,
          0,
-         {1, 0, 0, 0, 1, 0, 0, 0},
+         {1, 0, 0, 0, 1, 0, 0, 0, 0},
          {"play audio/sfx/trick1.ogg group 0"},
          CSecondryGUI::kSlidingIn},
         {"TOTL-item2",
          4,
          0,
-         {0, 1, 0, 0, 0, 1, 0, 0},
+         {0, 1, 0, 0, 0, 1, 0, 0, 0},
          {"play audio/sfx/treat1.ogg group 0"},
          CSecondryGUI::kSlidingIn},
         {"TOT-item2",
          9,
          0,
-         {0, 1, 0, 0, 0, 0, 1, 0},
+         {0, 1, 0, 0, 0, 0, 1, 0, 0},
          {"play audio/sfx/treat1.ogg group 0"},
          CSecondryGUI::kSlidingIn},
         {"TOT-item3",
          10,
          0,
-         {1, 0, 0, 1, 0, 0, 0, 0},
+         {1, 0, 0, 1, 0, 0, 0, 0, 0},
          {"play audio/sfx/trick1.ogg group 0"},
          CSecondryGUI::kSlidingIn},
         {"TOT-item3",
          15,
          0,
-         {0, 1, 0, 0, 0, 0, 0, 1},
+         {0, 1, 0, 0, 0, 0, 0, 1, 0},
          {"play audio/sfx/treat1.ogg group 0"},
          CSecondryGUI::kSlidingIn},
-        {"TOT-item3", 16, 0, {0, 0, 0, 0, 0, 0, 0, 0}, {}, CSecondryGUI::kSlidingIn},
+        {"TOT-item3", 16, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}, {}, CSecondryGUI::kSlidingIn},
     };
     for (const Case& c : cases)
     {
