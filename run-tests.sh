@@ -2,6 +2,7 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in build/test and
 # runs every test. Starts a virtual X server when there is no display. The benchmarks are
 # compiled here so that they keep building, but not run: ./run-bench.sh measures them.
+# Arguments go to ctest, e.g. ./run-tests.sh -R test_ui (CTest names start with their program).
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup/install-deps
@@ -17,4 +18,4 @@ export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" --timeout 300 "$@"
