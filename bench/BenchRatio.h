@@ -54,7 +54,7 @@ inline void PrintRatioHeading(const char* heading)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit RatioReporter(bool byFunctionName = false) : byFunctionName(byFunctionName) {}
+    explicit RatioReporter(bool byFunctionName_ = false) : byFunctionName(byFunctionName_) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {

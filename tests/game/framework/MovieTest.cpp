@@ -93,7 +93,7 @@ private:
 class RecordingTexture : public TVideoTexture
 {
 public:
-    RecordingTexture(int width, int height) : pixels(size_t(width) * height), width(width) {}
+    RecordingTexture(int width_, int height) : pixels(size_t(width_) * height), width(width_) {}
     bool Lock(uint32_t** bits, int32_t* pitch) override
     {
         *bits = pixels.data();
