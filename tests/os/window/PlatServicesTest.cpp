@@ -61,7 +61,8 @@ TEST(PlatServices, LinkReachesTheHandlerAsOneArgumentWithoutAShell)
     const std::string marker = out + ".shell-ran";
     ASSERT_EQ(setenv("CV_ARGS_OUT", out.c_str(), 1), 0);
     // Shell syntax in the link must arrive untouched and run nothing.
-    const std::string url = "https://example.com/a;touch${IFS}" + marker + "$(touch${IFS}" + marker + ")";
+    const std::string url =
+        "https://example.com/a;touch${IFS}" + marker + "$(touch${IFS}" + marker + ")";
     ASSERT_TRUE(PlatOpenUrlWith(CV_TEST_HELPER, url));
     ASSERT_TRUE(WaitForFile(out));
     EXPECT_EQ(ReadFile(out), "1\n" + url + "\n");

@@ -21,12 +21,14 @@ std::string Lower(std::string text)
 bool NamesAScheme(const std::string& lower)
 {
     const size_t colon = lower.find(':');
-    if (colon == std::string::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(lower[0])))
+    if (colon == std::string::npos || colon == 0 ||
+        !std::isalpha(static_cast<unsigned char>(lower[0])))
         return false;
     const bool schemeChars = std::all_of(lower.begin(), lower.begin() + colon, [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
     });
-    const bool port = colon + 1 < lower.size() && std::isdigit(static_cast<unsigned char>(lower[colon + 1]));
+    const bool port =
+        colon + 1 < lower.size() && std::isdigit(static_cast<unsigned char>(lower[colon + 1]));
     return schemeChars && !port;
 }
 

@@ -152,7 +152,8 @@ TTextureOptions ReadTextureOptions(std::string file, std::string mask)
             read.hasMask = true;
             const size_t start = at + 5;
             const size_t end = options.find_first_of(",?", start);
-            mask = options.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            mask =
+                options.substr(start, end == std::string::npos ? std::string::npos : end - start);
         }
         file.erase(question);
     }
@@ -672,8 +673,9 @@ void TDxTextureData::Restore()
         // A clear would also wipe the kept copy the texture is about to be refilled from.
         if (!Create(width, height, !refill))
         {
-            DebugLog(TString::Format("TDxTextureData::Restore: Failed to restore %dx%d texture (%d,%d)",
-                                     width, height, surfaceWidth, surfaceHeight));
+            DebugLog(
+                TString::Format("TDxTextureData::Restore: Failed to restore %dx%d texture (%d,%d)",
+                                width, height, surfaceWidth, surfaceHeight));
             if (TRendererImpl* impl = TRendererImpl::Instance())
                 impl->SetValue("failure", "texture:create");
             return;
