@@ -5,6 +5,7 @@
 // bare into a K3D message. The textures the figure names are held for the whole run, so each
 // load finds them cached, as a game's later loads do.
 
+#include "AssetLoadLoop.h"
 #include "BenchRatio.h"
 
 #include "core/files/TAssetManager.h"
@@ -17,7 +18,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace TS50;
@@ -74,30 +74,7 @@ void LoadThroughAssets(benchmark::State& state, const char* file, const std::str
     RegisterModel3dServices();
     const std::vector<std::shared_ptr<TTexture>> textures = {
         TTexture::Get(cvtools::kFigureSkinTexture), TTexture::Get(cvtools::kFigureRampTexture)};
-    const TString item = TString(file) + "<Figure>";
-    for (auto _ : state)
-    {
-        std::shared_ptr<TAsset> model = assets.LoadAsset(item, true);
-        if (!model)
-        {
-            state.SkipWithError("the model did not load");
-            break;
-        }
-        benchmark::DoNotOptimize(model);
-        // The loader may still hold the container (which holds the model) for a moment after
-        // the caller woke; once it has let go, the next request loads the file anew.
-        state.PauseTiming();
-        const std::weak_ptr<TAsset> loaded = model;
-        model.reset();
-        while (!loaded.expired())
-        {
-            assets.FlushLoader();
-            std::this_thread::yield();
-        }
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations());
-    state.SetBytesProcessed(state.iterations() * int64_t(bytes.size()));
+    bench::LoadItemEachIteration(state, assets, TString(file) + "<Figure>", bytes.size());
 }
 
 void ParseBare(benchmark::State& state, const std::string& bytes)

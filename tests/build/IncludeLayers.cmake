@@ -4,7 +4,7 @@
 
 # The layers from the bottom up. A line holds one layer, or several sibling layers that must not
 # include each other. A folder belongs to the layer of its longest listed prefix, so a library's
-# subfolders (os/gfx/gl, game/play/gamespecific) are part of its layer.
+# subfolders (os/gfx/gl, core/model3d/collada, game/play/gamespecific) are part of its layer.
 set(layers
     "os/window os/audio os/net"
     "os/gfx os/host"
@@ -20,7 +20,6 @@ set(layers
     "core/sprites"
     "core/sound"
     "core/model3d core/services"
-    "core/model3d/collada"
     "game/framework"
     "game/entities"
     "game/play"

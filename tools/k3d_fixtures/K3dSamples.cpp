@@ -140,7 +140,8 @@ namespace
 {
 
 constexpr float kPi = 3.14159265f;
-constexpr int kFigureBones = 4;
+// The body's height spanned by the bone chain.
+constexpr float kChainHeight = 3.0f;
 
 std::string FigureSkinName(int skin)
 {
@@ -215,8 +216,10 @@ void AddBody(TsProtoBuf::Mesh* mesh, int rings, int segments)
 }
 
 // Each vertex follows the two bones nearest its height, weighted by distance.
-void AddFigureSkin(TsProtoBuf::K3dFile& file, const std::string& name, int rings, int segments)
+void AddFigureSkin(TsProtoBuf::K3dFile& file, const std::string& name, int rings, int segments,
+                   int bones)
 {
+    const float spacing = kChainHeight / float(bones - 1);
     TsProtoBuf::Skin* skin = file.add_skins();
     skin->set_name(name);
     TsProtoBuf::Mesh* body = skin->mutable_mesh();
@@ -224,8 +227,8 @@ void AddFigureSkin(TsProtoBuf::K3dFile& file, const std::string& name, int rings
     AddBody(body, rings, segments);
     for (const TsProtoBuf::Vertex& vertex : body->vertices())
     {
-        const float height = std::clamp(vertex.position().y(), 0.0f, float(kFigureBones - 1));
-        const int lower = std::min(int(height), kFigureBones - 2);
+        const float height = std::clamp(vertex.position().y() / spacing, 0.0f, float(bones - 1));
+        const int lower = std::min(int(height), bones - 2);
         const float upper = height - float(lower);
         TsProtoBuf::Skin_VertexSkinData* data = skin->add_vertex_skin_data();
         // A vertex's influences end at the first zero weight.
@@ -237,30 +240,31 @@ void AddFigureSkin(TsProtoBuf::K3dFile& file, const std::string& name, int rings
                 data->add_weights(weight);
             }
     }
-    for (int bone = 0; bone < kFigureBones; ++bone)
+    for (int bone = 0; bone < bones; ++bone)
     {
         skin->add_bone_names("j" + std::to_string(bone));
         // Bone matrices are in column form: the inverse bind moves the bone's height back.
         TsProtoBuf::Mat4* inverseBind = skin->add_inverse_bind_matrices();
         SetIdentity(inverseBind);
-        inverseBind->mutable_row1()->set_w(-float(bone));
+        inverseBind->mutable_row1()->set_w(-float(bone) * spacing);
     }
 }
 
-void AddFigureModel(TsProtoBuf::K3dFile& file, int skins)
+void AddFigureModel(TsProtoBuf::K3dFile& file, int skins, int bones)
 {
+    const float spacing = kChainHeight / float(bones - 1);
     TsProtoBuf::Model* model = file.add_models();
     model->set_name("Figure");
     SetIdentity(model->mutable_transform());
     TsProtoBuf::Skeleton* skeleton = model->mutable_skeleton();
     skeleton->set_name("FigureSkeleton");
-    for (int b = 0; b < kFigureBones; ++b)
+    for (int b = 0; b < bones; ++b)
     {
         TsProtoBuf::Skeleton_Bone* bone = skeleton->add_bones();
         bone->set_joint_name("j" + std::to_string(b));
         bone->set_node_name("b" + std::to_string(b));
         bone->set_parent(b - 1);
-        SetVec3(bone->mutable_translation(), 0, b ? 1.0f : 0.0f, 0);
+        SetVec3(bone->mutable_translation(), 0, b ? spacing : 0.0f, 0);
         SetVec4(bone->mutable_rotation()->mutable_xyzw(), 0, 0, 0, 1);
     }
     for (int s = 0; s < skins; ++s)
@@ -282,13 +286,14 @@ void AddFigureModel(TsProtoBuf::K3dFile& file, int skins)
 }
 
 // Bones 1 to 3 turn about z by the same angle, so the chain bends; the root stays.
-void AddSway(TsProtoBuf::K3dFile& file)
+void AddSway(TsProtoBuf::K3dFile& file, int bones)
 {
+    const float spacing = kChainHeight / float(bones - 1);
     constexpr int kKeys = 16;
     TsProtoBuf::SkeletalAnimation* sway = file.add_animations();
     sway->set_name("Sway");
     sway->set_duration(2.0f);
-    for (int b = 1; b < kFigureBones; ++b)
+    for (int b = 1; b < bones; ++b)
     {
         TsProtoBuf::SkeletalAnimation_AnimationChannel* channel = sway->add_channels();
         channel->set_node_name("b" + std::to_string(b));
@@ -297,7 +302,7 @@ void AddSway(TsProtoBuf::K3dFile& file)
             const float angle = 0.3f * std::sin(2 * kPi * float(key) / float(kKeys));
             SetVec4(channel->add_rotations()->mutable_xyzw(), 0, 0, std::sin(angle / 2),
                     std::cos(angle / 2));
-            SetVec3(channel->add_translations(), 0, 1, 0);
+            SetVec3(channel->add_translations(), 0, spacing, 0);
             SetVec3(channel->add_scales(), 1, 1, 1);
         }
     }
@@ -305,17 +310,18 @@ void AddSway(TsProtoBuf::K3dFile& file)
 
 } // namespace
 
-TsProtoBuf::K3dFile MakeFigureSample(int rings, int segments, int skins)
+TsProtoBuf::K3dFile MakeFigureSample(int rings, int segments, int skins, int bones)
 {
+    bones = std::max(bones, 2);
     TsProtoBuf::K3dFile file;
-    AddSway(file);
+    AddSway(file, bones);
     TsProtoBuf::Camera* camera = file.add_cameras();
     camera->set_name("Cam");
     SetIdentity(camera->mutable_transform());
     SetVec4(camera->mutable_transform()->mutable_row3(), 0, -2, 8, 1);
     for (int s = 0; s < skins; ++s)
-        AddFigureSkin(file, FigureSkinName(s), rings, segments);
-    AddFigureModel(file, skins);
+        AddFigureSkin(file, FigureSkinName(s), rings, segments, bones);
+    AddFigureModel(file, skins, bones);
     return file;
 }
 

@@ -6,6 +6,7 @@
 #include "core/model3d/k3dfile.pb.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace cvtools
@@ -30,8 +31,17 @@ inline constexpr const char* kFigureFile = "models/figure.k3d";
 inline constexpr const char* kFigureSkinTexture = "models/figure_skin.png";
 inline constexpr const char* kFigureRampTexture = "models/figure_ramp.png";
 // rings x segments quads of body per skin (17 x 17 vertices by default); a larger figure
-// repeats the body in several skins, all drawn by the one model.
-TsProtoBuf::K3dFile MakeFigureSample(int rings = 16, int segments = 16, int skins = 1);
+// repeats the body in several skins, all drawn by the one model. More bones share the chain's
+// three units of height evenly.
+TsProtoBuf::K3dFile MakeFigureSample(int rings = 16, int segments = 16, int skins = 1,
+                                     int bones = 4);
+
+// The figure's twin in COLLADA: the body of the figure's first skin as a skin controller over
+// the same bone chain (nodes "b0" ... with joints "j0" ...), its first animation as
+// whole-matrix keys at even times over the same duration, a lambert material of the skin's
+// colour, and the visual scene "Figure" that a scene instances.
+inline constexpr const char* kFigureDaeFile = "models/figure.dae";
+std::string MakeFigureDae(const TsProtoBuf::K3dFile& figure);
 
 // An image of 32-bit pixels (0xAARRGGBB), row after row.
 struct TSampleImage

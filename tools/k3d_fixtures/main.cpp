@@ -1,6 +1,6 @@
 // Writes the K3D fixtures: a mesh, a model with an effect chain and an animation with a camera
 // (the seeds of the "k3d_file" fuzz target) into the first folder, and the figure of the model
-// loading and drawing tests with its two textures into the second.
+// loading and drawing tests with its two textures and its COLLADA twin into the second.
 // Usage: k3d_fixtures <output folder> <figure folder>
 
 #include "tools/k3d_fixtures/K3dSamples.h"
@@ -15,12 +15,16 @@
 namespace
 {
 
-bool Write(const std::string& path, const TsProtoBuf::K3dFile& file)
+bool Write(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
-    const std::string bytes = file.SerializeAsString();
     out.write(bytes.data(), std::streamsize(bytes.size()));
     return bool(out.flush());
+}
+
+bool Write(const std::string& path, const TsProtoBuf::K3dFile& file)
+{
+    return Write(path, file.SerializeAsString());
 }
 
 // An 8-bit RGB PNG of the image (its alpha is dropped: the figure's textures are opaque).
@@ -82,6 +86,8 @@ int main(int argc, char** argv)
         Write(folder + "/model.k3d", cvtools::MakeModelSample()) &&
         Write(folder + "/animation.k3d", cvtools::MakeAnimationSample()) &&
         Write(figure + Leaf(cvtools::kFigureFile), cvtools::MakeFigureSample()) &&
+        Write(figure + Leaf(cvtools::kFigureDaeFile),
+              cvtools::MakeFigureDae(cvtools::MakeFigureSample())) &&
         WritePng(figure + Leaf(cvtools::kFigureSkinTexture), cvtools::FigureSkinImage()) &&
         WritePng(figure + Leaf(cvtools::kFigureRampTexture), cvtools::FigureRampImage());
     if (!written)

@@ -15,6 +15,7 @@
 #include "core/model3d/TMesh.h"
 #include "core/model3d/TModel.h"
 #include "core/model3d/TSkinMesh.h"
+#include "core/model3d/collada/TDaeFile.h"
 #include "core/platform/EngineServices.h"
 #include "tools/k3d_fixtures/K3dSamples.h"
 
@@ -226,19 +227,15 @@ TEST_F(ContainerFiles, GetMakesContainersOnlyOfWhatCanBeOne)
     EXPECT_EQ(stool->GetFileName(), TString("stool.k3d"));
     EXPECT_EQ(mAssets.FindAsset("stool"), stool);
 
-    // Nothing of that name, and COLLADA files while no reader has handed in its maker.
+    // Nothing of that name.
     EXPECT_FALSE(TContainerFile::Get("nothing", true));
     EXPECT_FALSE(mAssets.FindAsset("nothing"));
-    EXPECT_FALSE(TContainerFile::Get("boat.dae", true));
-    EXPECT_FALSE(mAssets.FindAsset("boat.dae"));
-    EXPECT_EQ(mLog.Count("TContainerFile::Get: no reader for the COLLADA file boat.dae"), 1);
 
-    // A reader's maker makes them, registered and loaded like K3D containers.
-    TContainerFile::SetColladaMaker([](const TString& name) -> std::shared_ptr<TContainerFile>
-                                    { return std::make_shared<TK3dFile>(name); });
+    // COLLADA files make COLLADA containers, registered and loaded like K3D containers; a
+    // missing file fails.
     std::shared_ptr<TContainerFile> boat = TContainerFile::Get("boat.dae", true);
-    TContainerFile::SetColladaMaker(nullptr);
     ASSERT_TRUE(boat);
+    EXPECT_TRUE(boat->IsKindOf(TDaeFile::ClassId()));
     EXPECT_EQ(mAssets.FindAsset("boat.dae"), boat);
     EXPECT_EQ(boat->GetLoadState(), TAsset::kFailed);
 }

@@ -7,6 +7,7 @@
 #include "core/model3d/TInkingEffect.h"
 #include "core/model3d/TMeshImpl.h"
 #include "core/model3d/TModelImpl.h"
+#include "collada/ColladaTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,51 @@ TEST_F(ModelPixels, InkedCubeGetsABandAlongItsSilhouette)
                   {150, 240, kBlue},  {490, 240, kBlue},  {320, 100, kBlue}};
     for (const auto& p : probes)
         EXPECT_EQ(At(pixels, p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST_F(ModelPixels, ColladaSquareWithoutNormalsDrawsLit)
+{
+    // A red lambert square facing the camera, its document giving positions only: the mesh
+    // computes normals that face the camera, so a light shining away from the camera lights it
+    // fully and one shining towards the camera leaves it dark.
+    const std::string text = DaeDocumentText(
+        "<library_geometries><geometry id=\"sq\"><mesh>" +
+        FloatSource("sq-pos", "-1 -1 0 -1 1 0 1 1 0 1 -1 0", 4, "X Y Z") +
+        "<vertices id=\"sq-v\"><input semantic=\"POSITION\" source=\"#sq-pos\"/></vertices>"
+        "<triangles material=\"m\" count=\"2\"><input semantic=\"VERTEX\" source=\"#sq-v\" "
+        "offset=\"0\"/><p>0 1 2 0 2 3</p></triangles></mesh></geometry></library_geometries>"
+        "<library_effects><effect id=\"red\"><profile_COMMON><technique sid=\"t\"><lambert>"
+        "<diffuse><color>1 0 0 1</color></diffuse></lambert></technique></profile_COMMON>"
+        "</effect></library_effects><library_materials><material id=\"red-m\">"
+        "<instance_effect url=\"#red\"/></material></library_materials>"
+        "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"n\"><instance_geometry "
+        "url=\"#sq\"><bind_material><technique_common><instance_material symbol=\"m\" "
+        "target=\"#red-m\"/></technique_common></bind_material></instance_geometry></node>"
+        "</visual_scene></library_visual_scenes>"
+        "<scene><instance_visual_scene url=\"#vs\"/></scene>");
+    TParsedDae dae(text);
+    ASSERT_TRUE(dae.reader->Run());
+    ASSERT_EQ(dae.reader->GetModels().size(), 1u);
+    TModel& model = *dae.reader->GetModels()[0];
+    model.SetLoadState(TAsset::kLoaded);
+
+    for (float lightZ : {1.0f, -1.0f})
+    {
+        TLight light;
+        light.direction = TVec3(0, 0, lightZ);
+        renderer->GetData()->globalState.lights = {light};
+        const std::vector<uint32_t> pixels = DrawFrame(model);
+        const uint32_t centre = At(pixels, 320, 240);
+        const uint32_t red = centre >> 16 & 0xFF;
+        SCOPED_TRACE(testing::Message() << std::hex << centre);
+        if (lightZ > 0)
+            EXPECT_GE(red, 240u);
+        else
+            EXPECT_LE(red, 20u);
+        EXPECT_LE(centre >> 8 & 0xFF, 20u);
+        EXPECT_NE(centre, kBlue);
+    }
+    renderer->GetData()->globalState.lights.clear();
 }
 
 } // namespace

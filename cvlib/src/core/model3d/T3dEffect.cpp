@@ -32,6 +32,14 @@ std::shared_ptr<TEffect> T3dEffect::Clone() const
     return std::make_shared<T3dEffect>(*this);
 }
 
+void T3dEffect::SetMaterial(const TMaterial& material)
+{
+    if (material == mMaterial)
+        return;
+    mMaterial = material;
+    MarkChanged();
+}
+
 void T3dEffect::SetAmbientColor(const TColor& colour, bool use)
 {
     mAmbientColor = colour;

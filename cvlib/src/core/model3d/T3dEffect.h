@@ -38,7 +38,8 @@ public:
     void SetShadeMode(int mode) { mShadeMode = mode; }
     int GetShadeMode() const { return mShadeMode; }
     const TMaterial& GetMaterial() const { return mMaterial; }
-    void SetMaterial(const TMaterial& material) { mMaterial = material; }
+    // Marks the effect changed when the material differs.
+    void SetMaterial(const TMaterial& material);
     const TColor& GetAmbientColor() const { return mAmbientColor; }
     bool GetUseAmbientColor() const { return mUseAmbientColor; }
     void SetAmbientColor(const TColor& colour, bool use);

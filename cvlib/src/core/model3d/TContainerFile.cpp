@@ -6,17 +6,13 @@
 #include "core/model3d/TK3dFile.h"
 #include "core/model3d/TMesh.h"
 #include "core/model3d/TModel.h"
-#include "core/platform/Log.h"
-
-#include <atomic>
+#include "core/model3d/collada/TDaeFile.h"
 
 namespace TS50
 {
 
 namespace
 {
-
-std::atomic<TContainerFile::TMaker> gColladaMaker{nullptr};
 
 // The first object of the list whose name equals the name exactly.
 template <class T>
@@ -75,11 +71,6 @@ TClassId TContainerFile::ClassId()
     return reinterpret_cast<TClassId>(&TContainerFile::ClassId);
 }
 
-void TContainerFile::SetColladaMaker(TMaker maker)
-{
-    gColladaMaker.store(maker);
-}
-
 std::shared_ptr<TContainerFile> AsContainerFile(const std::shared_ptr<TAsset>& asset)
 {
     if (!asset || !asset->IsKindOf(TContainerFile::ClassId()))
@@ -101,16 +92,7 @@ std::shared_ptr<TContainerFile> TContainerFile::Get(const TString& name, bool lo
     if (name.Find(".k3d", 0) >= 0)
         return Adopt(std::make_shared<TK3dFile>(name), name, loadNow);
     if (name.Find(".dae", 0) >= 0)
-    {
-        const TMaker maker = gColladaMaker.load();
-        if (!maker)
-        {
-            DebugLog(TString::Format("TContainerFile::Get: no reader for the COLLADA file %s",
-                                     name.CStr()));
-            return nullptr;
-        }
-        return Adopt(maker(name), name, loadNow);
-    }
+        return Adopt(std::make_shared<TDaeFile>(name), name, loadNow);
     if (!assets)
         return nullptr;
     // The asset manager made (and queued or loaded) it through its own kind's Get.

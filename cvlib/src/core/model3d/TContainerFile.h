@@ -27,20 +27,15 @@ public:
     using TMeshList = TCvLinkList<std::shared_ptr<TMesh>>;
     using TModelList = TCvLinkList<std::shared_ptr<TModel>>;
     using TAnimationList = TCvLinkList<std::shared_ptr<TAnimation>>;
-    // Makes an unloaded container of another format for a file name.
-    using TMaker = std::shared_ptr<TContainerFile> (*)(const TString& fileName);
 
     static TClassId ClassId();
 
     // The cached container of that name (loaded now when asked and not loaded yet), else a
-    // new one by the name's text: ".k3d" anywhere makes a K3D container, else ".dae" one of
-    // the COLLADA reader; a name with neither goes through the asset manager. A new container
+    // new one by the name's text: ".k3d" anywhere makes a K3D container, else ".dae" a COLLADA
+    // one; a name with neither goes through the asset manager. A new container
     // is registered under the name and loaded on the loader thread, or now with loadNow.
     // Empty when nothing that is a container comes of the name.
     static std::shared_ptr<TContainerFile> Get(const TString& name, bool loadNow);
-    // The COLLADA reader lives above this library and hands its maker in here; until it has,
-    // a ".dae" name gives no container.
-    static void SetColladaMaker(TMaker maker);
 
     const char* GetClassName() const override { return "TContainerFile"; }
     bool IsKindOf(TClassId id) const override { return id == ClassId() || TAsset::IsKindOf(id); }

@@ -213,9 +213,17 @@ void TSkinMesh::SumInfluences(int index, const TVec3& position, const TVec3* nor
     for (int k = 0; k < kInfluences && skin.weights[k] != 0.0f; ++k)
     {
         const size_t bone = skin.boneIndices[k];
+        const float weight = skin.weights[k];
+        // The bind shape's share of a vertex stays where the source has it.
+        if (bone == kBindShapeBone)
+        {
+            outPosition += weight * position;
+            if (outNormal)
+                *outNormal += weight * *normal;
+            continue;
+        }
         if (bone >= mBoneMatrices.size())
             continue;
-        const float weight = skin.weights[k];
         outPosition += weight * (mBoneMatrices[bone].skin * position);
         if (outNormal)
         {

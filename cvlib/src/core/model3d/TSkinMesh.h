@@ -23,6 +23,10 @@ namespace TS50
 
 class TSkeleton;
 
+// A vertex's influence of this bone index is the bind shape itself: that share of the vertex
+// does not move.
+constexpr uint16_t kBindShapeBone = 65535;
+
 // The influences on one vertex; they end at the first zero weight.
 struct TSkinVertex
 {
@@ -81,8 +85,9 @@ public:
     const std::vector<TString>& GetBoneNames() const { return mBoneNames; }
 
 private:
-    // Adds the weighted influences of one vertex; a bone index the skin does not have is
-    // passed over. Positions always, normals when asked.
+    // Adds the weighted influences of one vertex; the bind shape's share keeps the source's
+    // place, any other bone index the skin does not have is passed over. Positions always,
+    // normals when asked.
     void SumInfluences(int index, const TVec3& position, const TVec3* normal, TVec3& outPosition,
                        TVec3* outNormal) const;
 

@@ -2,6 +2,7 @@
 #include "TempFolder.h"
 #include "core/files/TMemoryFile.h"
 #include "core/model3d/collada/DaeDocument.h"
+#include "core/model3d/collada/TDaeFile.h"
 #include "core/platform/Log.h"
 
 #include <gtest/gtest.h>
@@ -64,23 +65,6 @@ TEST(DaeDocument, BadFilesAreLoggedAndGiveNoRoot)
     SetLogDirectory(nullptr);
 }
 
-TEST(DaeDocument, BaseNamesDropOptionsItemsAndExtensions)
-{
-    struct Case
-    {
-        const char* fileName;
-        const char* baseName;
-    };
-    const Case cases[] = {
-        {"models/ship.dae", "models/ship"}, {"scene.k3d?lod=1", "scene"},
-        {"boat.dae<hull>", "boat"},         {"chair.DAE", "chair.DAE"},
-        {"a.k3d.dae", "a"},                 {"a.dae.k3d", "a.dae"},
-        {"plain", "plain"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DaeBaseName(c.fileName), c.baseName) << c.fileName;
-}
-
 TEST(DaeDocument, AFileLoadRunsEveryPass)
 {
     const std::string text = DaeDocumentText(
@@ -97,12 +81,15 @@ TEST(DaeDocument, AFileLoadRunsEveryPass)
         "<input semantic=\"OUTPUT\" source=\"#m\"/></sampler>"
         "<channel source=\"#s\" target=\"node/transform\"/></animation></library_animations>");
     RegisterMemoryFile("models/tri.dae", text.data(), static_cast<int>(text.size()));
-    const TDaeLoad load = LoadDaeFile("models/tri.dae");
+    TDaeFile load("models/tri.dae");
+    EXPECT_TRUE(load.Load());
+    EXPECT_EQ(load.GetLoadState(), TAsset::kLoaded);
+    EXPECT_EQ(load.GetMeshes().Size(), 1u);
+    EXPECT_EQ(load.GetAnimations().Size(), 1u);
+    EXPECT_EQ(load.GetCameras().Size(), 0u);
+    // A loaded container answers without reading the file again.
     RegisterMemoryFile("models/tri.dae", nullptr, 0);
-    EXPECT_TRUE(load.read);
-    EXPECT_TRUE(load.ok);
-    EXPECT_EQ(load.meshes.size(), 1u);
-    EXPECT_EQ(load.animations.size(), 1u);
+    EXPECT_TRUE(load.Load());
 
     // A source naming no array fails the load but keeps what was built.
     const std::string broken = text.substr(0, text.find("</COLLADA>")) +
@@ -111,10 +98,41 @@ TEST(DaeDocument, AFileLoadRunsEveryPass)
                                "</technique_common></source></animation></library_animations>"
                                "</COLLADA>";
     RegisterMemoryFile("bad.dae", broken.data(), static_cast<int>(broken.size()));
-    const TDaeLoad bad = LoadDaeFile("bad.dae");
+    TDaeFile bad("bad.dae");
+    EXPECT_FALSE(bad.Load());
     RegisterMemoryFile("bad.dae", nullptr, 0);
-    EXPECT_TRUE(bad.read);
-    EXPECT_FALSE(bad.ok);
-    EXPECT_EQ(bad.meshes.size(), 1u);
-    EXPECT_FALSE(LoadDaeFile("nowhere.dae").read);
+    EXPECT_EQ(bad.GetLoadState(), TAsset::kFailed);
+    EXPECT_EQ(bad.GetMeshes().Size(), 1u);
+    // A file that does not open leaves the state to the loader.
+    TDaeFile nowhere("nowhere.dae");
+    EXPECT_FALSE(nowhere.Load());
+    EXPECT_EQ(nowhere.GetLoadState(), TAsset::kNotLoaded);
+}
+
+TEST(DaeDocument, FacesLeftOutAreNamedInTheLog)
+{
+    TTempFolder folder;
+    SetLogDirectory(folder.Path().c_str());
+    // Polygon lists are not read: the geometry says so once, and the document, which then
+    // gives no mesh at all, says that too. The load itself succeeds.
+    const std::string text = DaeDocumentText(
+        "<library_geometries><geometry id=\"poly\"><mesh>" +
+        FloatSource("p-pos", "0 0 0 1 0 0 0 1 0", 3, "X Y Z") +
+        "<vertices id=\"p-v\"><input semantic=\"POSITION\" source=\"#p-pos\"/></vertices>"
+        "<polylist count=\"1\"><input semantic=\"VERTEX\" source=\"#p-v\" offset=\"0\"/>"
+        "<vcount>3</vcount><p>0 1 2</p></polylist><polylist count=\"1\"/><polygons count=\"1\"/>"
+        "</mesh></geometry></library_geometries>");
+    RegisterMemoryFile("poly.dae", text.data(), static_cast<int>(text.size()));
+    TDaeFile file("poly.dae");
+    EXPECT_TRUE(file.Load());
+    RegisterMemoryFile("poly.dae", nullptr, 0);
+    const std::string log = ReadLog();
+    const std::string geometryLine =
+        "Collada geometry poly: polylist and polygons elements are not read";
+    EXPECT_NE(log.find(geometryLine), std::string::npos) << log;
+    EXPECT_EQ(log.find(geometryLine), log.rfind(geometryLine)) << log;
+    EXPECT_NE(log.find("Collada File poly.dae holds no mesh this reader can build."),
+              std::string::npos)
+        << log;
+    SetLogDirectory(nullptr);
 }

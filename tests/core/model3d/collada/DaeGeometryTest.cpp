@@ -1,7 +1,9 @@
 #include "ColladaTestSupport.h"
+#include "core/model3d/TMeshImpl.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,11 +57,13 @@ std::string CubeIndices()
     return p;
 }
 
-const TDaePrimitiveMesh& OnlyMesh(const TParsedDae& dae)
+const TMeshImpl& OnlyMesh(const TParsedDae& dae)
 {
     EXPECT_EQ(dae.reader->GetMeshes().size(), 1u);
-    static const TDaePrimitiveMesh kNone;
-    return dae.reader->GetMeshes().empty() ? kNone : *dae.reader->GetMeshes()[0];
+    static const TMeshImpl kNone("none", new TLitVertex[1], 1, {}, 4);
+    return dae.reader->GetMeshes().empty()
+               ? kNone
+               : static_cast<const TMeshImpl&>(*dae.reader->GetMeshes()[0]);
 }
 
 } // namespace
@@ -72,22 +76,22 @@ TEST(DaeGeometry, CubeCornersWeldIntoDistinctCombinations)
                                   "</p></triangles>";
     TParsedDae dae(DaeDocumentText(Geometries(Geometry("cube", kCubeSources, triangles))));
     EXPECT_TRUE(dae.reader->ReadGeometries());
-    const TDaePrimitiveMesh& mesh = OnlyMesh(dae);
-    EXPECT_EQ(mesh.name, "cube");
-    EXPECT_EQ(mesh.primitiveType, TDaePrimitiveMesh::kTriangleList);
-    EXPECT_FALSE(mesh.colored);
-    EXPECT_EQ(mesh.VertexCount(), 24);
-    EXPECT_EQ(mesh.indices.size(), 36u);
+    const TMeshImpl& mesh = OnlyMesh(dae);
+    EXPECT_EQ(mesh.GetName(), "cube");
+    EXPECT_EQ(mesh.GetPrimitiveType(), 4);
+    EXPECT_FALSE((mesh.GetColoredVertices() != nullptr));
+    EXPECT_EQ(mesh.GetVertexCount(), 24);
+    EXPECT_EQ(mesh.GetIndexList().size(), 36u);
     // Every corner position is shared by three faces: three vertices each.
-    EXPECT_EQ(mesh.positionRemap.size(), 8u);
-    for (const auto& [position, vertices] : mesh.positionRemap)
+    EXPECT_EQ(dae.reader->GetPositionRemap(&mesh).size(), 8u);
+    for (const auto& [position, vertices] : dae.reader->GetPositionRemap(&mesh))
         EXPECT_EQ(vertices.size(), 3u) << position;
 
     // The second triangle of the top face repeats corners 4 and 6: same vertices, new index.
-    const TLitVertex& v = mesh.litVertices[mesh.indices[6]];
+    const TLitVertex& v = mesh.GetLitVertices()[mesh.GetIndexList()[6]];
     EXPECT_EQ(v.nz, 1.0f);
-    EXPECT_EQ(mesh.indices[9], mesh.indices[6]);
-    EXPECT_EQ(mesh.indices[10], mesh.indices[8]);
+    EXPECT_EQ(mesh.GetIndexList()[9], mesh.GetIndexList()[6]);
+    EXPECT_EQ(mesh.GetIndexList()[10], mesh.GetIndexList()[8]);
 
     const auto& entries = dae.reader->GetEntriesByGeometry().at("cube");
     ASSERT_EQ(entries.size(), 1u);
@@ -126,12 +130,12 @@ TEST(DaeGeometry, VertexValuesFollowTheInputs)
         TParsedDae dae(DaeDocumentText(
             Geometries(Geometry("g", sources, tri + c.inputs + p3)), "0.01"));
         EXPECT_TRUE(dae.reader->ReadGeometries()) << c.what;
-        const TDaePrimitiveMesh& mesh = OnlyMesh(dae);
-        ASSERT_EQ(mesh.VertexCount(), 1) << c.what;
-        EXPECT_EQ(mesh.colored, c.colored) << c.what;
+        const TMeshImpl& mesh = OnlyMesh(dae);
+        ASSERT_EQ(mesh.GetVertexCount(), 1) << c.what;
+        EXPECT_EQ((mesh.GetColoredVertices() != nullptr), c.colored) << c.what;
         if (c.colored)
         {
-            const TColoredVertex& v = mesh.coloredVertices[0];
+            const TColoredVertex& v = mesh.GetColoredVertices()[0];
             EXPECT_FLOAT_EQ(v.x, 1.0f);
             EXPECT_EQ(v.color.GetA(), 0);
             EXPECT_EQ(v.color.GetR(), 255);
@@ -142,7 +146,7 @@ TEST(DaeGeometry, VertexValuesFollowTheInputs)
         else
         {
             // The unit scales positions, never normals.
-            const TLitVertex& v = mesh.litVertices[0];
+            const TLitVertex& v = mesh.GetLitVertices()[0];
             EXPECT_FLOAT_EQ(v.x, 1.0f) << c.what;
             EXPECT_FLOAT_EQ(v.z, 3.0f) << c.what;
             const bool textured = c.inputs.find("TEXCOORD") != std::string::npos;
@@ -158,8 +162,8 @@ TEST(DaeGeometry, VertexValuesFollowTheInputs)
     zUp.insert(zUp.find("<library"), "<asset><up_axis>Z_UP</up_axis></asset>");
     TParsedDae z(zUp);
     EXPECT_TRUE(z.reader->ReadGeometries());
-    EXPECT_FLOAT_EQ(OnlyMesh(z).litVertices[0].y, 200.0f);
-    EXPECT_FLOAT_EQ(OnlyMesh(z).litVertices[0].ny, 1.0f);
+    EXPECT_FLOAT_EQ(OnlyMesh(z).GetLitVertices()[0].y, 200.0f);
+    EXPECT_FLOAT_EQ(OnlyMesh(z).GetLitVertices()[0].ny, 1.0f);
 }
 
 TEST(DaeGeometry, PrimitiveKindsCountTheirIndices)
@@ -178,7 +182,7 @@ TEST(DaeGeometry, PrimitiveKindsCountTheirIndices)
     };
     const Case cases[] = {
         // A strip of 4 triangles over three inputs reads 18 indices.
-        {"tristrips", 4, 3, "0 0 0 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5 9 9 9", 5, 6, 6},
+        {"tristrips", 4, 3, "0 0 0 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5", 5, 6, 6},
         {"trifans", 1, 1, "0 1 2", 6, 3, 3},
         {"lines", 2, 1, "0 1 1 2", 2, 4, 3},
         {"linestrip", 2, 1, "0 1 2", 3, 3, 3},
@@ -193,10 +197,10 @@ TEST(DaeGeometry, PrimitiveKindsCountTheirIndices)
                                     "</p></" + c.element + ">";
         TParsedDae dae(DaeDocumentText(Geometries(Geometry("s", sources, element))));
         EXPECT_TRUE(dae.reader->ReadGeometries()) << c.element;
-        const TDaePrimitiveMesh& mesh = OnlyMesh(dae);
-        EXPECT_EQ(mesh.primitiveType, c.type) << c.element;
-        EXPECT_EQ(mesh.indices.size(), c.indices) << c.element;
-        EXPECT_EQ(mesh.VertexCount(), c.vertices) << c.element;
+        const TMeshImpl& mesh = OnlyMesh(dae);
+        EXPECT_EQ(mesh.GetPrimitiveType(), c.type) << c.element;
+        EXPECT_EQ(mesh.GetIndexList().size(), c.indices) << c.element;
+        EXPECT_EQ(mesh.GetVertexCount(), c.vertices) << c.element;
     }
 }
 
@@ -215,10 +219,10 @@ TEST(DaeGeometry, TwoMaterialsMakeTwoMeshesWithFreeNames)
     EXPECT_TRUE(dae.reader->ReadGeometries());
     const auto& meshes = dae.reader->GetMeshes();
     ASSERT_EQ(meshes.size(), 2u);
-    EXPECT_EQ(meshes[0]->name, "two");
-    EXPECT_EQ(meshes[1]->name, "two");
-    EXPECT_EQ(meshes[0]->registeredName, "two");
-    EXPECT_EQ(meshes[1]->registeredName, "two_");
+    EXPECT_EQ(meshes[0]->GetName(), "two");
+    EXPECT_EQ(meshes[1]->GetName(), "two");
+    EXPECT_EQ(dae.reader->GetRegisteredName(meshes[0].get()), "two");
+    EXPECT_EQ(dae.reader->GetRegisteredName(meshes[1].get()), "two_");
     const auto& entries = dae.reader->GetEntriesByGeometry().at("two");
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].material, "red");
@@ -271,5 +275,72 @@ TEST(DaeGeometry, ShortIndexListsKeepTheirWholePrimitives)
         "h", sources,
         "<triangles count=\"2\">" + Input("VERTEX", "h-v", 0) + "<p>0 1 2 2 1</p></triangles>"))));
     EXPECT_TRUE(dae.reader->ReadGeometries());
-    EXPECT_EQ(OnlyMesh(dae).indices.size(), 3u);
+    EXPECT_EQ(OnlyMesh(dae).GetIndexList().size(), 3u);
+}
+
+// Faults met in files written by common 3D tools, each once read silently wrong.
+TEST(DaeGeometry, SharedOffsetsStripsAndFansOfSeveralLists)
+{
+    const std::string sources = FloatSource("q-pos", "0 0 0 1 0 0 1 1 0 0 1 0", 4, "X Y Z") +
+                                FloatSource("q-n", "0 0 1 0 0 1 0 0 1 0 0 1", 4, "X Y Z");
+    const std::string shared = Input("VERTEX", "q-v", 0) + Input("NORMAL", "q-n", 0);
+    struct Case
+    {
+        const char* what;
+        std::string element;
+        int type;
+        size_t indices;
+        int vertices;
+    };
+    const Case cases[] = {
+        // Inputs sharing an offset make groups of one index, not of two.
+        {"shared offset", "<triangles count=\"2\">" + shared + "<p>0 1 2 0 2 3</p></triangles>",
+         4, 6, 4},
+        // Each "p" is a strip of its own: two strips of two triangles join into one list.
+        {"two strips", "<tristrips count=\"2\">" + shared + "<p>0 1 3 2</p><p>3 2 0 1</p>" +
+                           "</tristrips>",
+         4, 12, 4},
+        {"two fans", "<trifans count=\"2\">" + shared + "<p>0 1 2 3</p><p>2 3 0</p></trifans>", 4,
+         9, 4},
+        // One strip of any count is read whole and drawn as a strip.
+        {"one strip", "<tristrips count=\"1\">" + shared + "<p>0 1 3 2</p></tristrips>", 5, 4, 4},
+    };
+    for (const Case& c : cases)
+    {
+        TParsedDae dae(DaeDocumentText(Geometries(Geometry("q", sources, c.element))));
+        EXPECT_TRUE(dae.reader->ReadGeometries()) << c.what;
+        const TMeshImpl& mesh = OnlyMesh(dae);
+        EXPECT_EQ(mesh.GetPrimitiveType(), c.type) << c.what;
+        EXPECT_EQ(mesh.GetIndexList().size(), c.indices) << c.what;
+        EXPECT_EQ(mesh.GetVertexCount(), c.vertices) << c.what;
+    }
+
+    // A strip's odd triangles swap two corners to keep the strip's winding.
+    TParsedDae strips(DaeDocumentText(Geometries(Geometry("q", sources, cases[1].element))));
+    strips.reader->ReadGeometries();
+    const TMeshImpl& mesh = OnlyMesh(strips);
+    auto position = [&](size_t i) { return mesh.GetLitVertices()[mesh.GetIndexList()[i]].x +
+                                           10 * mesh.GetLitVertices()[mesh.GetIndexList()[i]].y; };
+    // Triangle 1 of the first strip (1, 3, 2) is written as (3, 1, 2).
+    EXPECT_FLOAT_EQ(position(3), 10.0f);
+    EXPECT_FLOAT_EQ(position(4), 1.0f);
+    EXPECT_FLOAT_EQ(position(5), 11.0f);
+}
+
+TEST(DaeGeometry, MeshesWithoutNormalsGetComputedOnes)
+{
+    // Normals beside the positions are not read; the lit mesh computes its own instead of
+    // keeping zeros. The triangle lies in the z = 0 plane.
+    const std::string sources = FloatSource("n-pos", "0 0 0 1 0 0 0 1 0", 3, "X Y Z") +
+                                FloatSource("n-n", "0 0 1 0 0 1 0 0 1", 3, "X Y Z");
+    const std::string geometry =
+        "<geometry id=\"n\"><mesh>" + sources +
+        "<vertices id=\"n-v\"><input semantic=\"POSITION\" source=\"#n-pos\"/>"
+        "<input semantic=\"NORMAL\" source=\"#n-n\"/></vertices><triangles count=\"1\">" +
+        Input("VERTEX", "n-v", 0) + "<p>0 1 2</p></triangles></mesh></geometry>";
+    TParsedDae dae(DaeDocumentText(Geometries(geometry)));
+    EXPECT_TRUE(dae.reader->ReadGeometries());
+    const TMeshImpl& mesh = OnlyMesh(dae);
+    for (int i = 0; i < mesh.GetVertexCount(); ++i)
+        EXPECT_FLOAT_EQ(std::abs(mesh.GetLitVertices()[i].nz), 1.0f) << i;
 }

@@ -1,4 +1,5 @@
 #include "ColladaTestSupport.h"
+#include "core/model3d/T3dEffect.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TSurfaceTexture.h"
 #include "core/render/TTexture.h"
@@ -75,27 +76,27 @@ TEST(DaeMaterial, ShadingModelsColoursAndCulling)
                                   "<material id=\"m-no-instance\"/>";
     TParsedDae dae(DaeDocumentText(Libraries("", effects, materials)));
 
-    const std::shared_ptr<TDaeEffect> both = dae.reader->ResolveMaterial("m-both");
+    const std::shared_ptr<T3dEffect> both = dae.reader->ResolveMaterial("m-both");
     ASSERT_NE(both, nullptr);
-    EXPECT_EQ(both->shadeMode, TDaeEffect::kShadeGouraud);
-    EXPECT_EQ(both->material.diffuse, TColor(0.5f, 0.25f, 0.0f, 0.75f));
-    EXPECT_EQ(both->material.ambient, TColor(0.1f, 0.2f, 0.3f, 0.0f));
-    EXPECT_EQ(both->cullMode, TDaeEffect::kCullNone);
-    EXPECT_EQ(both->texture, nullptr);
+    EXPECT_EQ(both->GetShadeMode(), 2);
+    EXPECT_EQ(both->GetMaterial().diffuse, TColor(0.5f, 0.25f, 0.0f, 0.75f));
+    EXPECT_EQ(both->GetMaterial().ambient, TColor(0.1f, 0.2f, 0.3f, 0.0f));
+    EXPECT_EQ(both->GetCullMode(), 1);
+    EXPECT_EQ(both->GetTexture(), nullptr);
     // Materials naming one effect share the object, as does the effect's own id.
     EXPECT_EQ(dae.reader->ResolveMaterial("m-both2"), both);
     EXPECT_EQ(dae.reader->ResolveMaterial("both"), both);
 
-    const std::shared_ptr<TDaeEffect> flat = dae.reader->ResolveMaterial("m-flat");
+    const std::shared_ptr<T3dEffect> flat = dae.reader->ResolveMaterial("m-flat");
     ASSERT_NE(flat, nullptr);
-    EXPECT_EQ(flat->shadeMode, TDaeEffect::kShadeFlat);
-    EXPECT_EQ(flat->material.emissive, TColor(1, 0, 0, 1));
-    EXPECT_EQ(flat->cullMode, TDaeEffect::kCullNone);
+    EXPECT_EQ(flat->GetShadeMode(), 1);
+    EXPECT_EQ(flat->GetMaterial().emissive, TColor(1, 0, 0, 1));
+    EXPECT_EQ(flat->GetCullMode(), 1);
 
-    const std::shared_ptr<TDaeEffect> shiny = dae.reader->ResolveMaterial("m-shiny");
+    const std::shared_ptr<T3dEffect> shiny = dae.reader->ResolveMaterial("m-shiny");
     ASSERT_NE(shiny, nullptr);
-    EXPECT_EQ(shiny->material.power, 25.0f);
-    EXPECT_EQ(shiny->material.specular, TColor(1, 1, 1, 1));
+    EXPECT_EQ(shiny->GetMaterial().power, 25.0f);
+    EXPECT_EQ(shiny->GetMaterial().specular, TColor(1, 1, 1, 1));
 
     for (const char* nothing : {"m-none", "m-lost", "m-no-instance", "bare", "unknown"})
         EXPECT_EQ(dae.reader->ResolveMaterial(nothing), nullptr) << nothing;
@@ -133,14 +134,14 @@ TEST(DaeMaterial, TexturedDiffuseTakesTheSamplerSettings)
                       "</diffuse></phong>");
         TParsedDae dae(DaeDocumentText(
             Libraries(images, Effect("e", profile), Material("wood", "e"))), "models/chair");
-        const std::shared_ptr<TDaeEffect> effect = dae.reader->ResolveMaterial("wood");
+        const std::shared_ptr<T3dEffect> effect = dae.reader->ResolveMaterial("wood");
         ASSERT_NE(effect, nullptr) << c.what;
-        EXPECT_EQ(effect->material.diffuse, TColor(1, 1, 1, 1)) << c.what;
-        EXPECT_EQ(effect->filter, c.filter) << c.what;
-        EXPECT_EQ(effect->addressU, c.wrapS) << c.what;
-        EXPECT_EQ(effect->addressV, c.wrapT) << c.what;
-        ASSERT_NE(effect->texture, nullptr) << c.what;
-        EXPECT_EQ(TextureFileOf(effect->texture), "models/textures/wood.png") << c.what;
+        EXPECT_EQ(effect->GetMaterial().diffuse, TColor(1, 1, 1, 1)) << c.what;
+        EXPECT_EQ(effect->GetFilter(), c.filter) << c.what;
+        EXPECT_EQ(effect->GetAddressU(), c.wrapS) << c.what;
+        EXPECT_EQ(effect->GetAddressV(), c.wrapT) << c.what;
+        ASSERT_NE(effect->GetTexture(), nullptr) << c.what;
+        EXPECT_EQ(TextureFileOf(effect->GetTexture()), "models/textures/wood.png") << c.what;
     }
 
     // Only the file name of an image path counts; it is looked for beside the document.
@@ -157,11 +158,12 @@ TEST(DaeMaterial, UndeclaredSamplerLeavesTheEffectUntextured)
     const std::string profile =
         Technique("<lambert><diffuse><texture texture=\"nowhere\"/></diffuse></lambert>");
     TParsedDae dae(DaeDocumentText(Libraries("", Effect("e", profile), Material("m", "e"))));
-    const std::shared_ptr<TDaeEffect> effect = dae.reader->ResolveMaterial("m");
+    const std::shared_ptr<T3dEffect> effect = dae.reader->ResolveMaterial("m");
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(effect->texture, nullptr);
-    EXPECT_EQ(effect->filter, -1);
-    EXPECT_EQ(effect->addressU, -1);
-    EXPECT_EQ(effect->addressV, -1);
-    EXPECT_EQ(effect->material.diffuse, TColor(1, 1, 1, 1));
+    // The sampler's unset values leave the effect's own: linear, wrapped.
+    EXPECT_EQ(effect->GetTexture(), nullptr);
+    EXPECT_EQ(effect->GetFilter(), 1);
+    EXPECT_EQ(effect->GetAddressU(), 1);
+    EXPECT_EQ(effect->GetAddressV(), 1);
+    EXPECT_EQ(effect->GetMaterial().diffuse, TColor(1, 1, 1, 1));
 }

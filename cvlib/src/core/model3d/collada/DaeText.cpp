@@ -121,11 +121,22 @@ TMat4 DaeReadMatrix(const char* text, float unitScale)
 {
     std::vector<float> v = DaeReadFloats(text, 16, 1.0f);
     v.resize(16, 0.0f);
-    v[3] *= unitScale;
-    v[7] *= unitScale;
-    v[11] *= unitScale;
-    return TMat4(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
-                 v[12], v[13], v[14], v[15]);
+    TMat4 m(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12],
+            v[13], v[14], v[15]);
+    DaeScaleTranslation(m, unitScale);
+    return m;
+}
+
+float& DaeMatrixAt(TMat4& m, int row, int column)
+{
+    TVec4& r = m.m[row];
+    return column == 0 ? r.x : column == 1 ? r.y : column == 2 ? r.z : r.w;
+}
+
+void DaeScaleTranslation(TMat4& m, float unitScale)
+{
+    for (int r = 0; r < 3; ++r)
+        DaeMatrixAt(m, r, 3) *= unitScale;
 }
 
 } // namespace TS50

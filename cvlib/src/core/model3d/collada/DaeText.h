@@ -42,4 +42,9 @@ bool DaeReadNames(const char* text, int32_t count, std::vector<TString>* names);
 // the fourth column, which the unit scale multiplies. Missing numbers read as 0.
 TMat4 DaeReadMatrix(const char* text, float unitScale);
 
+// Element [row][column] of a matrix, as COLLADA numbers them.
+float& DaeMatrixAt(TMat4& m, int row, int column);
+// Multiplies the translation (the fourth column) by the unit scale.
+void DaeScaleTranslation(TMat4& m, float unitScale);
+
 } // namespace TS50

@@ -1,5 +1,7 @@
 #include "core/model3d/collada/TDaeAccessor.h"
 
+#include "core/model3d/collada/DaeText.h"
+
 namespace TS50
 {
 
@@ -33,6 +35,14 @@ TString TDaeAccessor::GetName(int64_t i, int k) const
         return TString();
     const int64_t index = IndexOf(i, k, names->size());
     return index < 0 ? TString() : (*names)[static_cast<size_t>(index)];
+}
+
+TMat4 TDaeAccessor::GetMatrix(int64_t i) const
+{
+    TMat4 m;
+    for (int k = 0; k < 16; ++k)
+        DaeMatrixAt(m, k / 4, k % 4) = GetFloat(i, k);
+    return m;
 }
 
 } // namespace TS50

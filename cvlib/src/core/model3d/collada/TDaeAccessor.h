@@ -3,6 +3,7 @@
 // A view of a COLLADA source's array as elements of a fixed stride: value k of element i is
 // array[i * stride + offset + positions[k]]. The array belongs to the source store.
 
+#include "core/platform/TMat4.h"
 #include "core/platform/TString.h"
 
 #include <cstddef>
@@ -31,6 +32,8 @@ struct TDaeAccessor
     float GetFloat(int64_t i, int k) const;
     int32_t GetInt(int64_t i, int k) const;
     TString GetName(int64_t i, int k) const;
+    // Element i as a matrix: component 4r + c is element [r][c].
+    TMat4 GetMatrix(int64_t i) const;
 
 private:
     // The array index of value k of element i; -1 when outside an array of the given size.

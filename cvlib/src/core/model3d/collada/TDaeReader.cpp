@@ -1,5 +1,6 @@
 #include "core/model3d/collada/TDaeReader.h"
 
+#include "core/model3d/TMesh.h"
 #include "core/model3d/TSkeletalAnimation.h"
 
 #include "core/model3d/collada/DaeText.h"
@@ -35,8 +36,22 @@ TString TDaeReader::TextureFolderOf(const TString& baseName)
 bool TDaeReader::Run()
 {
     mOk = ReadGeometries() && mOk;
+    mOk = ReadVisualScenes() && mOk;
     mOk = ReadAnimations() && mOk;
     return mOk;
+}
+
+const TDaeReader::TPositionRemap& TDaeReader::GetPositionRemap(const TMesh* mesh) const
+{
+    static const TPositionRemap kNone;
+    const auto it = mPositionRemaps.find(mesh);
+    return it == mPositionRemaps.end() ? kNone : it->second;
+}
+
+TString TDaeReader::GetRegisteredName(const TMesh* mesh) const
+{
+    const auto it = mRegisteredNames.find(mesh);
+    return it == mRegisteredNames.end() ? TString() : it->second;
 }
 
 } // namespace TS50

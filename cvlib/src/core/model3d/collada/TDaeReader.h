@@ -1,15 +1,16 @@
 #pragma once
 
 // One load of a COLLADA document: the passes over the parsed element tree that turn its
-// libraries into meshes and effects. The reader lives for one load; what it builds is taken
-// over by the container that asked for it.
+// libraries into the engine's meshes, skinned meshes, effects, skeletons, models and skeletal
+// animations. The reader lives for one load; what it builds is taken over by the container
+// that asked for it.
 
 #include "core/model3d/TAnimChannel.h"
-#include "core/model3d/collada/TDaeEffect.h"
-#include "core/model3d/collada/TDaePrimitiveMesh.h"
 #include "core/model3d/collada/TDaeSourceStore.h"
+#include "core/platform/TMat4.h"
 #include "core/platform/TString.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -19,13 +20,17 @@ class TiXmlElement;
 namespace TS50
 {
 
+class T3dEffect;
+class TMesh;
+class TModel;
 class TSkeletalAnimation;
+class TSkeleton;
 class TTexture;
 
 // One drawable piece of a geometry, controller or scene.
 struct TDaeMeshEntry
 {
-    std::shared_ptr<TDaePrimitiveMesh> mesh;
+    std::shared_ptr<TMesh> mesh;
     // The primitive's material symbol; the bound material's id once a scene binds it.
     TString material;
     // A node id; empty for static meshes.
@@ -34,45 +39,76 @@ struct TDaeMeshEntry
     TString nodeId;
 };
 
+// Filter, addressing and texture of a "sampler2D"; -1 is "not set", as for a sampler that a
+// texture names but no "newparam" declared, and leaves the effect's own setting.
+struct TDaeSampler
+{
+    std::shared_ptr<TTexture> texture;
+    int filter = -1;
+    int wrapS = -1;
+    int wrapT = -1;
+};
+
 class TDaeReader
 {
 public:
+    // Source position index to the vertex numbers of one mesh made from it.
+    using TPositionRemap = std::map<int32_t, std::vector<int32_t>>;
+    using TEntries = std::vector<TDaeMeshEntry>;
+
     // baseName: the container's file name without options, item part and extension; root: the
     // document's "COLLADA" element, which must outlive the reader.
     TDaeReader(const TString& baseName, const TiXmlElement* root);
     TDaeReader(const TDaeReader&) = delete;
     TDaeReader& operator=(const TDaeReader&) = delete;
 
-    // Runs the passes in order; the AND of their results.
+    // Runs the passes in order (geometry, visual scenes, animations); the AND of their results.
     bool Run();
 
     // The geometry pass: one mesh per primitive element of each geometry's mesh.
     bool ReadGeometries();
-    // The effect of a material id (or an effect id); empty when none. The first call of a load
-    // reads the image, effect and material libraries.
-    std::shared_ptr<TDaeEffect> ResolveMaterial(const TString& material);
+    // The visual scene pass: skeleton roots, mesh entries and one model per scene instance.
+    bool ReadVisualScenes();
     // The animation pass: one skeletal animation per animation library with a whole-matrix
     // channel.
     bool ReadAnimations();
 
+    // Appends the controller's skin meshes, with the skeleton root set, to out; the controller
+    // is built on its first request. False when no controller of that id builds a skin mesh.
+    bool GetControllerEntries(const TString& controllerId, const TString& skeletonRoot,
+                              TEntries* out);
+    // The skeleton rooted at the node of that id, built once per load; empty when no node has
+    // the id.
+    std::shared_ptr<TSkeleton> BuildSkeleton(const TString& rootId);
+    // The effect of a material id (or an effect id); empty when none. The first call of a load
+    // reads the image, effect and material libraries.
+    std::shared_ptr<T3dEffect> ResolveMaterial(const TString& material);
+
     bool IsOk() const { return mOk; }
     float GetUnitScale() const { return mUnitScale; }
     const TString& GetTextureFolder() const { return mTextureFolder; }
+    TDaeSourceStore& GetSources() { return mSources; }
+    const std::vector<std::shared_ptr<TMesh>>& GetMeshes() const { return mMeshes; }
+    const std::vector<std::shared_ptr<TModel>>& GetModels() const { return mModels; }
     const std::vector<std::shared_ptr<TSkeletalAnimation>>& GetAnimations() const
     {
         return mAnimations;
     }
-    TDaeSourceStore& GetSources() { return mSources; }
-    const std::vector<std::shared_ptr<TDaePrimitiveMesh>>& GetMeshes() const { return mMeshes; }
-    // Entries of every geometry by its id.
-    const std::map<TString, std::vector<TDaeMeshEntry>>& GetEntriesByGeometry() const
+    const std::map<TString, TEntries>& GetEntriesByGeometry() const { return mEntriesByGeometry; }
+    const std::map<TString, TEntries>& GetEntriesByVisualScene() const
     {
-        return mEntriesByGeometry;
+        return mEntriesByVisualScene;
     }
+    // The skeleton root found for each visual scene (empty for a scene without skins).
+    const std::map<TString, TString>& GetSkeletonRoots() const { return mSkeletonRoots; }
     const std::map<TString, std::shared_ptr<TTexture>>& GetTexturesById() const
     {
         return mTexturesById;
     }
+    // The vertices of a mesh made from each source position; empty for a mesh of another load.
+    const TPositionRemap& GetPositionRemap(const TMesh* mesh) const;
+    // The registration name each mesh was given (its own name, with "_" while taken).
+    TString GetRegisteredName(const TMesh* mesh) const;
 
     // The folder images are looked for in: the base name's folder followed by "textures".
     static TString TextureFolderOf(const TString& baseName);
@@ -84,14 +120,32 @@ private:
         int32_t offset = 0;
     };
     struct TPrimitive;
+    struct TWelded;
 
-    void ReadMesh(const TString& geometryId, const TiXmlElement* mesh);
+    // Geometry pass.
+    bool ReadMesh(const TString& geometryId, const TiXmlElement* mesh);
     bool ReadPrimitive(const TString& geometryId, const TiXmlElement* element, int type,
                        const TDaeAccessor* positions);
+    // The index list of the element, and the primitive type it is drawn as.
+    std::vector<int32_t> ReadIndexList(const TiXmlElement* element, int64_t stride,
+                                       int* type) const;
     // Null when welded, else what was wrong with the primitive.
     const char* Weld(const TPrimitive& primitive, const std::vector<int32_t>& indexList,
-                     const TDaeAccessor* positions, TDaePrimitiveMesh* mesh) const;
-    TString RegistrationName(const TString& id);
+                     const TDaeAccessor* positions, TWelded* out) const;
+    // The id, with "_" appended while the asset manager (or this load) has the name; the mesh
+    // is registered under it.
+    TString Register(const TString& id, const std::shared_ptr<TMesh>& mesh);
+
+    // Skin pass (built on demand).
+    bool BuildController(const TiXmlElement* controller, const TString& controllerId);
+    bool BuildSkinMesh(const TiXmlElement* skin, const TString& controllerId,
+                       const TDaeMeshEntry& wrapped);
+
+    // Visual scene pass.
+    TString FindSkeletonRoot(const TiXmlElement* scene) const;
+    void CollectEntries(const TiXmlElement* node, const TString& skeletonRoot, TEntries* out);
+    void BuildModel(const TString& url);
+    const TiXmlElement* FindNode(const TString& id) const;
 
     bool ReadAnimation(const TiXmlElement* animation, std::vector<TAnimChannel>* channels,
                        float* duration);
@@ -99,7 +153,7 @@ private:
     void ReadMaterialLibraries();
     void ReadImage(const TiXmlElement* image);
     bool ReadEffect(const TiXmlElement* effect);
-    void ReadColors(const TiXmlElement* model, TDaeEffect* effect);
+    void ReadColors(const TiXmlElement* model, T3dEffect* effect);
     std::shared_ptr<TTexture>& TextureEntry(const TString& id);
 
     const TiXmlElement* mRoot;
@@ -109,15 +163,22 @@ private:
     bool mOk = true;
     TDaeSourceStore mSources;
 
-    std::vector<std::shared_ptr<TDaePrimitiveMesh>> mMeshes;
-    std::map<TString, std::vector<TDaeMeshEntry>> mEntriesByGeometry;
-    // Registration names given out in this load.
-    std::map<TString, bool> mNamesTaken;
-
+    std::vector<std::shared_ptr<TMesh>> mMeshes;
+    std::vector<std::shared_ptr<TModel>> mModels;
     std::vector<std::shared_ptr<TSkeletalAnimation>> mAnimations;
 
+    std::map<TString, TEntries> mEntriesByGeometry;
+    std::map<TString, TEntries> mEntriesByController;
+    std::map<TString, TEntries> mEntriesByVisualScene;
+    std::map<TString, TString> mSkeletonRoots;
+    std::map<const TMesh*, TPositionRemap> mPositionRemaps;
+    std::map<TString, std::shared_ptr<TSkeleton>> mSkeletonsByRoot;
+    // Registration names given out in this load, and the name of each mesh.
+    std::map<TString, bool> mNamesTaken;
+    std::map<const TMesh*, TString> mRegisteredNames;
+
     std::map<TString, std::shared_ptr<TTexture>> mTexturesById;
-    std::map<TString, std::shared_ptr<TDaeEffect>> mEffectsById;
+    std::map<TString, std::shared_ptr<T3dEffect>> mEffectsById;
     std::map<TString, TDaeSampler> mSamplersBySid;
     bool mMaterialsLoaded = false;
 };

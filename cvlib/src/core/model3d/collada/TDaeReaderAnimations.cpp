@@ -18,12 +18,6 @@ namespace TS50
 namespace
 {
 
-float& At(TMat4& m, int row, int column)
-{
-    TVec4& r = m.m[row];
-    return column == 0 ? r.x : column == 1 ? r.y : column == 2 ? r.z : r.w;
-}
-
 // The node a channel's target animates as a whole matrix; empty when it drives a translate,
 // rotate or scale element, or single matrix elements.
 std::string AnimatedNode(const std::string& target)
@@ -39,19 +33,20 @@ std::string AnimatedNode(const std::string& target)
 // Splits a key matrix into the channel's rotation, translation and scale.
 void AddKey(TMat4 m, TAnimChannel* channel)
 {
-    channel->translations.push_back(TVec3(At(m, 0, 3), At(m, 1, 3), At(m, 2, 3)));
+    channel->translations.push_back(
+        TVec3(DaeMatrixAt(m, 0, 3), DaeMatrixAt(m, 1, 3), DaeMatrixAt(m, 2, 3)));
     for (int r = 0; r < 3; ++r)
-        At(m, r, 3) = 0.0f;
+        DaeMatrixAt(m, r, 3) = 0.0f;
     float lengths[3];
     for (int c = 0; c < 3; ++c)
     {
         float sum = 0.0f;
         for (int r = 0; r < 4; ++r)
-            sum += At(m, r, c) * At(m, r, c);
+            sum += DaeMatrixAt(m, r, c) * DaeMatrixAt(m, r, c);
         lengths[c] = std::sqrt(sum);
         if (lengths[c] != 0.0f)
             for (int r = 0; r < 4; ++r)
-                At(m, r, c) /= lengths[c];
+                DaeMatrixAt(m, r, c) /= lengths[c];
     }
     channel->scales.push_back(TVec3(lengths[0], lengths[1], lengths[2]));
     channel->rotations.push_back(MatrixToQuat(m).Normalize());
@@ -130,11 +125,8 @@ bool TDaeReader::ReadAnimation(const TiXmlElement* animation, std::vector<TAnimC
         made.nodeName = TString(node.c_str());
         for (int32_t i = 0; i < keys; ++i)
         {
-            TMat4 m;
-            for (int k = 0; k < 16; ++k)
-                At(m, k / 4, k % 4) = values->GetFloat(i, k);
-            for (int r = 0; r < 3; ++r)
-                At(m, r, 3) *= mUnitScale;
+            TMat4 m = values->GetMatrix(i);
+            DaeScaleTranslation(m, mUnitScale);
             AddKey(m, &made);
         }
         channels->push_back(std::move(made));

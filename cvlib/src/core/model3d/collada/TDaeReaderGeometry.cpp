@@ -1,6 +1,7 @@
 // The geometry pass: each primitive element of each mesh becomes one welded mesh.
 
 #include "core/files/TAssetManager.h"
+#include "core/model3d/TMeshImpl.h"
 #include "core/model3d/collada/DaeText.h"
 #include "core/model3d/collada/TDaeReader.h"
 #include "core/platform/Log.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <cmath>
 #include <tuple>
 
@@ -23,35 +25,66 @@ constexpr int32_t kAbsent = INT32_MIN;
 // 16-bit indices reach this many vertices.
 constexpr size_t kMaxVertices = 65536;
 
+// The engine's primitive types.
+constexpr int kLineList = 2;
+constexpr int kLineStrip = 3;
+constexpr int kTriangleList = 4;
+constexpr int kTriangleStrip = 5;
+constexpr int kTriangleFan = 6;
+
 struct TPrimitiveKind
 {
     const char* element;
     int type;
 };
 
-// Read in this order within a mesh; polygon lists are not read.
+// Read in this order within a mesh.
 constexpr std::array<TPrimitiveKind, 5> kPrimitiveKinds = {{
-    {"triangles", TDaePrimitiveMesh::kTriangleList},
-    {"trifans", TDaePrimitiveMesh::kTriangleFan},
-    {"tristrips", TDaePrimitiveMesh::kTriangleStrip},
-    {"lines", TDaePrimitiveMesh::kLineList},
-    {"linestrip", TDaePrimitiveMesh::kLineStrip},
+    {"triangles", kTriangleList},
+    {"trifans", kTriangleFan},
+    {"tristrips", kTriangleStrip},
+    {"lines", kLineList},
+    {"linestrip", kLineStrip},
 }};
 
-// The index count of "count" primitives of c inputs each.
-int64_t ExpectedIndexCount(int type, int64_t n, int64_t c)
+// Primitive elements this reader does not read; a geometry holding them says so.
+constexpr const char* kUnreadKinds[] = {"polylist", "polygons"};
+
+// The index count of "count" primitives of groups of `stride` indices.
+int64_t ExpectedIndexCount(int type, int64_t n, int64_t stride)
 {
     switch (type)
     {
-    case TDaePrimitiveMesh::kTriangleList:
-        return 3 * c * n;
-    case TDaePrimitiveMesh::kTriangleFan:
-    case TDaePrimitiveMesh::kTriangleStrip:
-        return c * (n + 2);
-    case TDaePrimitiveMesh::kLineList:
-        return 2 * c * n;
+    case kTriangleList:
+        return 3 * stride * n;
+    case kTriangleFan:
+    case kTriangleStrip:
+        return stride * (n + 2);
+    case kLineList:
+        return 2 * stride * n;
     default:
-        return c * (n + 1);
+        return stride * (n + 1);
+    }
+}
+
+// The groups of one strip or fan in the order of a triangle list; a strip's odd triangles
+// swap two corners so that all keep the strip's winding.
+void AppendAsTriangleList(const std::vector<int32_t>& groups, size_t stride, bool fan,
+                          std::vector<int32_t>* list)
+{
+    const size_t count = groups.size() / stride;
+    auto append = [&](size_t group) {
+        list->insert(list->end(), groups.begin() + static_cast<ptrdiff_t>(group * stride),
+                     groups.begin() + static_cast<ptrdiff_t>((group + 1) * stride));
+    };
+    for (size_t i = 2; i < count; ++i)
+    {
+        if (fan)
+            append(0), append(i - 1), append(i);
+        else if (i % 2 == 0)
+            append(i - 2), append(i - 1), append(i);
+        else
+            append(i - 1), append(i - 2), append(i);
     }
 }
 
@@ -71,8 +104,23 @@ struct TDaeReader::TPrimitive
     std::map<int32_t, TInput> texCoords;
     TInput normal;
     TInput color;
-    // Every input element counts, used or not.
-    int32_t inputCount = 0;
+    // Indices per vertex: the largest offset of any input, plus one. Inputs may share an
+    // offset, so this is not the number of inputs.
+    int64_t stride = 0;
+};
+
+// What one primitive element welds into: the vertices of one format, 16-bit indices and the
+// vertices made from each source position.
+struct TDaeReader::TWelded
+{
+    int type = kTriangleList;
+    bool colored = false;
+    std::vector<TLitVertex> lit;
+    std::vector<TColoredVertex> coloredVertices;
+    std::vector<uint16_t> indices;
+    TPositionRemap remap;
+
+    size_t VertexCount() const { return colored ? coloredVertices.size() : lit.size(); }
 };
 
 bool TDaeReader::ReadGeometries()
@@ -87,41 +135,96 @@ bool TDaeReader::ReadGeometries()
         const TString id(DaeAttribute(geometry, "id"));
         for (const TiXmlElement* mesh = geometry->FirstChildElement("mesh"); mesh;
              mesh = mesh->NextSiblingElement("mesh"))
-        {
-            // Sources are read for every later pass too; their result counts for the load.
-            for (const TiXmlElement* source = mesh->FirstChildElement("source"); source;
-                 source = source->NextSiblingElement("source"))
-                ok = mSources.ReadSource(source) && ok;
-
-            const TDaeAccessor* positions = nullptr;
-            for (const TiXmlElement* vertices = mesh->FirstChildElement("vertices"); vertices;
-                 vertices = vertices->NextSiblingElement("vertices"))
-                for (const TiXmlElement* input = vertices->FirstChildElement("input"); input;
-                     input = input->NextSiblingElement("input"))
-                    if (TString(DaeAttribute(input, "semantic")) == "POSITION")
-                        positions = mSources.FindFloatAccessor(
-                            DaeReference(DaeAttribute(input, "source")));
-
-            for (const TPrimitiveKind& kind : kPrimitiveKinds)
-                for (const TiXmlElement* element = mesh->FirstChildElement(kind.element);
-                     element; element = element->NextSiblingElement(kind.element))
-                    ok = ReadPrimitive(id, element, kind.type, positions) && ok;
-        }
+            ok = ReadMesh(id, mesh) && ok;
     }
     return ok;
+}
+
+bool TDaeReader::ReadMesh(const TString& geometryId, const TiXmlElement* mesh)
+{
+    // Sources are read for every later pass too; their result counts for the load.
+    bool ok = true;
+    for (const TiXmlElement* source = mesh->FirstChildElement("source"); source;
+         source = source->NextSiblingElement("source"))
+        ok = mSources.ReadSource(source) && ok;
+
+    // Normals or texture coordinates beside the positions are not read: the lit meshes made
+    // without normals compute their own.
+    const TDaeAccessor* positions = nullptr;
+    for (const TiXmlElement* vertices = mesh->FirstChildElement("vertices"); vertices;
+         vertices = vertices->NextSiblingElement("vertices"))
+        for (const TiXmlElement* input = vertices->FirstChildElement("input"); input;
+             input = input->NextSiblingElement("input"))
+            if (TString(DaeAttribute(input, "semantic")) == "POSITION")
+                positions =
+                    mSources.FindFloatAccessor(DaeReference(DaeAttribute(input, "source")));
+
+    for (const TPrimitiveKind& kind : kPrimitiveKinds)
+        for (const TiXmlElement* element = mesh->FirstChildElement(kind.element); element;
+             element = element->NextSiblingElement(kind.element))
+            ok = ReadPrimitive(geometryId, element, kind.type, positions) && ok;
+
+    std::string unread;
+    for (const char* kind : kUnreadKinds)
+        if (mesh->FirstChildElement(kind))
+            unread += unread.empty() ? kind : std::string(" and ") + kind;
+    if (!unread.empty())
+        DebugLog(TString::Format("Collada geometry %s: %s elements are not read; their faces "
+                                 "are left out.",
+                                 geometryId.CStr(), unread.c_str()));
+    return ok;
+}
+
+std::vector<int32_t> TDaeReader::ReadIndexList(const TiXmlElement* element, int64_t stride,
+                                               int* type) const
+{
+    std::vector<int32_t> indexList;
+    if (*type != kTriangleStrip && *type != kTriangleFan)
+    {
+        const int64_t expected =
+            ExpectedIndexCount(*type, DaeIntAttribute(element, "count"), stride);
+        const TiXmlElement* p = element->FirstChildElement("p");
+        // A list shorter than its count says is read as far as it goes: the primitives it
+        // cannot complete are left out rather than made up from index 0.
+        if (p && expected > 0)
+            indexList = DaeReadInts(
+                DaeText(p), static_cast<int32_t>(std::min<int64_t>(expected, INT32_MAX)));
+        return indexList;
+    }
+
+    // Every "p" of a strip or fan element is a strip or fan of its own, read whole. One is
+    // drawn as it is; several are joined into one triangle list.
+    std::vector<std::vector<int32_t>> lists;
+    for (const TiXmlElement* p = element->FirstChildElement("p"); p;
+         p = p->NextSiblingElement("p"))
+    {
+        std::vector<int32_t> list = DaeReadInts(DaeText(p), INT32_MAX);
+        list.resize(list.size() - list.size() % static_cast<size_t>(stride));
+        if (!list.empty())
+            lists.push_back(std::move(list));
+    }
+    if (lists.size() == 1)
+        return std::move(lists[0]);
+    for (const std::vector<int32_t>& list : lists)
+        AppendAsTriangleList(list, static_cast<size_t>(stride), *type == kTriangleFan,
+                             &indexList);
+    *type = kTriangleList;
+    return indexList;
 }
 
 bool TDaeReader::ReadPrimitive(const TString& geometryId, const TiXmlElement* element, int type,
                                const TDaeAccessor* positions)
 {
     TPrimitive primitive;
+    bool negativeOffset = false;
     for (const TiXmlElement* input = element->FirstChildElement("input"); input;
          input = input->NextSiblingElement("input"))
     {
-        ++primitive.inputCount;
         const TString semantic(DaeAttribute(input, "semantic"));
         const int32_t offset = DaeIntAttribute(input, "offset");
         const int32_t set = DaeIntAttribute(input, "set");
+        negativeOffset = negativeOffset || offset < 0;
+        primitive.stride = std::max<int64_t>(primitive.stride, int64_t(offset) + 1);
         const TDaeAccessor* accessor =
             mSources.FindFloatAccessor(DaeReference(DaeAttribute(input, "source")));
         if (semantic == "VERTEX")
@@ -133,42 +236,24 @@ bool TDaeReader::ReadPrimitive(const TString& geometryId, const TiXmlElement* el
         else if (semantic == "COLOR" && set <= 0)
             primitive.color = TInput{accessor, offset};
     }
+    if (primitive.stride == 0)
+        return false;
 
-    const int64_t expected = ExpectedIndexCount(type, DaeIntAttribute(element, "count"),
-                                                primitive.inputCount);
-    const TiXmlElement* p = element->FirstChildElement("p");
-    // A list shorter than its count says is read as far as it goes: the primitives it cannot
-    // complete are left out rather than made up from index 0.
-    std::vector<int32_t> indexList;
-    if (p && expected > 0)
-        indexList = DaeReadInts(DaeText(p), static_cast<int32_t>(std::min<int64_t>(
-                                                expected, INT32_MAX)));
+    std::vector<int32_t> indexList = ReadIndexList(element, primitive.stride, &type);
     if (indexList.empty())
         return false;
 
-    auto mesh = std::make_shared<TDaePrimitiveMesh>();
-    mesh->name = geometryId;
-    mesh->primitiveType = type;
+    TWelded welded;
+    welded.type = type;
     if (primitive.normal.accessor && primitive.color.accessor)
         primitive.color = TInput();
-    mesh->colored = primitive.color.accessor != nullptr;
+    welded.colored = primitive.color.accessor != nullptr;
 
-    // Offsets and indices come from the document: one outside its group or its source makes
-    // the primitive unreadable instead of reading beside the lists.
     const char* problem = nullptr;
-    const int64_t c = primitive.inputCount;
-    auto checkOffset = [&](const TInput& input) {
-        if (input.accessor && (input.offset < 0 || input.offset >= c))
-            problem = "an input offset outside its index group";
-    };
-    if (positions && (primitive.vertexOffset < 0 || primitive.vertexOffset >= c))
+    if (negativeOffset || (positions && primitive.vertexOffset == kAbsent))
         problem = "an input offset outside its index group";
-    checkOffset(primitive.normal);
-    checkOffset(primitive.color);
-    for (const auto& [set, input] : primitive.texCoords)
-        checkOffset(input);
-    if (!problem)
-        problem = Weld(primitive, indexList, positions, mesh.get());
+    else
+        problem = Weld(primitive, indexList, positions, &welded);
     if (problem)
     {
         DebugLog(TString::Format("ERROR: Collada geometry %s has %s.", geometryId.CStr(),
@@ -176,15 +261,32 @@ bool TDaeReader::ReadPrimitive(const TString& geometryId, const TiXmlElement* el
         return false;
     }
 
-    mesh->registeredName = RegistrationName(geometryId);
+    // The mesh owns an array of exactly its vertex count.
+    const int count = static_cast<int>(welded.VertexCount());
+    std::shared_ptr<TMesh> mesh;
+    if (welded.colored)
+    {
+        auto* vertices = new TColoredVertex[welded.coloredVertices.size()];
+        std::copy(welded.coloredVertices.begin(), welded.coloredVertices.end(), vertices);
+        mesh = std::make_shared<TMeshImpl>(geometryId, vertices, count, welded.indices, type);
+    }
+    else
+    {
+        auto* vertices = new TLitVertex[welded.lit.size()];
+        std::copy(welded.lit.begin(), welded.lit.end(), vertices);
+        mesh = std::make_shared<TMeshImpl>(geometryId, vertices, count, welded.indices, type);
+    }
+
+    Register(geometryId, mesh);
     mEntriesByGeometry[geometryId].push_back(
         TDaeMeshEntry{mesh, TString(DaeAttribute(element, "material")), TString(), TString()});
+    mPositionRemaps[mesh.get()] = std::move(welded.remap);
     mMeshes.push_back(std::move(mesh));
     return true;
 }
 
 const char* TDaeReader::Weld(const TPrimitive& primitive, const std::vector<int32_t>& indexList,
-                             const TDaeAccessor* positions, TDaePrimitiveMesh* mesh) const
+                             const TDaeAccessor* positions, TWelded* out) const
 {
     const TInput* texCoord = nullptr;
     for (const auto& [set, input] : primitive.texCoords)
@@ -193,23 +295,23 @@ const char* TDaeReader::Weld(const TPrimitive& primitive, const std::vector<int3
             texCoord = &input;
             break;
         }
-    const TInput& second = mesh->colored ? primitive.color : primitive.normal;
+    const TInput& second = out->colored ? primitive.color : primitive.normal;
     const TDaeAccessor* secondAccessor = second.accessor;
 
-    const size_t c = static_cast<size_t>(primitive.inputCount);
+    const size_t c = static_cast<size_t>(primitive.stride);
     size_t groups = indexList.size() / c;
     // A list cut short ends on the last whole triangle or line.
-    if (mesh->primitiveType == TDaePrimitiveMesh::kTriangleList)
+    if (out->type == kTriangleList)
         groups -= groups % 3;
-    else if (mesh->primitiveType == TDaePrimitiveMesh::kLineList)
+    else if (out->type == kLineList)
         groups -= groups % 2;
     if (groups == 0)
         return "fewer indices than one primitive needs";
-    if (mesh->colored)
-        mesh->coloredVertices.reserve(std::min(groups, kMaxVertices));
+    if (out->colored)
+        out->coloredVertices.reserve(std::min(groups, kMaxVertices));
     else
-        mesh->litVertices.reserve(std::min(groups, kMaxVertices));
-    mesh->indices.reserve(groups);
+        out->lit.reserve(std::min(groups, kMaxVertices));
+    out->indices.reserve(groups);
 
     // An index must name an element its accessor holds.
     auto indexAt = [&](size_t group, const TDaeAccessor* accessor, int32_t offset,
@@ -239,11 +341,11 @@ const char* TDaeReader::Weld(const TPrimitive& primitive, const std::vector<int3
         auto found = welded.find(key);
         if (found == welded.end())
         {
-            const size_t number = static_cast<size_t>(mesh->VertexCount());
+            const size_t number = out->VertexCount();
             if (number == kMaxVertices)
                 return "more vertices in one primitive than 16-bit indices reach";
             found = welded.emplace(key, static_cast<uint16_t>(number)).first;
-            mesh->positionRemap[position].push_back(static_cast<int32_t>(number));
+            out->remap[position].push_back(static_cast<int32_t>(number));
 
             float xyz[3] = {};
             for (int k = 0; k < 3; ++k)
@@ -259,7 +361,7 @@ const char* TDaeReader::Weld(const TPrimitive& primitive, const std::vector<int3
             auto secondValue = [&](int k) {
                 return secondAccessor ? secondAccessor->GetFloat(other, k) : 0.0f;
             };
-            if (mesh->colored)
+            if (out->colored)
             {
                 TColoredVertex vertex;
                 vertex.x = xyz[0], vertex.y = xyz[1], vertex.z = xyz[2];
@@ -267,7 +369,7 @@ const char* TDaeReader::Weld(const TPrimitive& primitive, const std::vector<int3
                                                  UnitRange(secondValue(1)),
                                                  UnitRange(secondValue(2)), 0.0f));
                 vertex.u = u, vertex.v = v;
-                mesh->coloredVertices.push_back(vertex);
+                out->coloredVertices.push_back(vertex);
             }
             else
             {
@@ -275,21 +377,24 @@ const char* TDaeReader::Weld(const TPrimitive& primitive, const std::vector<int3
                 vertex.x = xyz[0], vertex.y = xyz[1], vertex.z = xyz[2];
                 vertex.nx = secondValue(0), vertex.ny = secondValue(1), vertex.nz = secondValue(2);
                 vertex.u = u, vertex.v = v;
-                mesh->litVertices.push_back(vertex);
+                out->lit.push_back(vertex);
             }
         }
-        mesh->indices.push_back(found->second);
+        out->indices.push_back(found->second);
     }
     return nullptr;
 }
 
-TString TDaeReader::RegistrationName(const TString& id)
+TString TDaeReader::Register(const TString& id, const std::shared_ptr<TMesh>& mesh)
 {
     TAssetManager* manager = TAssetManager::Instance();
     TString name = id;
     while (mNamesTaken.count(name) || (manager && manager->FindAsset(name)))
         name += TString("_");
     mNamesTaken[name] = true;
+    mRegisteredNames[mesh.get()] = name;
+    if (manager)
+        manager->RegisterAsset(name, mesh, false);
     return name;
 }
 

@@ -1,6 +1,7 @@
 // Images, effects and materials: read once per load, when the scene pass first resolves a
 // material.
 
+#include "core/model3d/T3dEffect.h"
 #include "core/model3d/collada/DaeText.h"
 #include "core/model3d/collada/TDaeReader.h"
 #include "core/render/TDxTextureData.h"
@@ -53,11 +54,16 @@ struct TShadingModel
 };
 
 // Tried in this order; the first one present is used.
+constexpr int kShadeFlat = 1;
+constexpr int kShadeGouraud = 2;
+// Effects made from a document draw both sides: authoring tools rarely agree on winding.
+constexpr int kCullNone = 1;
+
 constexpr TShadingModel kShadingModels[] = {
-    {"lambert", TDaeEffect::kShadeGouraud},
-    {"constant", TDaeEffect::kShadeFlat},
-    {"phong", TDaeEffect::kShadeGouraud},
-    {"blinn", TDaeEffect::kShadeGouraud},
+    {"lambert", kShadeGouraud},
+    {"constant", kShadeFlat},
+    {"phong", kShadeGouraud},
+    {"blinn", kShadeGouraud},
 };
 
 // Up to four numbers "r g b a" of the child's "color"; missing ones are 0.
@@ -78,7 +84,7 @@ const char* ChildText(const TiXmlElement* parent, const char* child)
 
 } // namespace
 
-std::shared_ptr<TDaeEffect> TDaeReader::ResolveMaterial(const TString& material)
+std::shared_ptr<T3dEffect> TDaeReader::ResolveMaterial(const TString& material)
 {
     if (!mMaterialsLoaded)
         ReadMaterialLibraries();
@@ -110,7 +116,7 @@ void TDaeReader::ReadMaterialLibraries()
             if (!instance)
                 continue;
             const TString url = DaeReference(DaeAttribute(instance, "url"));
-            std::shared_ptr<TDaeEffect> effect = mEffectsById[url];
+            std::shared_ptr<T3dEffect> effect = mEffectsById[url];
             mEffectsById[TString(DaeAttribute(material, "id"))] = effect;
         }
     mMaterialsLoaded = true;
@@ -194,17 +200,17 @@ bool TDaeReader::ReadEffect(const TiXmlElement* effect)
     for (const TShadingModel& model : kShadingModels)
         if (const TiXmlElement* element = technique->FirstChildElement(model.element))
         {
-            auto made = std::make_shared<TDaeEffect>();
-            made->shadeMode = model.shadeMode;
+            std::shared_ptr<T3dEffect> made = T3dEffect::Create();
+            made->SetShadeMode(model.shadeMode);
             ReadColors(element, made.get());
-            made->cullMode = TDaeEffect::kCullNone;
+            made->SetCullMode(kCullNone);
             mEffectsById[TString(DaeAttribute(effect, "id"))] = made;
             break;
         }
     return true;
 }
 
-void TDaeReader::ReadColors(const TiXmlElement* model, TDaeEffect* effect)
+void TDaeReader::ReadColors(const TiXmlElement* model, T3dEffect* effect)
 {
     TMaterial material;
     material.emissive = ReadColor(model, "emission");
@@ -219,14 +225,16 @@ void TDaeReader::ReadColors(const TiXmlElement* model, TDaeEffect* effect)
     {
         material.diffuse = TColor(1.0f, 1.0f, 1.0f, 1.0f);
         const TDaeSampler& sampler = mSamplersBySid[TString(DaeAttribute(texture, "texture"))];
-        effect->texture = sampler.texture;
-        effect->filter = sampler.filter;
-        effect->addressU = sampler.wrapS;
-        effect->addressV = sampler.wrapT;
+        effect->SetTexture(sampler.texture);
+        // A value the sampler does not set leaves the effect's own (linear, wrap).
+        if (sampler.filter != -1)
+            effect->SetFilter(sampler.filter);
+        effect->SetAddressing(sampler.wrapS != -1 ? sampler.wrapS : effect->GetAddressU(),
+                              sampler.wrapT != -1 ? sampler.wrapT : effect->GetAddressV());
     }
     else
         material.diffuse = ReadColor(model, "diffuse");
-    effect->material = material;
+    effect->SetMaterial(material);
 }
 
 } // namespace TS50

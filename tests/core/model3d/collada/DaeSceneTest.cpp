@@ -1,0 +1,149 @@
+// Visual scenes read from generated documents: skeleton roots, bones, the entries that nodes
+// instance with their bound materials, and the models of the scene instances.
+
+#include "ColladaTestSupport.h"
+#include "core/model3d/T3dEffect.h"
+#include "core/model3d/TSkeleton.h"
+#include "core/model3d/TSkinMesh.h"
+#include "core/model3d/TSkinnedModel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace TS50;
+
+namespace
+{
+
+const std::string kGeometry =
+    "<library_geometries><geometry id=\"g\"><mesh>" +
+    FloatSource("g-pos", "0 0 0 1 0 0 0 1 0", 3, "X Y Z") +
+    "<vertices id=\"g-v\"><input semantic=\"POSITION\" source=\"#g-pos\"/></vertices>"
+    "<triangles material=\"mat\" count=\"1\"><input semantic=\"VERTEX\" source=\"#g-v\" "
+    "offset=\"0\"/><p>0 1 2</p></triangles></mesh></geometry></library_geometries>";
+
+const std::string kController =
+    "<library_controllers><controller id=\"c\"><skin source=\"#g\">"
+    "<source id=\"c-j\"><Name_array id=\"c-j-a\" count=\"1\">j_gc1 </Name_array>"
+    "<technique_common><accessor source=\"#c-j-a\" count=\"1\"><param name=\"JOINT\" "
+    "type=\"name\"/></accessor></technique_common></source>" +
+    FloatSource("c-m", "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1", 1, "A B C D E F G H I J K L M N O P") +
+    FloatSource("c-w", "1", 1, "WEIGHT") +
+    "<joints><input semantic=\"JOINT\" source=\"#c-j\"/><input semantic=\"INV_BIND_MATRIX\" "
+    "source=\"#c-m\"/></joints><vertex_weights count=\"3\"><input semantic=\"JOINT\" "
+    "source=\"#c-j\" offset=\"0\"/><input semantic=\"WEIGHT\" source=\"#c-w\" offset=\"1\"/>"
+    "<vcount>1 1 1</vcount><v>0 0 0 0 0 0</v></vertex_weights></skin></controller>"
+    "</library_controllers>";
+
+const std::string kMaterials =
+    "<library_effects><effect id=\"red-fx\"><profile_COMMON><technique sid=\"t\"><lambert>"
+    "<diffuse><color>1 0 0 1</color></diffuse></lambert></technique></profile_COMMON></effect>"
+    "</library_effects><library_materials><material id=\"red\"><instance_effect "
+    "url=\"#red-fx\"/></material></library_materials>";
+
+// A root with a child holding two children, and an id-less node whose subtree has ids; a
+// skinned instance whose skeletons lie in the two grandchildren's branches; one geometry
+// instanced twice, once with a bound material.
+const std::string kScene =
+    "<library_visual_scenes><visual_scene id=\"vs\">"
+    "<node id=\"root\" sid=\"j_root\"><matrix>1 0 0 0 0 1 0 200 0 0 1 0 0 0 0 1</matrix>"
+    "<node id=\"child\" sid=\"j_child\"><node id=\"gc1\" sid=\"j_gc1\"/><node id=\"gc2\"/>"
+    "</node><node sid=\"anonymous\"><node id=\"below\" sid=\"j_below\"/></node></node>"
+    "<node id=\"holder\"><instance_controller url=\"#c\"><skeleton>#gc1</skeleton>"
+    "<skeleton>#gc2</skeleton></instance_controller></node>"
+    "<node id=\"n1\"><instance_geometry url=\"#g\"><bind_material><technique_common>"
+    "<instance_material symbol=\"other\" target=\"#nothing\"/>"
+    "<instance_material symbol=\"mat\" target=\"#red\"/></technique_common></bind_material>"
+    "</instance_geometry></node>"
+    "<node id=\"n2\"><instance_geometry url=\"#g\"/><instance_geometry url=\"#unknown\"/>"
+    "</node></visual_scene></library_visual_scenes>";
+
+const std::string kSceneInstance = "<scene><instance_visual_scene url=\"#vs\"/></scene>";
+
+} // namespace
+
+TEST(DaeScene, EntriesMaterialsAndTheModelOfTheSceneInstance)
+{
+    TParsedDae dae(
+        DaeDocumentText(kGeometry + kController + kMaterials + kScene + kSceneInstance, "0.01"));
+    EXPECT_TRUE(dae.reader->Run());
+    // Two skeletons in different branches: their lowest common ancestor roots the skeleton.
+    EXPECT_EQ(dae.reader->GetSkeletonRoots().at("vs"), "child");
+
+    const TDaeReader::TEntries& entries = dae.reader->GetEntriesByVisualScene().at("vs");
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<TSkinMesh>(entries[0].mesh));
+    EXPECT_EQ(entries[0].nodeId, "holder");
+    EXPECT_EQ(entries[0].skeletonRoot, "child");
+    // A geometry instanced by two nodes: two entries sharing one mesh.
+    EXPECT_EQ(entries[1].mesh, entries[2].mesh);
+    EXPECT_EQ(entries[1].nodeId, "n1");
+    EXPECT_EQ(entries[2].nodeId, "n2");
+    EXPECT_EQ(entries[1].material, "red");
+    // Without "bind_material" the symbol stays.
+    EXPECT_EQ(entries[2].material, "mat");
+
+    ASSERT_EQ(dae.reader->GetModels().size(), 1u);
+    auto model = std::dynamic_pointer_cast<TSkinnedModel>(dae.reader->GetModels()[0]);
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->GetName(), "vs");
+    ASSERT_TRUE(model->GetSkeleton());
+    EXPECT_EQ(model->GetSkeleton()->GetBones().size(), 3u);
+    std::vector<std::string> bones;
+    std::vector<bool> effects;
+    for (const TModel::TModelMeshData& data : model->GetMeshDataList())
+    {
+        bones.push_back(data.boneName.CStr());
+        effects.push_back(data.effect != nullptr);
+    }
+    EXPECT_EQ(bones, (std::vector<std::string>{"holder", "n1", "n2"}));
+    EXPECT_EQ(effects, (std::vector<bool>{false, true, false}));
+}
+
+TEST(DaeScene, SkeletonsFollowTheNodeTree)
+{
+    TParsedDae dae(DaeDocumentText(kGeometry + kScene, "0.01"));
+    const std::shared_ptr<TSkeleton> skeleton = dae.reader->BuildSkeleton("root");
+    ASSERT_TRUE(skeleton);
+    EXPECT_EQ(skeleton->GetName(), "j_root");
+    struct Expected
+    {
+        const char* joint;
+        const char* node;
+        int parent;
+    };
+    // The id-less node and everything below it give no bones.
+    const Expected expected[] = {{"j_root", "root", -1},
+                                 {"j_child", "child", 0},
+                                 {"j_gc1", "gc1", 1},
+                                 {"NOT_A_BONE", "gc2", 1}};
+    const auto& bones = skeleton->GetBones();
+    ASSERT_EQ(bones.size(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(bones[i].GetJointName(), expected[i].joint) << i;
+        EXPECT_EQ(bones[i].GetNodeName(), expected[i].node) << i;
+        EXPECT_EQ(bones[i].GetParentIndex(), expected[i].parent) << i;
+    }
+    // The matrix's translation takes the unit; no matrix is the identity.
+    EXPECT_FLOAT_EQ(bones[0].GetBindMatrix().m[1].w, 2.0f);
+    EXPECT_EQ(bones[2].GetBindMatrix(), TMat4());
+    // Built once per load; an unknown root gives none.
+    EXPECT_EQ(dae.reader->BuildSkeleton("root"), skeleton);
+    EXPECT_FALSE(dae.reader->BuildSkeleton("nowhere"));
+}
+
+TEST(DaeScene, NoSceneInstanceGivesNoModel)
+{
+    TParsedDae dae(DaeDocumentText(kGeometry + kController + kMaterials + kScene));
+    EXPECT_TRUE(dae.reader->Run());
+    EXPECT_TRUE(dae.reader->GetModels().empty());
+    EXPECT_EQ(dae.reader->GetEntriesByVisualScene().at("vs").size(), 3u);
+    // A scene naming a visual scene that is not there gives no model either.
+    TParsedDae lost(DaeDocumentText(kGeometry + kScene +
+                                    "<scene><instance_visual_scene url=\"#gone\"/></scene>"));
+    EXPECT_TRUE(lost.reader->Run());
+    EXPECT_TRUE(lost.reader->GetModels().empty());
+}
