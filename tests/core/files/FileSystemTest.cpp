@@ -1,6 +1,6 @@
 #include "FilesTestSupport.h"
 
-#include "DiskFaults.h"
+#include "tests/support/DiskFaults.h"
 
 #include "core/files/TFile.h"
 #include "core/files/TMemoryFile.h"

@@ -2,7 +2,7 @@
 // outline, read back from the back buffer.
 
 #include "../render/RendererTestSupport.h"
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/model3d/TInkingEffect.h"
 #include "core/model3d/TMeshImpl.h"

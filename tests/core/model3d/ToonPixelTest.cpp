@@ -4,7 +4,7 @@
 // map again.
 
 #include "../render/RendererTestSupport.h"
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "Model3dTestSupport.h"
 
 #include "core/model3d/TMeshImpl.h"

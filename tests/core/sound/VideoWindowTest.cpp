@@ -1,7 +1,7 @@
 // The movie window in a dialog of the window system: geometry, timer and end over a recording
 // output, and whole movies played into a real OpenGL device on an Xvfb window and read back
 // from the back buffer.
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "MovieTestSupport.h"
 #include "RendererTestSupport.h"
 

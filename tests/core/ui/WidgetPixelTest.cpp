@@ -3,7 +3,7 @@
 #include "WidgetSupport.h"
 
 #include "../render/RendererTestSupport.h"
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "FixturePixels.h"
 
 #include "core/render/TTexture.h"

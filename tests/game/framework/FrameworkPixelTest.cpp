@@ -2,7 +2,7 @@
 // centres, a piece of a texture page, aligned text, alpha hit tests and a movie's draw
 // override.
 
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "FrameworkTestSupport.h"
 #include "RendererTestSupport.h"
 

@@ -3,7 +3,7 @@
 // out not to be playable. First over a recording picture output, then the demo's own intro
 // movie played through the engine's textures and renderer into an OpenGL back buffer.
 
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "FrameworkTestSupport.h"
 #include "RecordingAudio.h"
 #include "RendererTestSupport.h"
