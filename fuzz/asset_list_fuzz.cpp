@@ -4,6 +4,7 @@
 #include "FuzzInput.h"
 #include "core/files/FileSystem.h"
 #include "core/script/TAssetLoader.h"
+#include "core/script/TScriptCode.h"
 
 namespace
 {
@@ -25,6 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::TFuzzFile list("fuzzlist.lua", data, size);
+    // The engine compiles each script file once per process: each input is a new file.
+    TS50::TScriptCode::ClearCache();
     TS50::TAssetLoader loader;
     loader.RunScript("fuzzlist.lua", "list");
     loader.Start();

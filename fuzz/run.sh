@@ -46,8 +46,13 @@ fuzz_one() {
     local name=$1 corpus=$root/$build/corpus/$1 crashes=$root/$build/crashes/$1/
     local log=$root/$build/logs/$1.log seeds=()
     mkdir -p "$corpus" "$crashes" "$(dirname "$log")"
+    # libFuzzer reads folders only: a seed named as a single file joins the corpus.
     while read -r place; do
-        [[ -e "$place" ]] && seeds+=("$place")
+        if [[ -d "$place" ]]; then
+            seeds+=("$place")
+        elif [[ -f "$place" ]]; then
+            cp "$place" "$corpus/"
+        fi
     done <"$build/fuzz/$name.seeds"
     local work status=ok
     work=$(mktemp -d)

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 using namespace TS50;
 
@@ -17,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte picks the box and the alignment; the rest is the text.
     const int flags = data[0] & 31;
     const int width = 1 + (data[0] >> 5) * 40;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    auto graphic = TTextGraphic::Create(TString(text.c_str()), width, 60, flags, "__DEFAULT", 12,
+    const TString text(reinterpret_cast<const char*>(data + 1), int(size - 1));
+    auto graphic = TTextGraphic::Create(text, width, 60, flags, "__DEFAULT", 12,
                                         TColor(1, 1, 1, 1));
     const int length = graphic->GetText().Length();
     for (const auto& line : graphic->GetLines())

@@ -197,7 +197,7 @@ void CSecondryGUI::OnItemCollected(kxIEntity* entity)
     }
     else
     {
-        mScore += kRegularItemPoints;
+        mScore = ClampPoints(int64_t(mScore) + kRegularItemPoints);
     }
     SetPlayerValue(kScoreName, UIntToStdString(static_cast<unsigned>(mScore)).c_str());
     SaveCounters(kTotalKey, mTotalCounters);
@@ -206,8 +206,9 @@ void CSecondryGUI::OnItemCollected(kxIEntity* entity)
 
 void CSecondryGUI::AddToBoth(int index)
 {
-    ++mTotalCounters[index]->count;
-    ++mLevelCounters[index]->count;
+    // Counts read back from the player's file may already stand at the top.
+    for (ItemCounter* counter : {mTotalCounters[index], mLevelCounters[index]})
+        counter->count = ClampPoints(int64_t(counter->count) + 1);
 }
 
 void CSecondryGUI::PlayTrickOrTreat(kxIEntity* entity)

@@ -60,10 +60,46 @@ void CWellDoneScreen::ComputeValues()
 {
     mValues[kItemPoints] = ItemPoints();
     mValues[kBonus] = BonusPoints();
-    mValues[kTimeBonus] = StoredInt("time") * 10;
+    mValues[kTimeBonus] = TimeBonusFor(StoredInt("time"));
     mValues[kHintBonus] = HintPoints();
     mValues[kTotal] =
-        mValues[kItemPoints] + mValues[kBonus] + mValues[kTimeBonus] + mValues[kHintBonus];
+        TotalFor(mValues[kItemPoints], mValues[kBonus], mValues[kTimeBonus], mValues[kHintBonus]);
+}
+
+namespace
+{
+
+int CountAt(const std::vector<int>& counts, size_t index)
+{
+    return index < counts.size() ? counts[index] : 0;
+}
+
+} // namespace
+
+int CWellDoneScreen::ItemPointsFor(const std::vector<int>& counts)
+{
+    return ClampPoints(25 * (int64_t(CountAt(counts, 5)) + CountAt(counts, 6) + CountAt(counts, 7)) +
+                       75 * int64_t(CountAt(counts, 3)) + 100 * int64_t(CountAt(counts, 4)));
+}
+
+int CWellDoneScreen::BonusPointsFor(const std::vector<int>& counts)
+{
+    return ClampPoints(100 * int64_t(CountAt(counts, 2)));
+}
+
+int CWellDoneScreen::TimeBonusFor(int secondsLeft)
+{
+    return ClampPoints(int64_t(secondsLeft) * 10);
+}
+
+int CWellDoneScreen::TotalFor(int itemPoints, int bonus, int timeBonus, int hintBonus)
+{
+    return ClampPoints(int64_t(itemPoints) + bonus + timeBonus + hintBonus);
+}
+
+int CWellDoneScreen::ScoreWith(int score, int points)
+{
+    return ClampPoints(int64_t(score) + points);
 }
 
 int CWellDoneScreen::ItemPoints()
@@ -75,8 +111,7 @@ int CWellDoneScreen::ItemPoints()
             box->SetTextId("completed");
         return 1000;
     }
-    return 25 * (GetLevelCounter(5) + GetLevelCounter(6) + GetLevelCounter(7)) +
-           75 * GetLevelCounter(3) + 100 * GetLevelCounter(4);
+    return ItemPointsFor(ReadCountLines(GetPlayerValue("collectedItemsThisRound"), 8));
 }
 
 int CWellDoneScreen::BonusPoints()
@@ -87,7 +122,7 @@ int CWellDoneScreen::BonusPoints()
         Hide("wellDoneWindowBonus1Val");
         return 0;
     }
-    return 100 * GetLevelCounter(2);
+    return BonusPointsFor(ReadCountLines(GetPlayerValue("collectedItemsThisRound"), 3));
 }
 
 int CWellDoneScreen::HintPoints()
@@ -176,7 +211,7 @@ void CWellDoneScreen::TransferStep(int ms)
 
 void CWellDoneScreen::AddToScore(int points)
 {
-    SetPlayerValue("score", TString::Format("%d", StoredInt("score") + points));
+    SetPlayerValue("score", TString::Format("%d", ScoreWith(StoredInt("score"), points)));
 }
 
 } // namespace TS50

@@ -61,6 +61,15 @@ public:
     static int GetLevelCounter(int index);
     // 100 for each hint fewer than five used; 0 from five on.
     static int HintBonusFor(int hintsUsed);
+    // The points of a round's counts (the lines of "collectedItemsThisRound"), of the bonus
+    // items among them and of the seconds left; each held to the int range.
+    static int ItemPointsFor(const std::vector<int>& counts);
+    static int BonusPointsFor(const std::vector<int>& counts);
+    static int TimeBonusFor(int secondsLeft);
+    // The total of the four values, held to the int range.
+    static int TotalFor(int itemPoints, int bonus, int timeBonus, int hintBonus);
+    // A score with points added, as the transfer stores it.
+    static int ScoreWith(int score, int points);
 
 private:
     void ComputeValues();

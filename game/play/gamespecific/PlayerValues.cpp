@@ -6,6 +6,9 @@
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIAudioManager.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace TS50
 {
 
@@ -37,6 +40,11 @@ std::vector<int> ReadCountLines(const TString& text, size_t count)
         counts.push_back(StdStringToInt(line.CStr()));
     }
     return counts;
+}
+
+int ClampPoints(int64_t points)
+{
+    return int(std::clamp<int64_t>(points, INT_MIN, INT_MAX));
 }
 
 void PlayEffectSound(const char* file)

@@ -7,6 +7,7 @@
 #include "core/platform/TString.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace TS50
@@ -23,6 +24,10 @@ void SetPlayerValue(const char* key, const TString& value);
 // The counts of a counter text: one decimal number per "\n"-ended line, at most count of
 // them (a text with fewer lines gives fewer).
 std::vector<int> ReadCountLines(const TString& text, size_t count);
+
+// Points summed in a wider type, held to the int range: no count or score read from a player's
+// file overflows what is added to it.
+int ClampPoints(int64_t points);
 
 // A sound effect: not looped, not streamed, group 0.
 void PlayEffectSound(const char* file);

@@ -123,6 +123,16 @@ TEST(SkeletalAnimationTest, OddChannelsAndDurations)
     const TSkeletalAnimation instant("instant", {RampChannel("four", 4)}, 0.0f);
     for (float seconds : {0.0f, 0.5f})
         ExpectNear(SampleAt(instant, "four", seconds).translation, TVec3(0, 0, 0));
+
+    // A file may give an endless duration: no key position is finite, so key 0 holds (this
+    // once indexed the keys at INT_MIN). At the end of a huge one the last key holds.
+    const float endless = std::numeric_limits<float>::infinity();
+    const TSkeletalAnimation forever("forever", {RampChannel("four", 4)}, endless);
+    for (float seconds : {0.0f, 1.0f, endless})
+        ExpectNear(SampleAt(forever, "four", seconds).translation, TVec3(0, 0, 0));
+    const float huge = std::numeric_limits<float>::max();
+    const TSkeletalAnimation lengthy("long", {RampChannel("four", 4)}, huge);
+    ExpectNear(SampleAt(lengthy, "four", huge).translation, TVec3(3, 0, 0));
 }
 
 TEST(SkeletalAnimationTest, KindsAndTheDelegateSearch)

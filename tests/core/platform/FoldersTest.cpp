@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -128,6 +129,30 @@ TEST_F(FoldersTest, DesktopFromUserFolderList)
     char small[8];
     EXPECT_EQ(GetDesktopFolder(small, sizeof(small)), static_cast<int>(absolute.size() + 1));
     EXPECT_EQ(GetDesktopFolder(nullptr, 10), -1);
+}
+
+TEST(FoldersListTest, DesktopEntryOfTheFolderList)
+{
+    const struct
+    {
+        std::string list;
+        const char* folder;
+    } cases[] = {
+        {"", "/h/Desktop"},
+        {"XDG_DESKTOP_DIR=\"$HOME\"\n", "/h"},
+        {"XDG_DESKTOP_DIR=$HOME/Bureau\n", "/h/Bureau"},
+        {"XDG_DESKTOP_DIR=\"/srv/desk\"\nXDG_DESKTOP_DIR=relative\n", "/srv/desk"},
+        {"XDG_DESKTOP_DIR=\"\n", "/h/Desktop"},
+        {"XDG_DESKTOP_DIR=\"$HOMEX\"\n", "/h/Desktop"},
+        // A NUL byte would cut the folder short into another one: the line is not used.
+        {std::string("XDG_DESKTOP_DIR=\"/srv/desk\"\nXDG_DESKTOP_DIR=\"/tmp\0/x\"\n", 54),
+         "/srv/desk"},
+    };
+    for (const auto& c : cases)
+    {
+        std::istringstream list(c.list);
+        EXPECT_EQ(DesktopFolderFromList(list, "/h"), c.folder) << c.list;
+    }
 }
 
 TEST(DirIteratorTest, ListsFilesAndOptionallyFolders)

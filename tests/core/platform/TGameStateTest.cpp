@@ -94,6 +94,14 @@ TEST_F(GameStateTest, CountingKeysAndAbsentKeys)
     EXPECT_EQ(state.GetState(""), TString("1"));
     state.SetStateInt("level", -3);
     EXPECT_EQ(state.GetState("level"), TString("-3"));
+    // A count at the top of the int range (or beyond, as text) stays at the top.
+    for (const char* top : {"2147483646", "2147483647", "99999999999"})
+    {
+        state.SetState("big", top);
+        state.SetState("++big", "");
+        state.SetState("++big", "");
+        EXPECT_EQ(state.GetState("big"), TString("2147483647")) << top;
+    }
 }
 
 TEST_F(GameStateTest, HandlersAreAskedInOrderAndTheFirstConsumerEndsAWrite)

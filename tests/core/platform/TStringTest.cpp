@@ -360,9 +360,9 @@ TEST(TStringTest, ReplaceOfMalformedSearchTextsChangesOnlyWhatMatched)
         {"kkkkkkkkkkkkk\n", TString("\0h\xFF", 3), TSearchFlags(kSearchIgnoreCase, kSearchAll),
          "kkkkkkkkkkkkk\n"},
         {"kkkkkkkkkkkkk\n", TString("\0h\xFF", 3), kSearchAll, "kkkkkkkkkkkkk\n"},
-        // Without "all", a search text with no character acts as an empty one.
-        {"abc", TString("\0h\xFF", 3), kSearchIgnoreCase, "xabc"},
-        {"ABC", TString("b\0z", 3), kSearchIgnoreCase, "AxC"},
+        // A NUL byte is a character of the search text that no character of a text matches.
+        {"abc", TString("\0h\xFF", 3), kSearchIgnoreCase, "abc"},
+        {"ABC", TString("b\0z", 3), kSearchIgnoreCase, "ABC"},
     };
     for (Case& c : cases)
     {
@@ -572,4 +572,68 @@ TEST(TStringTest, ByteRangesMayHoldZeroBytes)
     EXPECT_EQ(memcmp(copy.CStr(), bytes, 4), 0);
     TString empty(bytes, 0);
     EXPECT_TRUE(empty.IsEmpty());
+}
+
+// Inputs from the fuzzer: a part holding a NUL byte or ending in a cut sequence once made a
+// joined text's stored count differ from what the walkers see, so SetAt wrote over the
+// terminator or moved -1 bytes and ToLower read past the buffer.
+TEST(TStringTest, JoinedTextsCountWhatTheWalkersSee)
+{
+    const auto recounted = [](const TString& s) { return TString(s.CStr(), s.ByteLength()).Length(); };
+    const auto bytes = [](const TString& s) { return std::string(s.CStr(), size_t(s.ByteLength())); };
+
+    TString s("\x06\x06\x06\x06"
+              "9\x06",
+              6);
+    s.Insert(1, TString("\xD0\xA6\0\x01\0\0", 6));
+    EXPECT_EQ(s.Length(), 11); // a NUL byte inside is a character of its own
+    s.SetAt(6, 0);
+    s.SetAt(2, 0x426);
+    s.SetAt(-1, 0x426);
+    EXPECT_EQ(bytes(s), std::string("\x06\xD0\xA6\xD0\xA6\x01\0\xD0\xA6", 9));
+    EXPECT_EQ(s.Length(), 6);
+    EXPECT_EQ(s.Length(), recounted(s));
+
+    const struct
+    {
+        TString left;
+        TString right;
+    } cases[] = {
+        {"ab\xD0", "cd"},                      // a cut lead takes the next part's first byte
+        {"ab\xE2\x82", "\x82x"},               // ... or its continuation
+        {"\xF0", "abc"},                        // a four-byte lead takes three
+        {TString("a\0b", 3), "\xF0\x9F\x98\x80"}, // a NUL inside the left part
+        {"x", TString("\0\0", 2)},               // NUL bytes on the right
+        {"x\xC3\xA9", "\x80\x80"},             // stray continuations after a whole character
+        {"\xC3\xA9", "\xE2\x82\xAC"},           // whole characters on both sides
+    };
+    for (const auto& c : cases)
+    {
+        const std::string expected = bytes(c.left) + bytes(c.right);
+        const int whole = recounted(TString(expected.data(), int(expected.size())));
+        c.left.Length();
+        c.right.Length(); // both counts known, so a join may add them up
+        TString joined = c.left + c.right;
+        TString appended = c.left;
+        appended += c.right;
+        TString inserted = "[]";
+        inserted.Insert(1, c.left);
+        TString withChar = c.left + 'z';
+        for (TString* t : {&joined, &appended})
+        {
+            EXPECT_EQ(bytes(*t), expected);
+            EXPECT_EQ(t->Length(), whole) << expected;
+        }
+        EXPECT_EQ(inserted.Length(), recounted(inserted)) << expected;
+        EXPECT_EQ(withChar.Length(), recounted(withChar)) << expected;
+        // Every index up to the count lies inside the bytes: writing at each keeps the count.
+        for (TString* t : {&joined, &inserted, &withChar})
+        {
+            for (int i = 0; i < t->Length(); ++i)
+                t->SetAt(i, 0x426);
+            t->ToLower();
+            EXPECT_EQ(t->Length(), recounted(*t)) << expected;
+            EXPECT_EQ(t->ByteLength(), 2 * t->Length()) << expected;
+        }
+    }
 }

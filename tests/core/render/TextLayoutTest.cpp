@@ -134,6 +134,33 @@ TEST_F(TextLayoutTest, Wrapping)
     }
 }
 
+// A malformed lead byte takes the bytes it announces, as the string's own indexing does: the
+// runs cover exactly the string's characters and never index past them.
+TEST_F(TextLayoutTest, MalformedUtf8IsCountedAsTheStringCountsIt)
+{
+    const char* const texts[] = {"a\xC3"
+                                 "a",
+                                 "\xE2\x82"
+                                 "aa",
+                                 "\xF0"
+                                 "aaaa",
+                                 "a\x80\x80"
+                                 "a",
+                                 "aa\xC3"};
+    for (const char* text : texts)
+    {
+        auto graphic = Make(text);
+        const int length = graphic->GetText().Length();
+        int covered = 0;
+        for (const TTextRun& run : Runs(*graphic))
+        {
+            EXPECT_LT(run.end, length) << text;
+            covered += run.end - run.start + 1;
+        }
+        EXPECT_EQ(covered, length) << text;
+    }
+}
+
 TEST_F(TextLayoutTest, StyleTags)
 {
     auto graphic = Make("a<b>a</b><i>a</i><u>a</u>a<cursor>a");
@@ -195,6 +222,12 @@ TEST_F(TextLayoutTest, StyleTags)
     ASSERT_EQ(graphic->GetLineCount(), 2);
     EXPECT_EQ(graphic->GetLines()[0]->height, 16);
     EXPECT_EQ(graphic->GetLines()[1]->height, 10);
+
+    // Pads at the ends of the int range add up within bounds instead of overflowing.
+    graphic->SetText("a<br pad='2147483647'><br pad='2147483647'>a<br pad='-2147483648'>a");
+    ASSERT_EQ(graphic->GetLineCount(), 4);
+    EXPECT_EQ(graphic->GetLines()[0]->height, 10 + 65536);
+    EXPECT_EQ(graphic->GetLines()[2]->height, 10 - 65536);
 }
 
 TEST_F(TextLayoutTest, MissingCharactersComeFromTheDefaultFont)

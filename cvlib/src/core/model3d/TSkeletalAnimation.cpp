@@ -7,6 +7,7 @@
 #include "core/platform/Log.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace TS50
 {
@@ -117,8 +118,12 @@ bool TSkeletalAnimation::Sample(const TString& nodeName, float seconds, TVec4& r
     // With no duration every key lies at 0 (the key rate is infinite): key 0 holds.
     if (n > 1 && mDuration > 0.0f)
     {
-        const float f = GetKeyRate() * t;
-        k0 = std::min(static_cast<int>(f), n - 1);
+        // An endless or huge duration gives no finite key position: key 0 holds, and a
+        // position past the keys holds the last, before the position becomes an int.
+        float f = GetKeyRate() * t;
+        if (!std::isfinite(f) || f < 0.0f)
+            f = 0.0f;
+        k0 = f < static_cast<float>(n - 1) ? static_cast<int>(f) : n - 1;
         a = f - static_cast<float>(k0);
     }
     const int k1 = std::min(k0 + 1, n - 1);

@@ -69,16 +69,21 @@ void EnsureSlash(std::string& path)
         path += '/';
 }
 
-// The desktop entry of the user's folder list: XDG_DESKTOP_DIR="$HOME/Desktop" or an absolute
-// path; anything else falls back to ~/Desktop.
+// The desktop entry of the user's folder list, or ~/Desktop.
 std::string DesktopFolder()
 {
     const std::string home = HomeFolder();
     if (home.empty())
         return std::string();
+    std::ifstream list(XdgFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+    return DesktopFolderFromList(list, home);
+}
+
+} // namespace
+
+std::string DesktopFolderFromList(std::istream& list, const std::string& home)
+{
     std::string folder = home + "/Desktop";
-    std::string listPath = XdgFolder("XDG_CONFIG_HOME", ".config");
-    std::ifstream list(listPath + "/user-dirs.dirs");
     std::string line;
     const std::string key = "XDG_DESKTOP_DIR=";
     while (std::getline(list, line))
@@ -88,6 +93,10 @@ std::string DesktopFolder()
         std::string value = line.substr(key.size());
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
+        // The folder is made and handed on as a C string: a NUL inside would cut it short
+        // and name another folder.
+        if (value.find('\0') != std::string::npos)
+            continue;
         if (value == "$HOME")
             folder = home;
         else if (value.compare(0, 6, "$HOME/") == 0)
@@ -97,8 +106,6 @@ std::string DesktopFolder()
     }
     return folder;
 }
-
-} // namespace
 
 int GetDesktopFolder(char* out, int outSize)
 {

@@ -5,12 +5,20 @@
 // (XDG_DESKTOP_DIR of the user's folder list, else ~/Desktop). Folders the engine shares between
 // users use the player's folder too. Every returned folder ends with "/".
 
+#include <iosfwd>
+#include <string>
+
 namespace TS50
 {
 
 // The desktop folder (created when missing) copied into out: 0 when it fits together with its
 // NUL, its length when it does not, -1 when out is null or there is no home folder.
 int GetDesktopFolder(char* out, int outSize);
+
+// The desktop folder a user's folder list ("user-dirs.dirs") names in its last usable
+// XDG_DESKTOP_DIR line ("$HOME", "$HOME/..." or an absolute path, quoted or not); home +
+// "/Desktop" when it names none. A value holding a NUL byte names no folder.
+std::string DesktopFolderFromList(std::istream& list, const std::string& home);
 
 // The data folder of the game: special folder + publisher level + gameFolder + "/", both levels
 // created. The publisher level is the "publisher" setting with "/" (nothing when that setting is

@@ -4,6 +4,7 @@
 #include "core/platform/TGameStateHandler.h"
 #include "core/platform/TPlatform.h"
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -84,7 +85,9 @@ void TGameState::SetState(const TString& keyIn, const TString& valueIn)
     if (std::strncmp(key.CStr(), kCountPrefix, 2) == 0)
     {
         key = key.Substring(2);
-        value = TString::Format("%d", GetState(key).ToInt() + 1);
+        // The reading is clamped to the int range: a count at the top stays there.
+        const int count = GetState(key).ToInt();
+        value = TString::Format("%d", count < INT_MAX ? count + 1 : count);
     }
 
     auto mute = mStore->values.find(TString(kMuteKey));

@@ -68,35 +68,17 @@ int LeadSize(unsigned char c)
     return 1;
 }
 
-// Size of the character at p; a sequence cut short by the terminating NUL ends there.
-int StepSize(const char* p)
-{
-    int size = LeadSize(static_cast<unsigned char>(p[0]));
-    for (int k = 1; k < size; ++k)
-    {
-        if (p[k] == 0)
-            return k;
-    }
-    return size;
-}
-
-int CountChars(const char* p)
+int CountChars(const char* p, int bytes)
 {
     int count = 0;
-    while (*p)
-    {
-        p += StepSize(p);
+    for (int offset = 0; offset < bytes; offset += Utf8CharSize(p + offset, p + bytes))
         ++count;
-    }
     return count;
 }
 
-// The characters in exactly `bytes` bytes at p, or -1 when they hold a NUL or the last one
-// runs past them.
+// The characters in exactly `bytes` bytes at p, or -1 when the last one runs past them.
 int WholeCharCount(const char* p, int bytes)
 {
-    if (bytes > 0 && memchr(p, 0, size_t(bytes)))
-        return -1;
     int count = 0;
     int offset = 0;
     while (offset < bytes)
@@ -105,6 +87,27 @@ int WholeCharCount(const char* p, int bytes)
         ++count;
     }
     return offset == bytes ? count : -1;
+}
+
+// Whether the text's last character is whole, so that what follows it starts a character of
+// its own and the character counts of two joined texts add up. Looks at the last three bytes
+// only: a lead byte among them that announces more bytes than remain may cut the last
+// character short, and the answer is then "maybe not".
+bool EndsWhole(const char* text, int bytes)
+{
+    for (int back = 1; back <= 3 && back <= bytes; ++back)
+        if (LeadSize(static_cast<unsigned char>(text[bytes - back])) > back)
+            return false;
+    return true;
+}
+
+// The character count of `left` followed by `right`: the sum when both are known and the left
+// part ends whole, else -1 (counted again when asked).
+int JoinedCount(int leftChars, const char* left, int leftBytes, int rightChars)
+{
+    if (leftChars < 0 || rightChars < 0 || !EndsWhole(left, leftBytes))
+        return -1;
+    return leftChars + rightChars;
 }
 
 int AsciiLower(int c)
@@ -149,7 +152,7 @@ int BufferCharCount(TStringBuffer* buffer)
     int count = buffer->charCount.load(std::memory_order_relaxed);
     if (count < 0)
     {
-        count = CountChars(buffer->text);
+        count = CountChars(buffer->text, BufferByteLength(buffer));
         buffer->charCount.store(count, std::memory_order_relaxed);
     }
     return count;
@@ -172,6 +175,13 @@ TStringBuffer* CopyBuffer(TStringBuffer* old, bool keepCache)
 } // namespace
 
 // ---- UTF-8 -------------------------------------------------------------------------------
+
+int Utf8CharSize(const char* p, const char* end)
+{
+    if (p >= end)
+        return 0;
+    return int(std::min<ptrdiff_t>(LeadSize(static_cast<unsigned char>(*p)), end - p));
+}
 
 int Utf8EncodedSize(int codePoint)
 {
@@ -492,6 +502,8 @@ int TString::ByteOffset(int index) const
     if (index == 0)
         return 0;
     const char* text = mBuffer->text;
+    const int length = BufferByteLength(mBuffer);
+    const char* end = text + length;
     uint64_t cache = mBuffer->cache.load(std::memory_order_relaxed);
     int cachedIndex = CachedIndex(cache);
     int offset = CachedOffset(cache);
@@ -507,9 +519,12 @@ int TString::ByteOffset(int index) const
             int next = offset - 1;
             while (next > 0 && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80)
                 --next;
-            // Stray continuation bytes count as characters of their own when walking forward;
-            // when stepping back lands on a lead that does not reach us, walk from the start.
-            if (next < 0 || StepSize(text + next) != offset - next)
+            // Stray continuation bytes count as characters of their own when walking forward,
+            // and a lead byte takes whatever bytes follow it: when stepping back lands on a
+            // lead that does not reach us, or on a byte an earlier lead may take, walk from
+            // the start.
+            if (next < 0 || Utf8CharSize(text + next, end) != offset - next ||
+                !EndsWhole(text, next))
             {
                 offset = -1;
                 break;
@@ -530,8 +545,8 @@ int TString::ByteOffset(int index) const
     {
         offset = 0;
     }
-    for (int i = from; i < index && text[offset]; ++i)
-        offset += StepSize(text + offset);
+    for (int i = from; i < index && offset < length; ++i)
+        offset += Utf8CharSize(text + offset, end);
     mBuffer->cache.store(PackCache(index, offset), std::memory_order_relaxed);
     return offset;
 }
@@ -623,7 +638,7 @@ TString& TString::operator+=(const TString& other)
     memcpy(mBuffer->text + length, keep.mBuffer->text, size_t(added));
     mBuffer->text[length + added] = 0;
     mBuffer->byteLength.store(length + added, std::memory_order_relaxed);
-    mBuffer->charCount.store(chars >= 0 && otherChars >= 0 ? chars + otherChars : -1,
+    mBuffer->charCount.store(JoinedCount(chars, mBuffer->text, length, otherChars),
                              std::memory_order_relaxed);
     return *this;
 }
@@ -643,7 +658,8 @@ TString& TString::operator+=(int codePoint)
     memcpy(mBuffer->text + length, encoded, size_t(size));
     mBuffer->text[length + size] = 0;
     mBuffer->byteLength.store(length + size, std::memory_order_relaxed);
-    mBuffer->charCount.store(chars >= 0 ? chars + 1 : -1, std::memory_order_relaxed);
+    mBuffer->charCount.store(JoinedCount(chars, mBuffer->text, length, 1),
+                             std::memory_order_relaxed);
     return *this;
 }
 
@@ -672,14 +688,16 @@ void TString::Insert(int index, TString text)
     int added = text.ByteLength();
     if (int64_t(length) + added + 1 > kMaxCapacity)
         return;
-    int addedChars = text.Length();
+    // The text's own count when it ends whole: the tail then keeps its characters.
+    int addedChars = EndsWhole(text.CStr(), added) ? text.Length() : -1;
     MakeWritable(length + added + 1);
     int offset = ByteOffset(i);
     char* t = mBuffer->text;
     memmove(t + offset + added, t + offset, size_t(length - offset) + 1);
     memcpy(t + offset, text.mBuffer->text, size_t(added));
     mBuffer->byteLength.store(length + added, std::memory_order_relaxed);
-    mBuffer->charCount.store(chars + addedChars, std::memory_order_relaxed);
+    mBuffer->charCount.store(addedChars >= 0 ? chars + addedChars : -1,
+                             std::memory_order_relaxed);
     mBuffer->cache.store(0, std::memory_order_relaxed);
 }
 
@@ -733,7 +751,11 @@ void TString::SetAt(int index, int codePoint)
     int length = ByteLength();
     MakeWritable(length + 1);
     int offset = ByteOffset(i);
-    int oldSize = StepSize(mBuffer->text + offset);
+    // The character must lie inside the bytes: a count that disagreed with them would
+    // otherwise move the terminator or a negative size.
+    if (offset >= length)
+        return;
+    int oldSize = Utf8CharSize(mBuffer->text + offset, mBuffer->text + length);
     int diff = newSize - oldSize;
     if (diff != 0)
     {
@@ -751,16 +773,14 @@ void TString::ToLower()
 {
     if (IsEmpty())
         return;
-    MakeWritable(ByteLength() + 1);
-    for (char* p = mBuffer->text; *p; ++p)
+    int length = ByteLength();
+    MakeWritable(length + 1);
+    for (char* p = mBuffer->text; p < mBuffer->text + length; ++p)
         *p = char(AsciiLower(static_cast<unsigned char>(*p)));
 }
 
 TString& TString::Replace(TString from, TString to, TSearchFlags flags, int start)
 {
-    // A search text whose first byte is NUL holds no character: it is an empty one.
-    if (from.Length() == 0)
-        from = TString();
     if (IsEmpty())
     {
         if (from.IsEmpty())
@@ -778,8 +798,8 @@ TString& TString::Replace(TString from, TString to, TSearchFlags flags, int star
     int fromChars = from.Length();
     int toBytes = to.ByteLength();
     int toChars = to.Length();
-    // A replacement that is not whole characters (a NUL inside, a sequence cut short) would
-    // make the character count a guess: it becomes unknown instead.
+    // A replacement whose last sequence is cut short would take bytes of the text after it:
+    // the character count becomes unknown instead of a guess.
     bool toIsWhole = WholeCharCount(to.CStr(), toBytes) == toChars;
     for (;;)
     {
@@ -845,7 +865,7 @@ TString TString::operator+(const TString& other) const
     memcpy(result.mBuffer->text + length, other.mBuffer->text, size_t(added));
     result.mBuffer->text[length + added] = 0;
     result.mBuffer->byteLength.store(length + added, std::memory_order_relaxed);
-    result.mBuffer->charCount.store(chars >= 0 && otherChars >= 0 ? chars + otherChars : -1,
+    result.mBuffer->charCount.store(JoinedCount(chars, mBuffer->text, length, otherChars),
                                     std::memory_order_relaxed);
     return result;
 }
@@ -919,8 +939,8 @@ int TString::Find(TString needle, TSearchFlags flags, int start) const
                 c = AsciiLower(c);
             if (c != CodePointFromUtf8(q))
                 return false;
-            p += StepSize(p);
-            q += StepSize(q);
+            p += Utf8CharSize(p, text + length);
+            q += Utf8CharSize(q, pattern + patternBytes);
         }
         return true;
     };
@@ -979,12 +999,14 @@ int TString::FindFirstOf(TString set, int start) const
         return -1;
     std::vector<int> members;
     // A malformed member reads as 0 and would match every malformed character of the text.
-    for (const char* p = set.CStr(); *p; p += StepSize(p))
+    const char* setEnd = set.CStr() + set.ByteLength();
+    for (const char* p = set.CStr(); p < setEnd; p += Utf8CharSize(p, setEnd))
         if (int c = CodePointFromUtf8(p))
             members.push_back(c);
     std::sort(members.begin(), members.end());
     const char* text = mBuffer->text;
-    for (const char* p = text + ByteOffset(n); n < chars && *p; ++n, p += StepSize(p))
+    const char* end = text + ByteLength();
+    for (const char* p = text + ByteOffset(n); n < chars; ++n, p += Utf8CharSize(p, end))
     {
         if (std::binary_search(members.begin(), members.end(), CodePointFromUtf8(p)))
             return n;

@@ -128,6 +128,11 @@ private:
 using TStringMap = std::map<TString, TString>;
 
 // UTF-8 helpers shared by every operation.
+// What a character is, for every count and walk over a text: a lead byte and the bytes it
+// announces (0xF0 and above: 4, 0xE0-0xEF: 3, 0xC0-0xDF: 2, anything else: 1), cut short at
+// `end`, the end of the text's bytes. A NUL byte inside a byte range is a character of its own.
+// Returns the size in bytes of the character at p (at least 1 when p < end).
+int Utf8CharSize(const char* p, const char* end);
 int EncodeUtf8(int codePoint, char* out);
 int Utf8EncodedSize(int codePoint);
 int CodePointFromUtf8(const char* bytes);

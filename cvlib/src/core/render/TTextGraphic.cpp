@@ -17,21 +17,19 @@ const char* const kBuiltInFont = "__DEFAULT";
 const char* const kDefaultFontFile = "fonts/default.mvec";
 constexpr int kLineFeed = '\n';
 constexpr int kSoftHyphen = 0xAD;
+// The most pixels the "pad" of line breaks adds to (or takes from) a line.
+constexpr int kMaxPad = 1 << 16;
 
+// One entry per character of the string, walked by the string's own rule, so every index
+// here is an index of the string (a malformed character reads as 0).
 std::vector<int> CodePoints(const TString& text)
 {
     std::vector<int> out;
-    out.reserve(size_t(text.ByteLength()));
+    out.reserve(size_t(text.Length()));
     const char* p = text.CStr();
-    while (*p)
-    {
-        const int c = CodePointFromUtf8(p);
-        out.push_back(c);
-        const int size = Utf8EncodedSize(c);
-        // A stray byte counts as one character, as the string's own indexing does.
-        for (int i = 0; i < std::max(size, 1) && *p; ++i)
-            ++p;
-    }
+    const char* end = p + text.ByteLength();
+    for (; p < end; p += Utf8CharSize(p, end))
+        out.push_back(CodePointFromUtf8(p));
     return out;
 }
 
@@ -253,8 +251,9 @@ private:
         CloseRun(mIndex - 1);
         mText.mMarkup.Apply(kind, tag);
         int value = 0;
+        // Pads add up within a line's bounds: no sum of them overflows the line's height.
         if (kind == TMarkupTag::kBreak && tag.IntAttribute("pad", value))
-            mPad += value;
+            mPad = int(std::clamp<int64_t>(int64_t(mPad) + value, -kMaxPad, kMaxPad));
         if (kind == TMarkupTag::kTab)
         {
             value = 0;

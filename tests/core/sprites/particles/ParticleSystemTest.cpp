@@ -109,6 +109,14 @@ TEST(ParticleSystem, ProgramsThatOutgrowTheValueStackAreRefused)
                            "pA:Init(CreateValue('fPick', args))\n");
     EXPECT_TRUE(pick->GetInitProgram().empty());
     EXPECT_TRUE(reporter.Saw("fPick: 301 arguments, at most 255"));
+
+    // A table that holds itself once nested until the stack ran out; the next statement of
+    // the same script still compiles.
+    auto cyclic = MakeSystem("pA = Allocate(1)\nlocal t = {1, 2}\nt[3] = t\n"
+                             "pA:Init(fVec(t))\npA:Init(7)\n");
+    EXPECT_TRUE(reporter.Saw("Expression nested deeper than 64"));
+    auto plain = MakeSystem("pA = Allocate(1)\npA:Init(7)\n");
+    EXPECT_EQ(cyclic->GetInitProgram().size(), plain->GetInitProgram().size());
 }
 
 // An engine function a sprite registers: the emitter's place.

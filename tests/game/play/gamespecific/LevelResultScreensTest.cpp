@@ -106,6 +106,17 @@ TEST_F(LevelResultScreensTest, TheResultTurnsTheLevelsCountsIntoPoints)
          {250, 200, 1000, 400, 1850}},
         {"levels/demo/demo.txt", "0\n0\n3\n", "0", "0", {0, 300, 0, 500, 800}},
         {"levels/demo/demo.txt", "", "", "", {0, 0, 0, 500, 500}},
+        // Counts and times at the ends of the int range are held there, never overflowed.
+        {"levels/demo/demo.txt",
+         "0\n0\n2147483647\n2147483647\n2147483647\n2147483647\n2147483647\n2147483647\n",
+         "2147483647",
+         "0",
+         {INT_MAX, INT_MAX, INT_MAX, 500, INT_MAX}},
+        {"levels/demo/demo.txt",
+         "0\n0\n-2147483648\n-2147483648\n0\n0\n0\n-2147483648\n",
+         "-2147483648",
+         "9",
+         {INT_MIN, INT_MIN, INT_MIN, 0, INT_MIN}},
         // Mini-games score a flat 1000; spot-the-difference keeps its hint points.
         {"levels/jig_box/jig_box.txt",
          "0\n0\n2\n1\n1\n1\n1\n1\n",
@@ -126,6 +137,8 @@ TEST_F(LevelResultScreensTest, TheResultTurnsTheLevelsCountsIntoPoints)
     const std::vector<std::pair<int, int>> hints = {{0, 500}, {1, 400}, {5, 0}, {6, 0}, {-1, 0}};
     for (const auto& [used, points] : hints)
         EXPECT_EQ(CWellDoneScreen::HintBonusFor(used), points) << used;
+    EXPECT_EQ(CWellDoneScreen::ScoreWith(INT_MAX - 1, 1000), INT_MAX);
+    EXPECT_EQ(CWellDoneScreen::ScoreWith(INT_MIN, -1), INT_MIN);
 }
 
 TEST_F(LevelResultScreensTest, ContinueCountsTheTotalIntoTheScoreThenTheResultCloses)

@@ -37,6 +37,8 @@ public:
     // Floats per particle: the members' offsets are bytes.
     static constexpr int kMaxParticleFloats = 255;
     static constexpr int kSizePoolBytes = 1024;
+    // The deepest expression a statement may nest; real effects nest a handful.
+    static constexpr int kMaxExpressionDepth = 64;
 
     // A null renderer makes the system create and own a 2D particle renderer.
     explicit TLuaParticleSystem(TParticleRenderer* renderer = nullptr);
@@ -144,6 +146,8 @@ private:
     TParticleBatchProgram mAnimBatch;
     // Value-stack slots the pending statements leave, as counted when compiling.
     int mPendingSlots = 0;
+    // Tables being compiled inside one another: a table that holds itself would nest for ever.
+    int mCompileDepth = 0;
     float mAlphaFactor = 1.0f;
     bool mDone = false;
     float mCreateAccumulator = 0.0f;

@@ -190,6 +190,19 @@ int TLuaParticleSystem::CompileParam(lua_State* L)
     }
     case LUA_TTABLE:
     {
+        if (mCompileDepth >= kMaxExpressionDepth)
+        {
+            ReportCompileError(L, TString::Format("Expression nested deeper than %d",
+                                                  kMaxExpressionDepth));
+            return 0;
+        }
+        // Left by a Lua error too: the error unwinds through this frame.
+        struct TDepthScope
+        {
+            int& depth;
+            explicit TDepthScope(int& d) : depth(d) { ++depth; }
+            ~TDepthScope() { --depth; }
+        } depthScope(mCompileDepth);
         const int count = int(lua_objlen(L, 1));
         lua_pushstring(L, "cmd");
         lua_rawget(L, 1);
