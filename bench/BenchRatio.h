@@ -69,7 +69,7 @@ inline std::vector<char*> ArgumentsTakingTurns(int& argc, char** argv)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    explicit RatioReporter(bool byFunctionName = false) : byFunctionName(byFunctionName) {}
+    explicit RatioReporter(bool byFunctionName_ = false) : byFunctionName(byFunctionName_) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {

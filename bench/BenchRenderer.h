@@ -7,6 +7,7 @@
 #include "core/render/TDxTextureData.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"
+#include "tests/support/WindowedDeviceSettings.h"
 
 #include <cstdint>
 
@@ -19,17 +20,7 @@ inline bool StartRenderer(uint32_t width, uint32_t height)
     using namespace TS50;
     DxDestroyState();
     TRenderer* renderer = TRenderer::Instance();
-    TDxDeviceSettings s;
-    s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING;
-    s.deviceType = GfxDeviceType::Hal;
-    s.adapterFormat = GfxFormat::X8R8G8B8;
-    s.pp.backBufferWidth = width;
-    s.pp.backBufferHeight = height;
-    s.pp.backBufferFormat = GfxFormat::X8R8G8B8;
-    s.pp.backBufferCount = 1;
-    s.pp.swapEffect = GfxSwapEffect::Discard;
-    s.pp.windowed = true;
-    s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
+    TDxDeviceSettings s = WindowedDeviceSettings(width, height);
     if (GfxFailed(DxCreateDeviceFromSettings(&s, false, false)) ||
         !TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8))
         return false;

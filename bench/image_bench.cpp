@@ -5,7 +5,7 @@
 #include "core/files/TImageStream.h"
 #include "core/files/TJpegCodec.h"
 #include "core/files/TPngCodec.h"
-#include "tools/imagefixtures/BareJpeg.h"
+#include "tools/image_fixtures/BareJpeg.h"
 
 #include "BenchRatio.h"
 

@@ -12,6 +12,7 @@
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"
 #include "core/render/TSurfaceTexture.h"
+#include "tests/support/WindowedDeviceSettings.h"
 
 #include "BenchRatio.h"
 
@@ -92,17 +93,7 @@ bool StartDevice()
     if (DxGetDevice())
         return true;
     TRenderer* renderer = TRenderer::Instance();
-    TDxDeviceSettings s;
-    s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING;
-    s.deviceType = GfxDeviceType::Hal;
-    s.adapterFormat = GfxFormat::X8R8G8B8;
-    s.pp.backBufferWidth = 640;
-    s.pp.backBufferHeight = 480;
-    s.pp.backBufferFormat = GfxFormat::X8R8G8B8;
-    s.pp.backBufferCount = 1;
-    s.pp.swapEffect = GfxSwapEffect::Discard;
-    s.pp.windowed = true;
-    s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
+    TDxDeviceSettings s = WindowedDeviceSettings(640, 480);
     if (GfxFailed(DxCreateDeviceFromSettings(&s, false, false)))
         return false;
     renderer->GetImpl()->OnDeviceEvent(kPhaseCreated);

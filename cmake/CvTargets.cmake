@@ -18,7 +18,8 @@ function(cv_add_library target)
 endfunction()
 
 # One test program per test folder, made of every *Test.cpp in it; each test case is a CTest
-# test. Window and GL tests find the display the test command provides.
+# test named after its program, "<target>.<Suite>.<Case>", so that `ctest -R test_ui` runs one
+# program's cases. Window and GL tests find the display the test command provides.
 #
 # Tests that open a window or a GL context (or otherwise talk to the X server: clipboard,
 # displays, another program's window) take the CTest resource lock "display": they take turns
@@ -65,16 +66,17 @@ function(cv_add_test_folder target)
     set(common ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
     set(free ${common} ENVIRONMENT_MODIFICATION "CV_TEST_DISPLAY=set:0")
     set(locked ${common} ENVIRONMENT_MODIFICATION "CV_TEST_DISPLAY=set:1" RESOURCE_LOCK display)
+    set(discovery DISCOVERY_TIMEOUT 60 TEST_PREFIX "${target}.")
     if(NOT patterns)
-        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${free})
+        gtest_discover_tests(${target} ${discovery} PROPERTIES ${free})
         return()
     endif()
     list(JOIN patterns ":" filter)
     if(NOT ARG_USES_DISPLAY)
-        gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${filter}"
+        gtest_discover_tests(${target} ${discovery} TEST_FILTER "-${filter}"
             TEST_LIST ${target}_FREE_TESTS PROPERTIES ${free})
     endif()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "${filter}"
+    gtest_discover_tests(${target} ${discovery} TEST_FILTER "${filter}"
         TEST_LIST ${target}_DISPLAY_TESTS PROPERTIES ${locked})
 endfunction()
 
@@ -152,4 +154,27 @@ function(cv_embed_text target input symbol comment)
         DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/EmbedText.cmake"
         COMMENT "${comment}")
     target_sources(${target} PRIVATE "${output}")
+endfunction()
+
+# A fixture writer: a program of tools/ that writes, at build time, fixtures the tests, the fuzz
+# seeds and the benchmarks read from the build folder. Makes the program <name> from SOURCES
+# and the target <name>_data, which makes the FOLDERS (and the ALSO_MAKE ones) and runs the
+# program with the FOLDERS as its arguments whenever the program changed.
+#   cv_add_fixture_writer(<name> SOURCES <files...> FOLDERS <folders...>
+#                         [ALSO_MAKE <folders...>] [LIBS <targets...>] COMMENT <text>)
+function(cv_add_fixture_writer name)
+    cmake_parse_arguments(ARG "" "COMMENT" "SOURCES;FOLDERS;ALSO_MAKE;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    list(GET ARG_FOLDERS 0 first)
+    set(stamp "${first}/.stamp")
+    add_custom_command(
+        OUTPUT "${stamp}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${ARG_FOLDERS} ${ARG_ALSO_MAKE}
+        COMMAND ${name} ${ARG_FOLDERS}
+        COMMAND ${CMAKE_COMMAND} -E touch "${stamp}"
+        DEPENDS ${name}
+        COMMENT "${ARG_COMMENT}")
+    add_custom_target(${name}_data ALL DEPENDS "${stamp}")
 endfunction()

@@ -36,7 +36,7 @@ public:
 class fncChoosePlayerSlotAction : public fncButtonAction
 {
 public:
-    explicit fncChoosePlayerSlotAction(int slot) : slot(slot) {}
+    explicit fncChoosePlayerSlotAction(int slot_) : slot(slot_) {}
     void Run() override;
     int slot;
 };

@@ -35,14 +35,14 @@ public:
     class fndNewPlayerEnterNameAction : public fncButtonAction
     {
     public:
-        explicit fndNewPlayerEnterNameAction(kxCHOGNewPlayerMenu* menu) : menu(menu) {}
+        explicit fndNewPlayerEnterNameAction(kxCHOGNewPlayerMenu* menu_) : menu(menu_) {}
         void Run() override;
         kxCHOGNewPlayerMenu* menu;
     };
     class fncNewPlayerTextChangedAction : public fncButtonAction
     {
     public:
-        explicit fncNewPlayerTextChangedAction(kxCHOGNewPlayerMenu* menu) : menu(menu) {}
+        explicit fncNewPlayerTextChangedAction(kxCHOGNewPlayerMenu* menu_) : menu(menu_) {}
         void Run() override;
         kxCHOGNewPlayerMenu* menu;
     };

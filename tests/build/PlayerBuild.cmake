@@ -14,7 +14,8 @@ execute_process(COMMAND ninja -C ${BINARY_DIR} -t commands all
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "ninja cannot list the player's build")
 endif()
-foreach(unwanted imagefixtures files_fixtures soundfixtures render_fixtures bench_ fuzz_ gtest)
+foreach(unwanted image_fixtures files_fixtures sound_fixtures render_fixtures movie_fixtures
+                 k3d_fixtures bench_ fuzz_ gtest)
     string(FIND "${commands}" "${unwanted}" at)
     if(NOT at EQUAL -1)
         message(FATAL_ERROR "the player's build builds \"${unwanted}\"")

@@ -1,5 +1,6 @@
 #include "tools/democontent/RuleChecker.h"
 
+#include "core/platform/WebAddress.h"
 #include "tools/democontent/LayoutTree.h"
 #include "tools/democontent/SceneWriter.h"
 #include "tools/democontent/TreeFiles.h"
@@ -149,20 +150,11 @@ const char* const kFadingLayouts[] = {"gui/layouts/menus/infoBox.txt",
 const char* const kFileEndings[] = {".png", ".jpg", ".jp2", ".xml", ".lua", ".ogg", ".ogv",
                                     ".txt", ".psd", ".ttf", ".mvec", ".anm"};
 
-bool StartsWith(const std::string& text, const std::string& start)
-{
-    return text.compare(0, start.size(), start) == 0;
-}
-
-bool EndsWith(const std::string& text, const std::string& end)
-{
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 bool NamesFile(const std::string& value)
 {
     return std::any_of(std::begin(kFileEndings), std::end(kFileEndings),
-                       [&](const char* e) { return EndsWith(value, e); });
+                       [&](const char* e) { return value.ends_with(e); });
 }
 
 std::string FolderOf(const std::string& path)
@@ -201,28 +193,28 @@ public:
         CheckLevelFolders();
         for (const std::string& file : mFiles)
         {
-            if (StartsWith(file, "fonts/") || StartsWith(file, "movies/"))
+            if (file.starts_with("fonts/") || file.starts_with("movies/"))
                 CheckFolderHasNoDot(file);
-            if (StartsWith(file, "movies/") && StemOf(file).find('-') != std::string::npos)
+            if (file.starts_with("movies/") && StemOf(file).find('-') != std::string::npos)
                 Report(file, "a movie file name holds no \"-\" (it would read as an act list)");
             if (file == kAdvertsFile)
                 CheckAdverts(file);
-            else if ((StartsWith(file, "gui/layouts/") || StartsWith(file, "gui2/")) &&
-                     EndsWith(file, ".txt"))
+            else if ((file.starts_with("gui/layouts/") || file.starts_with("gui2/")) &&
+                     file.ends_with(".txt"))
                 CheckLayout(file);
-            else if (StartsWith(file, "credits/") && EndsWith(file, ".txt"))
+            else if (file.starts_with("credits/") && file.ends_with(".txt"))
                 CheckCredits(file);
             else if (file == "appSettings.txt" || IsLevelSettings(file))
                 CheckKeyValueFile(file);
-            else if (EndsWith(file, "/coords.txt"))
+            else if (file.ends_with("/coords.txt"))
                 CheckCoords(file);
-            else if (StemOf(file).rfind("texturePage", 0) == 0 && EndsWith(file, ".txt"))
+            else if (StemOf(file).rfind("texturePage", 0) == 0 && file.ends_with(".txt"))
                 CheckTexturePage(file);
             else if (file == kCrossSellFile)
                 CheckCrossSell(file);
-            else if (EndsWith(file, ".xml") && file != "settings.xml" && file != "strings.xml")
+            else if (file.ends_with(".xml") && file != "settings.xml" && file != "strings.xml")
                 CheckAnimation(file);
-            else if (EndsWith(file, ".lua"))
+            else if (file.ends_with(".lua"))
                 CheckScript(file);
         }
         return mProblems;
@@ -266,7 +258,7 @@ private:
         std::set<std::string> levels;
         for (const std::string& file : mFiles)
         {
-            if (!StartsWith(file, "levels/"))
+            if (!file.starts_with("levels/"))
                 continue;
             const std::string rest = file.substr(7);
             const size_t slash = rest.find('/');
@@ -281,7 +273,7 @@ private:
             if (name.find('-') != std::string::npos)
                 Report(file, "no \"-\" in a level path");
             const bool own = inside == name + ".txt" || inside == name + ".psd";
-            const bool split = StartsWith(inside, "split") && inside.find('/') != std::string::npos &&
+            const bool split = inside.starts_with("split") && inside.find('/') != std::string::npos &&
                                inside.find('/') == inside.rfind('/');
             if (!own && !split)
                 Report(file, "one folder per level: only <name>.txt, <name>.psd and split/ in levels/" +
@@ -299,7 +291,7 @@ private:
     {
         if (!NamesFile(value))
             return;
-        if (EndsWith(value, ".ttf"))
+        if (value.ends_with(".ttf"))
         {
             const std::string mvec = value.substr(0, value.size() - 4) + ".mvec";
             if (!Exists(mvec))
@@ -403,9 +395,9 @@ private:
             key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c == ' ' || c == '\t'; }),
                       key.end());
             // Movies may carry an act list after the file name.
-            if (StartsWith(key, "movie") || key == "outroMovie")
+            if (key.starts_with("movie") || key == "outroMovie")
                 value = value.substr(0, value.find('-'));
-            if (StartsWith(value, "levels/") && (value.find('-') != std::string::npos || !IsLevelSettings(value)))
+            if (value.starts_with("levels/") && (value.find('-') != std::string::npos || !IsLevelSettings(value)))
                 Report(file, "a level is named levels/<name>/<name>.txt without \"-\" (" + value + ")");
             if (key == "journalPageUnlock" && !Exists(JournalPage(std::atoi(value.c_str()))))
                 Report(file, "unlocks the missing journal page " + JournalPage(std::atoi(value.c_str())));
@@ -449,7 +441,7 @@ private:
             const std::string name = m[1];
             if (name == "END")
             {
-                ended = lines[i] == "END, 0, 0" && i + 1 == lines.size() && EndsWith(text, "\n");
+                ended = lines[i] == "END, 0, 0" && i + 1 == lines.size() && text.ends_with("\n");
                 break;
             }
             const std::string picture = PictureNameOf(name);
@@ -546,7 +538,7 @@ private:
     void CheckAdverts(const std::string& file)
     {
         for (const std::string& line : SplitLines(Read(file)))
-            if (!line.empty() && !StartsWith(line, "https://") && !StartsWith(line, "http://"))
+            if (!line.empty() && !TS50::IsWebAddress(line))
                 Report(file, "an advert address is an http or https link (" + line + ")");
     }
 
@@ -558,7 +550,7 @@ private:
         if (text.find("<xsell>") == std::string::npos)
             Report(file, "the cross-sell page's root element is \"xsell\"");
         for (std::sregex_iterator link(text.begin(), text.end(), kLink), end; link != end; ++link)
-            if (!StartsWith((*link)[1].str(), "https://") && !StartsWith((*link)[1].str(), "http://"))
+            if (!TS50::IsWebAddress((*link)[1].str()))
                 Report(file, "a cross-sell link is an http or https link (" + (*link)[1].str() + ")");
     }
 
@@ -616,9 +608,9 @@ private:
         for (std::sregex_iterator q(text.begin(), text.end(), kQuoted), end; q != end; ++q)
             if ((*q)[1].str().find('/') != std::string::npos)
                 CheckReference(file, (*q)[1].str());
-        const bool effect = (StartsWith(file, "particles/") || StartsWith(file, "fx/") ||
-                             StartsWith(file, "gui2/")) &&
-                            !StartsWith(file, "fx/lib/");
+        const bool effect = (file.starts_with("particles/") || file.starts_with("fx/") ||
+                             file.starts_with("gui2/")) &&
+                            !file.starts_with("fx/lib/");
         if (!effect)
             return;
         std::string whole = WithoutComments(text);

@@ -3,7 +3,6 @@
 #include "tools/democontent/ImageWriter.h"
 #include "tools/democontent/MovieWriter.h"
 #include "tools/democontent/Pictures.h"
-#include "tools/democontent/RuleChecker.h"
 #include "tools/democontent/SceneWriter.h"
 #include "tools/democontent/ToneWriter.h"
 #include "tools/democontent/TreeFiles.h"
@@ -257,9 +256,9 @@ bool BuildTree(const BuildOptions& options, std::vector<std::string>* errors)
     ok = WriteMovies(content / "movies.txt", staging, errors) && ok;
     ok = WriteFonts(options, staging, errors) && ok;
     ok = WriteScenes(content / "scenes", staging, errors) && ok;
-    if (ok)
+    if (ok && options.check)
     {
-        const std::vector<std::string> broken = CheckTree(staging);
+        const std::vector<std::string> broken = options.check(staging);
         errors->insert(errors->end(), broken.begin(), broken.end());
         ok = broken.empty();
     }

@@ -10,10 +10,13 @@
 //   fonts.txt    "<path.mvec> <TrueType file>" lines, converted by the font converter
 //   scenes/      one description per level scene (SceneWriter.h)
 //   movies.txt   "<path.ogv> <seconds> <colour>..." lines: Ogg Theora clips of coloured frames
-// The tree is written into a fresh folder beside the destination and checked (RuleChecker.h);
-// only a tree that keeps every rule replaces the destination.
+// The tree is written into a fresh folder beside the destination and checked with the options'
+// check, if any; only a tree that passes replaces the destination. The build's generator runs
+// without one, so that it needs none of the game's code: the rule checker (RuleChecker.h, which
+// reads layouts with the game's tokeniser) runs over the built tree as a test.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,8 @@ struct BuildOptions
     std::filesystem::path destination; // the "assets" folder to write
     std::filesystem::path fontConverter; // the mvecfont program
     std::filesystem::path fontFolder;    // where the TrueType fonts are
+    // The rules a written tree must keep: the messages of the broken ones (CheckTree).
+    std::function<std::vector<std::string>(const std::filesystem::path&)> check;
 };
 
 // False with the messages (one per broken rule or failed step) in *errors.

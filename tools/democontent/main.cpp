@@ -2,8 +2,9 @@
 //
 // Usage: democontent <content folder> <assets folder> <mvecfont program> <TrueType folder>
 //
-// Nothing is written when a source breaks a rule: every broken rule is printed, one line each,
-// and the program exits with 1.
+// Nothing is written when a source cannot be turned into its files: every fault is printed, one
+// line each, and the program exits with 1. The rules the written tree keeps for the game's
+// readers are checked by the tests (RuleChecker.h), so this program needs none of the game.
 
 #include "tools/democontent/TreeBuilder.h"
 
@@ -17,7 +18,11 @@ int main(int argc, char** argv)
                              "<mvecfont program> <TrueType folder>\n");
         return 2;
     }
-    democontent::BuildOptions options{argv[1], argv[2], argv[3], argv[4]};
+    democontent::BuildOptions options;
+    options.content = argv[1];
+    options.destination = argv[2];
+    options.fontConverter = argv[3];
+    options.fontFolder = argv[4];
     std::vector<std::string> errors;
     if (!democontent::BuildTree(options, &errors))
     {

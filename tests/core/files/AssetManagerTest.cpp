@@ -16,7 +16,7 @@ namespace
 class TKindAsset : public TAsset
 {
 public:
-    explicit TKindAsset(const TString& name) : name(name) {}
+    explicit TKindAsset(const TString& name_) : name(name_) {}
     bool Load() override { return true; }
     void OnDeviceLost() override { ++lost; }
     void OnDeviceReset() override { ++reset; }

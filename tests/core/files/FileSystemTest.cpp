@@ -1,6 +1,6 @@
 #include "FilesTestSupport.h"
 
-#include "DiskFaults.h"
+#include "tests/support/DiskFaults.h"
 
 #include "core/files/SystemCursorImage.h"
 #include "core/files/ImageFiles.h"

@@ -2,8 +2,8 @@
 #include "core/files/TJpeg2000Codec.h"
 #include "core/files/TJpegCodec.h"
 #include "core/files/TPngCodec.h"
-#include "tools/imagefixtures/BareJpeg.h"
-#include "tools/imagefixtures/FixturePixels.h"
+#include "tools/image_fixtures/BareJpeg.h"
+#include "tools/image_fixtures/FixturePixels.h"
 
 #include <Magick++.h>
 #include <gtest/gtest.h>

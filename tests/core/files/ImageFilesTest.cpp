@@ -1,7 +1,7 @@
 #include "FilesTestSupport.h"
 
 #include "core/files/ImageFiles.h"
-#include "tools/imagefixtures/FixturePixels.h"
+#include "tools/image_fixtures/FixturePixels.h"
 
 #include <gtest/gtest.h>
 

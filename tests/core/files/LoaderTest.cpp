@@ -2,7 +2,7 @@
 #include "core/files/TLoader.h"
 #include "core/platform/TMutex.h"
 
-#include "TestWait.h"
+#include "tests/support/TestWait.h"
 
 #include <gtest/gtest.h>
 

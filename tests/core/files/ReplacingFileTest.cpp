@@ -2,7 +2,7 @@
 // temporary files a crash leaves behind are recognised and removed.
 #include "FilesTestSupport.h"
 
-#include "DiskFaults.h"
+#include "tests/support/DiskFaults.h"
 
 #include "core/files/TReplacingFile.h"
 

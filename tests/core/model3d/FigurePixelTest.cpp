@@ -50,10 +50,10 @@ protected:
         impl->OnDeviceEvent(kPhaseResetFinished);
         mSavedServices = EngineServices().render;
         RegisterModel3dServices();
-        const std::filesystem::path folder = CV_K3D_FIGURE_DIR;
+        const std::filesystem::path figureFolder = CV_K3D_FIGURE_DIR;
         for (const char* name :
              {cvtools::kFigureFile, cvtools::kFigureSkinTexture, cvtools::kFigureRampTexture})
-            mFiles.AddFixture(name, folder / std::filesystem::path(name).filename());
+            mFiles.AddFixture(name, figureFolder / std::filesystem::path(name).filename());
         mAssets = std::make_unique<TAssetManager>();
     }
     void TearDown() override

@@ -5,6 +5,7 @@
 #include "core/model3d/mesh.pb.h"
 #include "core/platform/Log.h"
 #include "core/platform/TVec.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -104,16 +105,10 @@ class MeshMessages : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/meshXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        mFolder = pattern;
-        SetLogDirectory(mFolder.c_str());
+        ASSERT_FALSE(mFolder.Path().empty());
+        SetLogDirectory(mFolder.Path().c_str());
     }
-    void TearDown() override
-    {
-        SetLogDirectory(nullptr);
-        std::filesystem::remove_all(mFolder);
-    }
+    void TearDown() override { SetLogDirectory(nullptr); }
     std::string Log() const
     {
         std::ifstream in(GetLogPath().CStr());
@@ -131,7 +126,7 @@ protected:
     }
 
     TAssetManager mAssets;
-    std::string mFolder;
+    TTempFolder mFolder;
 };
 
 TEST_F(MeshMessages, BothVertexFormatsRoundTripAndRegisterUnderTheirContainer)

@@ -2,7 +2,7 @@
 // outline, read back from the back buffer.
 
 #include "../render/RendererTestSupport.h"
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/model3d/TInkingEffect.h"
 #include "core/model3d/TMeshImpl.h"
@@ -53,10 +53,10 @@ protected:
         TMat4 projection;
         projection.SetOrthoOffCenter(-2, 2, -2, 2, 0, 10);
         renderer->SetProjectionMatrix(projection);
-        TMat4 world;
-        world.m[3] = TVec4(0, 0, 5, 1);
+        TMat4 placement;
+        placement.m[3] = TVec4(0, 0, 5, 1);
         TModel::TAnimationList animations;
-        model.Draw(model.GetMeshDataList(), animations, world);
+        model.Draw(model.GetMeshDataList(), animations, placement);
         renderer->End3d();
         renderer->EndDraw(true);
         return test::ReadBackBuffer(*DxGetDevice());

@@ -141,12 +141,12 @@ TEST_F(Models, DrawSetsTheWorldAndEachEntrysEffectThenPutsTheWorldBack)
     TMat4 before;
     before.m[3] = TVec4(5, 5, 5, 1);
     renderer->SetWorldMatrix(before);
-    TMat4 world;
-    world.m[0] = TVec4(2, 0, 0, 0);
+    TMat4 placement;
+    placement.m[0] = TVec4(2, 0, 0, 0);
 
     std::shared_ptr<TModelImpl> empty = MakeModel({});
     TModel::TAnimationList animations;
-    empty->Draw(empty->GetMeshDataList(), animations, world);
+    empty->Draw(empty->GetMeshDataList(), animations, placement);
     EXPECT_EQ(renderer->WorldMatrix(), before);
 
     ASSERT_TRUE(renderer->BeginDraw());
@@ -159,13 +159,13 @@ TEST_F(Models, DrawSetsTheWorldAndEachEntrysEffectThenPutsTheWorldBack)
     list.PushBack(lit);
     list.PushBack(TModel::TModelMeshData(noted));
     std::shared_ptr<TModelImpl> model = MakeModel(list);
-    model->Draw(model->GetMeshDataList(), animations, world);
+    model->Draw(model->GetMeshDataList(), animations, placement);
     EXPECT_EQ(renderer->WorldMatrix(), before);
     renderer->End3d();
     renderer->EndDraw(true);
 
     ASSERT_EQ(noted->worlds.size(), 2u);
-    EXPECT_EQ(noted->worlds[0], world);
+    EXPECT_EQ(noted->worlds[0], placement);
     EXPECT_EQ(noted->effects[0], lit.effect);
     // An entry without an effect is drawn with none set.
     EXPECT_EQ(noted->effects[1], nullptr);

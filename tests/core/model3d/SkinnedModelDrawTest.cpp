@@ -83,20 +83,20 @@ TEST_F(SkinnedModels, DrawPosesTheSkeletonAndHangsMeshesFromBones)
 
     TMat4 before;
     before.m[3] = TVec4(5, 5, 5, 1);
-    TMat4 world;
-    world.m[0] = TVec4(2, 0, 0, 0);
+    TMat4 placement;
+    placement.m[0] = TVec4(2, 0, 0, 0);
     ASSERT_TRUE(renderer->BeginDraw());
     ASSERT_TRUE(renderer->Begin3d());
     renderer->SetWorldMatrix(before);
-    model.Draw(model.GetMeshDataList(), animations, world);
+    model.Draw(model.GetMeshDataList(), animations, placement);
     EXPECT_EQ(renderer->WorldMatrix(), before);
     renderer->End3d();
     renderer->EndDraw(true);
 
     ASSERT_EQ(hung->worlds.size(), 3u);
-    ExpectNear(hung->worlds[0], ColumnTranslation(1, 2, 0).Transpose() * world);
-    EXPECT_EQ(hung->worlds[1], world);
-    EXPECT_EQ(hung->worlds[2], world);
+    ExpectNear(hung->worlds[0], ColumnTranslation(1, 2, 0).Transpose() * placement);
+    EXPECT_EQ(hung->worlds[1], placement);
+    EXPECT_EQ(hung->worlds[2], placement);
 
     const TLitVertex* skinned = skin->GetLitVertices();
     ExpectNear(TVec3(skinned[0].x, skinned[0].y, skinned[0].z), TVec3(0, 0, 0));

@@ -4,7 +4,7 @@
 // map again.
 
 #include "../render/RendererTestSupport.h"
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "Model3dTestSupport.h"
 
 #include "core/model3d/TMeshImpl.h"
@@ -137,10 +137,10 @@ protected:
         TMat4 projection;
         projection.SetOrthoOffCenter(-2, 2, -1.5f, 1.5f, 0, 10);
         renderer->SetProjectionMatrix(projection);
-        TMat4 world;
-        world.m[3] = TVec4(0, 0, 5, 1);
+        TMat4 placement;
+        placement.m[3] = TVec4(0, 0, 5, 1);
         TModel::TAnimationList animations;
-        sphere->Draw(sphere->GetMeshDataList(), animations, world);
+        sphere->Draw(sphere->GetMeshDataList(), animations, placement);
         renderer->End3d();
         renderer->EndDraw(true);
         return test::ReadBackBuffer(*DxGetDevice());

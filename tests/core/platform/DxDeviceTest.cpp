@@ -1,7 +1,7 @@
 // Device creation, reset, re-creation, mode switches, error reports and exit codes on the
 // fake graphics system with a real window.
 #include "DxTestFixture.h"
-#include "TestWait.h"
+#include "tests/support/TestWait.h"
 
 #include "core/platform/Settings.h"
 #include "os/window/PlatWindow.h"

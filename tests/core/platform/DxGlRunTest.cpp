@@ -9,7 +9,7 @@
 #include "os/window/PlatMessage.h"
 #include "os/window/PlatWindow.h"
 
-#include "TestWait.h"
+#include "tests/support/TestWait.h"
 
 #include <gtest/gtest.h>
 

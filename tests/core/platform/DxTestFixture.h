@@ -8,6 +8,7 @@
 #include "core/platform/TDxState.h"
 #include "core/platform/TDxTimer.h"
 #include "os/gfx/fake/GfxFakeDevice.h"
+#include "tests/support/WindowedDeviceSettings.h"
 #include "os/gfx/fake/GfxFakeSystem.h"
 #include "os/window/PlatMessage.h"
 
@@ -159,18 +160,7 @@ protected:
 
     static TDxDeviceSettings Windowed(uint32_t width, uint32_t height)
     {
-        TDxDeviceSettings s;
-        s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING;
-        s.deviceType = GfxDeviceType::Hal;
-        s.adapterFormat = GfxFormat::X8R8G8B8;
-        s.pp.backBufferWidth = width;
-        s.pp.backBufferHeight = height;
-        s.pp.backBufferFormat = GfxFormat::X8R8G8B8;
-        s.pp.backBufferCount = 1;
-        s.pp.swapEffect = GfxSwapEffect::Discard;
-        s.pp.windowed = true;
-        s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
-        return s;
+        return WindowedDeviceSettings(width, height);
     }
 
     // A windowed device of the given size, made as the engine makes it; the calls so far are

@@ -1,5 +1,5 @@
 #include "core/platform/Folders.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TDirIterator.h"
 #include "core/platform/TextConversion.h"

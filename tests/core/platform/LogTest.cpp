@@ -1,5 +1,5 @@
 #include "core/platform/Log.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "core/platform/DxErrorText.h"
 #include "core/platform/Settings.h"
 

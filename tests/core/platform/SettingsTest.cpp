@@ -1,6 +1,6 @@
 #include "core/platform/Settings.h"
 #include "CipherTestTools.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "core/platform/SettingKeys.h"
 
 #include <gtest/gtest.h>

@@ -14,8 +14,8 @@ namespace
 // A task that records its runs and deletion in a shared journal and runs an optional action.
 struct JournalTask : TTask
 {
-    JournalTask(std::vector<std::string>& journal, std::string name, bool keep = true)
-        : journal(journal), name(std::move(name)), keep(keep)
+    JournalTask(std::vector<std::string>& journal_, std::string name_, bool keep_ = true)
+        : journal(journal_), name(std::move(name_)), keep(keep_)
     {
     }
     ~JournalTask() override { journal.push_back("delete " + name); }

@@ -3,7 +3,7 @@
 #include "core/platform/TMutex.h"
 #include "core/platform/TThread.h"
 
-#include "TestWait.h"
+#include "tests/support/TestWait.h"
 
 #include <gtest/gtest.h>
 

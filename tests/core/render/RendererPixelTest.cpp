@@ -1,6 +1,6 @@
 // The renderer on the OpenGL device: what reaches the pixels.
 
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "RendererTestSupport.h"
 
 #include "core/render/TEffect.h"

@@ -13,6 +13,7 @@
 #include "os/gfx/fake/GfxFakeDevice.h"
 #include "os/gfx/fake/GfxFakeSystem.h"
 #include "os/window/PlatMessage.h"
+#include "tests/support/WindowedDeviceSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -53,19 +54,11 @@ protected:
         DxDestroyState();
         DxSetErrorBoxFunction([](PlatWindow, const std::string&, const std::string&) {});
         renderer = TRenderer::Instance();
-        TDxDeviceSettings s;
+        TDxDeviceSettings s = WindowedDeviceSettings(kWidth, kHeight);
         // The OpenGL device is multithreaded, as the engine makes it: with an asset manager the
         // loader thread uploads textures in a context of its own.
-        s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING | (fake ? 0 : GFX_CREATE_MULTITHREADED);
-        s.deviceType = GfxDeviceType::Hal;
-        s.adapterFormat = GfxFormat::X8R8G8B8;
-        s.pp.backBufferWidth = kWidth;
-        s.pp.backBufferHeight = kHeight;
-        s.pp.backBufferFormat = GfxFormat::X8R8G8B8;
-        s.pp.backBufferCount = 1;
-        s.pp.swapEffect = GfxSwapEffect::Discard;
-        s.pp.windowed = true;
-        s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
+        if (!fake)
+            s.behaviorFlags |= GFX_CREATE_MULTITHREADED;
         ASSERT_EQ(DxCreateDeviceFromSettings(&s, false, false), GFX_OK);
         ASSERT_NE(DxGetDevice(), nullptr);
         TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8);

@@ -241,6 +241,22 @@ TEST_F(SurfaceTexture, JpegTakesItsAlphaFromTheMaskBesideIt)
     EXPECT_EQ(ReadPixels(masked)[1] >> 24, uint32_t(Rgba(1, 0).r));
 }
 
+TEST_F(SurfaceTexture, TheDecoderFollowsTheEndOfTheName)
+{
+    // Another image ending earlier in the name, or in a folder's name, says nothing.
+    const std::string twice = Place("photo.jpg", "a.png.jpg");
+    std::filesystem::create_directories(root / "x.png");
+    const std::string inFolder = Place("photo.jpg", "x.png/hall.jpg");
+    const std::string mask = Place("photo.mask.png", "m.jpg.png");
+    for (const std::string& name : {twice, inFolder, inFolder + "?mask=" + mask})
+    {
+        auto t = LoadNow(name);
+        ASSERT_TRUE(t) << name;
+        EXPECT_EQ(t->GetWidth(), kPhotoW) << name;
+    }
+    EXPECT_EQ(ReadPixels(LoadNow(inFolder + "?mask=" + mask))[3] >> 24, PhotoMask(3, 0));
+}
+
 TEST_F(SurfaceTexture, LoadWithMaskRegistersNothingAndLoadsOnRequest)
 {
     const std::string hall = Place("photo.jpg", "plain.jpg");

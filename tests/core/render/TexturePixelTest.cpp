@@ -15,6 +15,7 @@
 #include "core/render/TSurfaceTexture.h"
 #include "core/render/TTextureAtlas.h"
 #include "os/window/PlatMessage.h"
+#include "tests/support/WindowedDeviceSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -42,18 +43,9 @@ protected:
         DxDestroyState();
         DxSetErrorBoxFunction([](PlatWindow, const std::string&, const std::string&) {});
         renderer = TRenderer::Instance();
-        TDxDeviceSettings s;
+        TDxDeviceSettings s = WindowedDeviceSettings(128, 128);
         // Multithreaded, as the engine makes it: the loader thread uploads in a context of its own.
-        s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING | GFX_CREATE_MULTITHREADED;
-        s.deviceType = GfxDeviceType::Hal;
-        s.adapterFormat = GfxFormat::X8R8G8B8;
-        s.pp.backBufferWidth = 128;
-        s.pp.backBufferHeight = 128;
-        s.pp.backBufferFormat = GfxFormat::X8R8G8B8;
-        s.pp.backBufferCount = 1;
-        s.pp.swapEffect = GfxSwapEffect::Discard;
-        s.pp.windowed = true;
-        s.pp.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
+        s.behaviorFlags |= GFX_CREATE_MULTITHREADED;
         // What the platform object does around a reset, for the textures.
         DxSetDeviceLostCallback(
             [](void*)

@@ -216,7 +216,9 @@ TEST_F(ToonShading, TheCubeMapLivesFromAFinishedResetToTheNextLossOrDestruction)
         EXPECT_EQ(impl->GetToonCubeMap() != nullptr, step.cubeMap);
         // A cube map that exists stays the same one.
         if (step.phase == kPhaseResetFinished && step.cubeMap && before)
+        {
             EXPECT_EQ(impl->GetToonCubeMap(), before);
+        }
         before = impl->GetToonCubeMap();
     }
     // Without a cube map the pass draws with nothing on stage 0.

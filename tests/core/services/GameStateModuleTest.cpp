@@ -1,5 +1,6 @@
 #include "core/platform/Log.h"
 #include "core/services/TDllGameState.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,18 @@ class GameStateModuleTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/modulesXXXXXX";
-        mRoot = mkdtemp(pattern.data()) ? pattern : std::string();
-        ASSERT_FALSE(mRoot.empty());
-        setenv("CV_MODULE_LOG", (mRoot + "/calls.txt").c_str(), 1);
-        SetLogDirectory(mRoot.c_str());
+        ASSERT_FALSE(mFolder.Path().empty());
+        setenv("CV_MODULE_LOG", (mFolder.Path() + "/calls.txt").c_str(), 1);
+        SetLogDirectory(mFolder.Path().c_str());
     }
     void TearDown() override
     {
         SetLogDirectory(nullptr);
         unsetenv("CV_MODULE_LOG");
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
     }
     std::string Read(const std::string& name) const
     {
-        std::ifstream in(mRoot + "/" + name);
+        std::ifstream in(mFolder.Path() + "/" + name);
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
@@ -48,7 +45,7 @@ protected:
     std::string ModuleCalls() const { return Read("calls.txt"); }
     std::string LogText() const { return Read("logfile.txt"); }
 
-    std::string mRoot;
+    TTempFolder mFolder;
 };
 
 } // namespace
@@ -93,7 +90,7 @@ TEST_F(GameStateModuleTest, AModuleThatCannotServeIsRefusedWithALogLineAndAnswer
     };
     for (const Case& c : cases)
     {
-        std::filesystem::remove(mRoot + "/calls.txt");
+        std::filesystem::remove(mFolder.Path() + "/calls.txt");
         TDllGameState module;
         EXPECT_FALSE(module.Load(c.path.c_str())) << c.path;
         EXPECT_NE(LogText().find(c.logged), std::string::npos) << c.path << "\n" << LogText();

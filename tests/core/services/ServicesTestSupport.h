@@ -2,7 +2,7 @@
 // from the environment switched off (the tests talk to 127.0.0.1 only) and a loopback server.
 #pragma once
 
-#include "LoopbackHttpServer.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "core/files/FileSystem.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"

@@ -73,7 +73,9 @@ TEST_F(SoundManagerTest, GroupVolumesScaleTheMasterVolume)
     {
         EXPECT_FLOAT_EQ(mManager->GetVolume(c.group), c.volume) << c.group;
         if (c.group >= 0)
+        {
             EXPECT_FLOAT_EQ(mManager->GetEffectiveVolume(c.group), c.volume) << c.group;
+        }
     }
 }
 
@@ -260,7 +262,7 @@ TEST(SoundServices, EngineEntriesReachTheManager)
     EXPECT_TRUE(TSoundManager::Instance()->IsSystemPaused());
 
     // Events go out on every second frame.
-    struct Counter : TSoundCallBack
+    struct EventCounter : TSoundCallBack
     {
         void OnSoundEvent(std::shared_ptr<TSoundInstance>, int) override { ++count; }
         int count = 0;

@@ -1,7 +1,7 @@
 // The movie window in a dialog of the window system: geometry, timer and end over a recording
 // output, and whole movies played into a real OpenGL device on an Xvfb window and read back
 // from the back buffer.
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "MovieTestSupport.h"
 #include "RendererTestSupport.h"
 
@@ -89,7 +89,7 @@ public:
 class RecordingTexture : public TVideoTexture
 {
 public:
-    RecordingTexture(int width, int height) : pixels(size_t(width) * height), width(width) {}
+    RecordingTexture(int width_, int height) : pixels(size_t(width_) * height), width(width_) {}
     bool Lock(uint32_t** bits, int32_t* pitch) override
     {
         if (failLocks)
@@ -363,9 +363,9 @@ constexpr uint32_t kFvf2d = 0x142; // position, diffuse colour, one texture coor
 class GfxVideoTexture : public TVideoTexture
 {
 public:
-    GfxVideoTexture(std::shared_ptr<GfxTexture> texture, int width, int height, int textureWidth,
+    GfxVideoTexture(std::shared_ptr<GfxTexture> texture_, int width, int height, int textureWidth,
                     int textureHeight)
-        : texture(std::move(texture)), mU(float(width) / textureWidth),
+        : texture(std::move(texture_)), mU(float(width) / textureWidth),
           mV(float(height) / textureHeight)
     {
     }

@@ -1,7 +1,7 @@
 // The sprite tree on the OpenGL device: alpha hit tests read back from the device, and a text
 // sprite drawn on the screen.
 
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "RendererTestSupport.h"
 
 #include "core/render/TCvMiniVecDraw.h"

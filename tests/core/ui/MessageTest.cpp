@@ -15,7 +15,7 @@ int gMessagesDeleted = 0;
 
 struct TCountedMessage : TMessage
 {
-    TCountedMessage(int32_t kind, const char* name) : TMessage(kind, name, nullptr) {}
+    TCountedMessage(int32_t kind_, const char* name_) : TMessage(kind_, name_, nullptr) {}
     ~TCountedMessage() override { ++gMessagesDeleted; }
 };
 

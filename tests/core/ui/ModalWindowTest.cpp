@@ -12,7 +12,7 @@ namespace
 // Counts its runs; optionally closes the button's dialog.
 struct TCountingAction : TButton::Action
 {
-    TCountingAction(int* runs, bool closes) : runs(runs), closes(closes) {}
+    TCountingAction(int* runs_, bool closes_) : runs(runs_), closes(closes_) {}
     void Run(TButton*) override
     {
         ++*runs;
@@ -151,24 +151,6 @@ TEST_F(ModalWindowTest, CloseButtonClosesItsDialog)
     mManager->Update(0.0f);
     EXPECT_EQ(mManager->GetTopModal(), mScreen);
     EXPECT_EQ(runs, 1);
-}
-
-TEST(WebLinks, OnlyHttpAndHttpsLeaveTheGame)
-{
-    const std::pair<const char*, const char*> cases[] = {
-        {"example.com/news", "http://example.com/news"},
-        {"https://example.com/a?b=c", "https://example.com/a?b=c"},
-        {"HTTP://EXAMPLE.COM", "HTTP://EXAMPLE.COM"},
-        {"localhost:8080/x", "http://localhost:8080/x"},
-        {"//example.com", "http://example.com"},
-        {"file:///etc/passwd", ""},
-        {"javascript:alert(1)", ""},
-        {"mailto:someone@example.com", ""},
-        {"example.com/a b", ""},
-        {"example.com/\n", ""},
-    };
-    for (const auto& [link, opened] : cases)
-        EXPECT_EQ(WebLinkFromMessage(link), TString(opened)) << link;
 }
 
 TEST_F(ModalWindowTest, LinkMessagesAreConsumedAndRefusedLinksLogged)

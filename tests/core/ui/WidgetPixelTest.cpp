@@ -3,7 +3,7 @@
 #include "WidgetSupport.h"
 
 #include "../render/RendererTestSupport.h"
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "FixturePixels.h"
 
 #include "core/render/TTexture.h"
@@ -182,9 +182,9 @@ TEST_F(WidgetPixelTest, DarkMaskPixelsAreHolesInAButton)
 
 TEST_F(WidgetPixelTest, ImagesAndButtonsLoadTheirPicturesByName)
 {
-    const std::string folder = std::string("::") + CV_IMAGE_FIXTURES_DIR + "/";
-    const std::string opaque = folder + "palette.png";
-    const std::string clear = folder + "rgba.png";
+    const std::string fixtures = std::string("::") + CV_IMAGE_FIXTURES_DIR + "/";
+    const std::string opaque = fixtures + "palette.png";
+    const std::string clear = fixtures + "rgba.png";
 
     auto* image = Make<TImage>(mScreen, "{ image = '" + opaque + "', scale = 2, x = 10 }");
     EXPECT_EQ(image->GetRect(),

@@ -12,7 +12,7 @@ using WindowManagerTest = UiTest;
 // Counts the messages offered to it without handling any.
 struct TCountingHook : TMessageHook
 {
-    explicit TCountingHook(int* count) : count(count) {}
+    explicit TCountingHook(int* count_) : count(count_) {}
     bool Handle(TMessage*) override
     {
         ++*count;

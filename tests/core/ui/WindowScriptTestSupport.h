@@ -34,8 +34,8 @@ protected:
         mOldFolder = std::filesystem::current_path();
         mFolder = this->mRoot + "/work";
         std::filesystem::create_directories(mFolder + "/assets");
-        for (const char* folder : {"User", "Common", "Desktop"})
-            std::filesystem::create_directories(mFolder + "/" + folder);
+        for (const char* sub : {"User", "Common", "Desktop"})
+            std::filesystem::create_directories(mFolder + "/" + sub);
         std::filesystem::current_path(mFolder);
         SetDataFolders((mFolder + "/User").c_str(), (mFolder + "/Common").c_str(),
                        (mFolder + "/Desktop").c_str());

@@ -73,7 +73,9 @@ TEST_F(DemoGears, ClickingTheGearsHomeCompletesTheCloseUp)
         EXPECT_TRUE(pieces[i]->IsSolved()) << gears[i].name;
         // The close-up is not done while a gear is still off home.
         if (i + 1 < pieces.size())
+        {
             EXPECT_EQ(manager->GetCurrentScene()->index, 2);
+        }
     }
 
     // The completed close-up hands the player back to the hall, whose box no longer leads in.

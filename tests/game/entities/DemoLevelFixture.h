@@ -5,7 +5,7 @@
 // engine's windows for the intro movie, the game's factories, level services and play services,
 // and a new player; Open() loads the demo level into a level window.
 
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "EntitiesTestSupport.h"
 #include "LevelTestSupport.h"
 #include "RendererTestSupport.h"

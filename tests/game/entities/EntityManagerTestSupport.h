@@ -31,7 +31,7 @@ using Log = std::vector<std::string>;
 class TRectSprite : public TS50::kxISprite
 {
 public:
-    TRectSprite(int width, int height) : width(width), height(height) {}
+    TRectSprite(int width_, int height_) : width(width_), height(height_) {}
 
     void SetScale(float value) override { scale = value; }
     unsigned GetHeight() override { return static_cast<unsigned>(height); }

@@ -2,7 +2,7 @@
 // scene shows, a click collects an item that fades out while it grows and is gone at 1800 ms,
 // and a close-up smaller than the screen keeps the main scene drawn behind it.
 
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "EntitiesTestSupport.h"
 #include "RendererTestSupport.h"
 

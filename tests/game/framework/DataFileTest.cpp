@@ -2,7 +2,7 @@
 // saves that never tear the previous file.
 #include "FrameworkTestSupport.h"
 
-#include "DiskFaults.h"
+#include "tests/support/DiskFaults.h"
 
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCFileCV.h"

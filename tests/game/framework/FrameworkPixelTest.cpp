@@ -2,7 +2,7 @@
 // centres, a piece of a texture page, aligned text, alpha hit tests and a movie's draw
 // override.
 
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "FrameworkTestSupport.h"
 #include "RendererTestSupport.h"
 
@@ -196,11 +196,17 @@ TEST_F(FrameworkPixels, TextIsPlacedByItsBoxsCentreWhateverItsAlignment)
         EXPECT_GE(left, 220) << alignment;
         EXPECT_LE(right, 420) << alignment;
         if (alignment == 0)
+        {
             EXPECT_LE(left, 226) << "left-aligned text starts at the box's left edge";
+        }
         if (alignment == 1)
+        {
             EXPECT_NEAR((left + right) / 2.0, 320.0, 4.0);
+        }
         if (alignment == 2)
+        {
             EXPECT_GE(right, 412) << "right-aligned text ends at the box's right edge";
+        }
     }
 }
 

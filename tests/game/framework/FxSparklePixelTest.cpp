@@ -1,7 +1,7 @@
 // The demo's sparkle effect on the OpenGL device: its particles glint around the sprite that
 // carries it, wherever that sprite stands, and nowhere else.
 
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "FrameworkTestSupport.h"
 #include "RendererTestSupport.h"
 

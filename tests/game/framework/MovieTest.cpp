@@ -3,7 +3,7 @@
 // out not to be playable. First over a recording picture output, then the demo's own intro
 // movie played through the engine's textures and renderer into an OpenGL back buffer.
 
-#include "BackBuffer.h"
+#include "tests/support/BackBuffer.h"
 #include "FrameworkTestSupport.h"
 #include "RecordingAudio.h"
 #include "RendererTestSupport.h"
@@ -93,7 +93,7 @@ private:
 class RecordingTexture : public TVideoTexture
 {
 public:
-    RecordingTexture(int width, int height) : pixels(size_t(width) * height), width(width) {}
+    RecordingTexture(int width_, int height) : pixels(size_t(width_) * height), width(width_) {}
     bool Lock(uint32_t** bits, int32_t* pitch) override
     {
         *bits = pixels.data();

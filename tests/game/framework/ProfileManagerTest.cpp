@@ -3,7 +3,7 @@
 // saves set aside without losing anything else.
 #include "FrameworkTestSupport.h"
 
-#include "DiskFaults.h"
+#include "tests/support/DiskFaults.h"
 
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"

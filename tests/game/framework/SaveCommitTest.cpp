@@ -2,7 +2,7 @@
 // random moments, each failing disk call, a player's deletion, and files that cannot be read.
 #include "FrameworkTestSupport.h"
 
-#include "DiskFaults.h"
+#include "tests/support/DiskFaults.h"
 #include "SaveKillLoop.h"
 
 #include "game/framework/kxCDataFile.h"

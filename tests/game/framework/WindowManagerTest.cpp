@@ -72,7 +72,9 @@ TEST_F(Layouts, TheBuilderFollowsTheFormat)
         kxCWindow* window = Load(c.text);
         EXPECT_EQ(Shape(window), c.shape) << c.text;
         if (c.logged)
+        {
             EXPECT_NE(LogText().find(c.logged), std::string::npos) << c.text;
+        }
         gWindowManager->CloseWindow(false, window);
         EXPECT_EQ(gWindowManager->GetPendingCount(), 0);
     }

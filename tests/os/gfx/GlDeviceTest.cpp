@@ -6,7 +6,7 @@
 #include "os/window/PlatWindow.h"
 #include "os/window/PlatWindowSdl.h"
 
-#include "TestWait.h"
+#include "tests/support/TestWait.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>

@@ -234,8 +234,8 @@ struct GlDraw : testing::TestWithParam<bool>
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlDraw, testing::Values(true, false),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Window")
+                         [](const testing::TestParamInfo<bool>& path) {
+                             return path.param ? std::string("Window")
                                                : std::string("Framebuffer");
                          });
 

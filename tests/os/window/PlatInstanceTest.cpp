@@ -1,6 +1,6 @@
 #include "PlatTestWindow.h"
-#include "TempFolder.h"
-#include "TestWait.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestWait.h"
 
 #include "os/window/PlatInstance.h"
 

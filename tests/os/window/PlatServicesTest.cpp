@@ -1,6 +1,6 @@
 #include "PlatTestWindow.h"
-#include "TempFolder.h"
-#include "TestWait.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestWait.h"
 
 #include "os/window/PlatCursor.h"
 #include "os/window/PlatDisplay.h"
@@ -43,7 +43,8 @@ TEST(PlatServices, LinksOutsideTheAllowListAreRefused)
     for (const char* url :
          {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "relative/path",
           "ftp://example.com/", "", "mailto:", "-http://x", "http:/x",
-          "https://example.com/\nfile:///etc/passwd", "data:text/html,hi"})
+          "https://example.com/\nfile:///etc/passwd", "data:text/html,hi",
+          "https://example.com/a b"})
     {
         SCOPED_TRACE(url);
         EXPECT_FALSE(PlatIsAllowedUrl(url));
@@ -60,7 +61,8 @@ TEST(PlatServices, LinkReachesTheHandlerAsOneArgumentWithoutAShell)
     const std::string marker = out + ".shell-ran";
     ASSERT_EQ(setenv("CV_ARGS_OUT", out.c_str(), 1), 0);
     // Shell syntax in the link must arrive untouched and run nothing.
-    const std::string url = "https://example.com/a b;touch " + marker + "$(touch " + marker + ")";
+    const std::string url =
+        "https://example.com/a;touch${IFS}" + marker + "$(touch${IFS}" + marker + ")";
     ASSERT_TRUE(PlatOpenUrlWith(CV_TEST_HELPER, url));
     ASSERT_TRUE(WaitForFile(out));
     EXPECT_EQ(ReadFile(out), "1\n" + url + "\n");

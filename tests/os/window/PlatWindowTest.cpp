@@ -3,7 +3,7 @@
 #include "os/window/PlatMessage.h"
 #include "os/window/PlatWindowSdl.h"
 
-#include "TestWait.h"
+#include "tests/support/TestWait.h"
 
 #include <gtest/gtest.h>
 

@@ -236,18 +236,18 @@ TEST_F(GameReadersTest, EverySplitSceneNamesPicturesTheTreeHolds)
     for (const std::string& level : levels)
     {
         const std::string scene = level.substr(0, level.size() - 4) + ".psd";
-        const std::string folder = SplitFolderFor(scene);
+        const std::string splitFolder = SplitFolderFor(scene);
         const std::shared_ptr<kxIFile> coords = kxCPlatformCV::CreateFile();
-        if (!coords->Open(TString((folder + "coords.txt").c_str()), "rb"))
+        if (!coords->Open(TString((splitFolder + "coords.txt").c_str()), "rb"))
             continue; // a level in the layered form only
         ++scenes;
         const std::vector<CoordsEntry> entries = ParseCoordsFile(*coords);
         // Every line but the closing "END, 0, 0" is an entry; the first is the main scene.
-        ASSERT_EQ(entries.size(), SplitLines(ReadText(BuiltTree() / folder / "coords.txt")).size() - 1)
-            << folder;
-        EXPECT_EQ(entries.front().name, "Background.png") << folder;
+        ASSERT_EQ(entries.size(), SplitLines(ReadText(BuiltTree() / splitFolder / "coords.txt")).size() - 1)
+            << splitFolder;
+        EXPECT_EQ(entries.front().name, "Background.png") << splitFolder;
         std::set<std::string> paged;
-        for (const std::string& page : FilesMatching((folder + "texturePage[0-9]+\\.txt").c_str()))
+        for (const std::string& page : FilesMatching((splitFolder + "texturePage[0-9]+\\.txt").c_str()))
         {
             kxCTextureManager::Page parsed;
             kxCTextureManager::ParsePage(ReadText(BuiltTree() / page), parsed);
@@ -257,11 +257,11 @@ TEST_F(GameReadersTest, EverySplitSceneNamesPicturesTheTreeHolds)
         for (const CoordsEntry& entry : entries)
         {
             const std::string picture =
-                ImagePathFor(TString(entry.name.c_str()), TString(folder.c_str())).CStr();
+                ImagePathFor(TString(entry.name.c_str()), TString(splitFolder.c_str())).CStr();
             EXPECT_TRUE(paged.count(picture) || std::filesystem::exists(BuiltTree() / picture))
-                << folder << ": " << entry.name << " as " << picture;
+                << splitFolder << ": " << entry.name << " as " << picture;
             EXPECT_TRUE(entry.x >= 0 && entry.x <= 1024 && entry.y >= 0 && entry.y <= 768)
-                << folder << ": " << entry.name;
+                << splitFolder << ": " << entry.name;
             EXPECT_FALSE(EntityNameForSplitImage(entry.name).IsEmpty()) << entry.name;
         }
     }

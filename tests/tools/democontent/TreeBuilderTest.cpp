@@ -2,6 +2,7 @@
 // the destination alone.
 #include "DemoTreeSupport.h"
 
+#include "tools/democontent/RuleChecker.h"
 #include "tools/democontent/TreeBuilder.h"
 #include "tools/democontent/TreeFiles.h"
 
@@ -15,7 +16,7 @@ namespace
 
 BuildOptions OptionsFor(const std::filesystem::path& content, const std::filesystem::path& out)
 {
-    return {content, out, CV_MVECFONT, CV_DEMO_FONT_DIR};
+    return {content, out, CV_MVECFONT, CV_DEMO_FONT_DIR, CheckTree};
 }
 
 TEST(TreeBuilderTest, TwoRunsWriteTheSameSmallTree)

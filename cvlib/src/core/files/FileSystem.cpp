@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,11 +40,6 @@ TMutex* ExclusionLock()
 {
     InitFileSystemLocks();
     return gExclusionLock;
-}
-
-bool StartsWith(const TString& text, const char* prefix)
-{
-    return std::strncmp(text.CStr(), prefix, std::strlen(prefix)) == 0;
 }
 
 // The data-folder prefixes and the folder each one stands for.
@@ -151,7 +147,7 @@ TString ResolveFilePath(TString name, bool mustExist)
         return found->second;
 
     const char* raw = name.CStr();
-    if (StartsWith(key, "::"))
+    if (std::string_view(key.CStr()).starts_with("::"))
     {
         // Disk paths keep their case and are never cached or hidden.
         TString path(raw + 2);
@@ -162,7 +158,7 @@ TString ResolveFilePath(TString name, bool mustExist)
 
     for (const TDataPrefix& data : kDataPrefixes)
     {
-        if (!StartsWith(key, data.prefix))
+        if (!std::string_view(key.CStr()).starts_with(data.prefix))
             continue;
         // Without a folder the prefix would name the file system's root.
         if (data.folder->IsEmpty())
@@ -174,7 +170,7 @@ TString ResolveFilePath(TString name, bool mustExist)
         return path;
     }
 
-    if (StartsWith(key, "assets") && (raw[6] == '/' || raw[6] == '\\'))
+    if (std::string_view(key.CStr()).starts_with("assets") && (raw[6] == '/' || raw[6] == '\\'))
         return ResolveFilePath(TString(raw + 7), false);
     return TString();
 }
@@ -219,7 +215,8 @@ bool FileFindNext(TString folder, TString& name, bool recursive)
 bool IsWritableName(const TString& name)
 {
     const TString key = LowerFileName(name);
-    if (!StartsWith(key, "user:") && !StartsWith(key, "common:"))
+    if (!std::string_view(key.CStr()).starts_with("user:") &&
+        !std::string_view(key.CStr()).starts_with("common:"))
         return true;
     return std::strstr(key.CStr(), "..") == nullptr;
 }
@@ -262,7 +259,7 @@ bool FileDelete(TString name)
         gFileIndex.erase(key);
         return true;
     }
-    if (!StartsWith(key, "user:") || std::strstr(key.CStr(), ".."))
+    if (!std::string_view(key.CStr()).starts_with("user:") || std::strstr(key.CStr(), ".."))
         return false;
     if (DiskCalls().unlink(location.CStr()) != 0)
         return false;
@@ -275,7 +272,7 @@ bool FileRename(TString from, TString to)
     const TString fromKey = LowerFileName(from);
     const TString toKey = LowerFileName(to);
     for (const TString* key : {&fromKey, &toKey})
-        if (!StartsWith(*key, "user:") || std::strstr(key->CStr(), ".."))
+        if (!std::string_view(key->CStr()).starts_with("user:") || std::strstr(key->CStr(), ".."))
             return false;
     const TString fromPath = ResolveFilePath(from, true);
     const TString toPath = ResolveFilePath(to, false);
@@ -338,7 +335,8 @@ void IndexFolder(TString diskFolder, TString virtualPrefix)
     {
         const TString lowFolder = LowerFileName(diskFolder);
         const char* c = lowFolder.CStr();
-        if (StartsWith(lowFolder, "assets") && (c[6] == '\0' || c[6] == '/' || c[6] == '\\'))
+        if (std::string_view(lowFolder.CStr()).starts_with("assets") &&
+            (c[6] == '\0' || c[6] == '/' || c[6] == '\\'))
             relative = TString(c[6] ? c + 7 : "");
         else
             relative = lowFolder;

@@ -8,8 +8,8 @@
 namespace TS50
 {
 
-TModel::TModelMeshData::TModelMeshData(const std::shared_ptr<TMesh>& mesh)
-    : mesh(mesh), meshFlag(true)
+TModel::TModelMeshData::TModelMeshData(const std::shared_ptr<TMesh>& mesh_)
+    : mesh(mesh_), meshFlag(true)
 {
 }
 

@@ -48,7 +48,7 @@ struct TAnimationFrame
 class TAnimatedTextureData
 {
 public:
-    explicit TAnimatedTextureData(TString assetName) : assetName(std::move(assetName)) {}
+    explicit TAnimatedTextureData(TString assetName_) : assetName(std::move(assetName_)) {}
 
     // Finds the animation file for the asset name (as given, else with ".xml", else with
     // ".anm"), reads it, then sets the folder and the image and mask names: a non-empty

@@ -17,10 +17,25 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace TS50
 {
+
+// What a texture name's options ("<file>?alpha,mipmap,mask=<name>") ask of the texture.
+struct TTextureOptions
+{
+    std::string file; // the name without its options
+    std::string mask; // the mask argument, or the name of the "mask=" option
+    bool hasMask = false;
+    bool slow = false;
+    bool noRotate = false;
+    bool noAlpha = false;
+    bool alpha = false;
+    bool mipmap = false;
+    bool maskOption = false;
+};
 
 namespace
 {
@@ -53,17 +68,123 @@ bool Contains(const std::string& text, const char* what)
     return text.find(what) != std::string::npos;
 }
 
-// Decoded pixels go back to the allocator of the decoder that made them.
-void FreeDecoded(const std::string& file, uint32_t* pixels)
+// The decoder of an image file, chosen by the end of its name (a folder named "x.png" or a
+// file "a.png.jpg" says nothing about the picture).
+enum class TImageCodec
 {
-    if (!pixels)
-        return;
-    if (Contains(file, ".png"))
-        FreePngImage(pixels);
-    else if (Contains(file, ".jpg"))
-        FreeJpegImage(pixels);
-    else
-        FreeJpeg2000Image(pixels);
+    kNone,
+    kPng,
+    kJpeg,
+    kJpeg2000,
+    kPvr,
+};
+
+TImageCodec CodecFor(const std::string& file)
+{
+    if (file.ends_with(".png"))
+        return TImageCodec::kPng;
+    if (file.ends_with(".jpg"))
+        return TImageCodec::kJpeg;
+    if (file.ends_with(".jp2"))
+        return TImageCodec::kJpeg2000;
+    if (file.ends_with(".pvr"))
+        return TImageCodec::kPvr;
+    return TImageCodec::kNone;
+}
+
+// Decoded pixels (32-bit, the decoders' byte order), given back to the allocator of the
+// decoder that made them.
+struct TDecodedImage
+{
+    std::unique_ptr<uint32_t[], void (*)(uint32_t*)> pixels{nullptr, FreePngImage};
+    int width = 0;
+    int height = 0;
+    bool alpha = false; // the file carries alpha (PNG and JPEG 2000 only)
+};
+
+// PNG, JPEG and JPEG 2000; false for other codecs and for files that do not decode.
+bool Decode(TImageCodec codec, const TString& path, TDecodedImage* image)
+{
+    uint32_t* pixels = nullptr;
+    bool ok = false;
+    void (*release)(uint32_t*) = nullptr;
+    switch (codec)
+    {
+    case TImageCodec::kPng:
+    {
+        uint32_t background = 0;
+        ok = LoadPngImage(path, &pixels, &image->width, &image->height, &background, &image->alpha);
+        release = FreePngImage;
+        break;
+    }
+    case TImageCodec::kJpeg:
+        ok = LoadJpegImage(path, &pixels, &image->width, &image->height);
+        release = FreeJpegImage;
+        break;
+    case TImageCodec::kJpeg2000:
+        ok = LoadJpeg2000Image(path, &pixels, &image->width, &image->height, &image->alpha);
+        release = FreeJpeg2000Image;
+        break;
+    default:
+        return false;
+    }
+    image->pixels = {pixels, release};
+    return ok;
+}
+
+TTextureOptions ReadTextureOptions(std::string file, std::string mask)
+{
+    TTextureOptions read;
+    read.hasMask = !mask.empty();
+    const size_t question = file.find('?');
+    if (question != std::string::npos)
+    {
+        const std::string options = file.substr(question);
+        read.slow = Contains(options, "slow") || Contains(options, "simple");
+        read.noRotate = Contains(options, "norotate");
+        read.noAlpha = Contains(options, "noalpha");
+        read.alpha = !read.noAlpha && Contains(options, "alpha");
+        read.mipmap = Contains(options, "mipmap");
+        const size_t at = options.find("mask=");
+        if (at != std::string::npos)
+        {
+            read.maskOption = true;
+            read.hasMask = true;
+            const size_t start = at + 5;
+            const size_t end = options.find_first_of(",?", start);
+            mask =
+                options.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        }
+        file.erase(question);
+    }
+    read.file = std::move(file);
+    read.mask = std::move(mask);
+    return read;
+}
+
+// The mask's red channel becomes the image's alpha, over the part both cover. Only PNG and
+// JPEG masks are read; a mask of another kind leaves the image as it is.
+bool MergeMask(const std::string& maskFile, TDecodedImage& image, const TString& fileName,
+               const TString& maskName)
+{
+    TDecodedImage mask;
+    const TImageCodec codec = CodecFor(maskFile);
+    if ((codec == TImageCodec::kPng || codec == TImageCodec::kJpeg) &&
+        !Decode(codec, TString(maskFile.c_str()), &mask))
+        return false;
+    const int rows = std::min(image.height, mask.height);
+    const int columns = std::min(image.width, mask.width);
+    auto* bytes = reinterpret_cast<uint8_t*>(image.pixels.get());
+    const auto* maskBytes = reinterpret_cast<const uint8_t*>(mask.pixels.get());
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x)
+            bytes[(ptrdiff_t(y) * image.width + x) * 4 + 3] =
+                maskBytes[(ptrdiff_t(y) * mask.width + x) * 4 + 2];
+    if (image.width != mask.width || image.height != mask.height)
+        DebugLog(TString::Format("ERROR: Attempting to merge two textures that don't have "
+                                 "identical dimensions! [%s][%s]",
+                                 fileName.CStr(), maskName.CStr()));
+    return true;
 }
 
 #define CV_REPORT_DX(result) ReportDxFailure((result), __FILE__, __LINE__)
@@ -552,8 +673,9 @@ void TDxTextureData::Restore()
         // A clear would also wipe the kept copy the texture is about to be refilled from.
         if (!Create(width, height, !refill))
         {
-            DebugLog(TString::Format("TDxTextureData::Restore: Failed to restore %dx%d texture (%d,%d)",
-                                     width, height, surfaceWidth, surfaceHeight));
+            DebugLog(
+                TString::Format("TDxTextureData::Restore: Failed to restore %dx%d texture (%d,%d)",
+                                width, height, surfaceWidth, surfaceHeight));
             if (TRendererImpl* impl = TRendererImpl::Instance())
                 impl->SetValue("failure", "texture:create");
             return;
@@ -567,165 +689,91 @@ void TDxTextureData::Restore()
 
 bool TDxTextureData::LoadFile(const TString& fileNameArg, const TString& maskArg)
 {
-    std::string file = fileNameArg.CStr();
-    std::string mask = maskArg.CStr();
-    bool hasMask = !mask.empty();
-    bool noAlphaGiven = false;
+    const TTextureOptions options = ReadTextureOptions(fileNameArg.CStr(), maskArg.CStr());
+    ApplyOptions(options);
+    bool hasMask = options.hasMask;
 
-    const size_t question = file.find('?');
-    if (question != std::string::npos)
-    {
-        std::string options = file.substr(question);
-        if (Contains(options, "slow") || Contains(options, "simple"))
-            SetFlag(kSlow, true);
-        if (Contains(options, "norotate"))
-            stateFlags |= kNoRotate;
-        if (Contains(options, "noalpha"))
-        {
-            SetFlag(kAlpha, false);
-            SetFlag(kAutoAlpha, false);
-            noAlphaGiven = true;
-        }
-        else if (Contains(options, "alpha"))
-        {
-            SetFlag(kAlpha, true);
-            SetFlag(kAutoAlpha, false);
-        }
-        if (Contains(options, "mipmap"))
-            SetFlag(kMipmap, true);
-        const size_t at = options.find("mask=");
-        if (at != std::string::npos)
-        {
-            SetFlag(kAlpha, true);
-            SetFlag(kAutoAlpha, false);
-            hasMask = true;
-            const size_t start = at + 5;
-            const size_t end = options.find_first_of(",?", start);
-            mask = options.substr(start, end == std::string::npos ? std::string::npos
-                                                                  : end - start);
-            options.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
-        }
-        file.erase(question);
-    }
-
-    const std::string resolved = ResolveTextureName(TString(file.c_str())).CStr();
+    const std::string resolved = ResolveTextureName(TString(options.file.c_str())).CStr();
     if (resolved.empty())
         return false;
     std::string resolvedMask;
     if (hasMask)
     {
-        resolvedMask = ResolveTextureName(TString(mask.c_str())).CStr();
+        resolvedMask = ResolveTextureName(TString(options.mask.c_str())).CStr();
         if (resolvedMask.empty())
             return false;
     }
 
-    if (Contains(resolved, ".pvr"))
+    const TImageCodec codec = CodecFor(resolved);
+    if (codec == TImageCodec::kPvr)
     {
         name = fileNameArg;
         maskName = TString(resolvedMask.c_str());
         return LoadPvr(TString(resolved.c_str()), maskName);
     }
-
-    uint32_t* pixels = nullptr;
-    int w = 0;
-    int h = 0;
-    const TString path(resolved.c_str());
-    if (Contains(resolved, ".png"))
+    if (codec == TImageCodec::kJpeg && !hasMask)
     {
-        uint32_t background = 0;
-        bool fileAlpha = false;
-        if (!LoadPngImage(path, &pixels, &w, &h, &background, &fileAlpha))
-            return false;
-        if (HasFlag(kAutoAlpha))
-            SetFlag(kAlpha, fileAlpha);
-    }
-    else if (Contains(resolved, ".jpg"))
-    {
-        if (!hasMask)
+        // A JPEG takes its alpha from a mask beside it, unless the name said "noalpha".
+        const std::string besideMask = resolved.substr(0, resolved.size() - 4) + ".mask.png";
+        if (FileExists(TString(besideMask.c_str())))
         {
-            const std::string besideMask = resolved.substr(0, resolved.rfind(".jpg")) + ".mask.png";
-            if (FileExists(TString(besideMask.c_str())))
-            {
-                resolvedMask = besideMask;
-                hasMask = true;
-                SetFlag(kAlpha, !noAlphaGiven);
-            }
+            resolvedMask = besideMask;
+            hasMask = true;
+            SetFlag(kAlpha, !options.noAlpha);
         }
-        if (!LoadJpegImage(path, &pixels, &w, &h))
-            return false;
     }
-    else if (Contains(resolved, ".jp2"))
-    {
-        bool fileAlpha = false;
-        if (!LoadJpeg2000Image(path, &pixels, &w, &h, &fileAlpha))
-            return false;
-        if (HasFlag(kAutoAlpha))
-            SetFlag(kAlpha, fileAlpha);
-        SetFlag(kKeepPixels, true);
-    }
-    else
-    {
+
+    TDecodedImage image;
+    if (!Decode(codec, TString(resolved.c_str()), &image))
         return false;
-    }
-
-    if (hasMask)
-    {
-        uint32_t* maskPixels = nullptr;
-        int mw = 0;
-        int mh = 0;
-        bool ok = true;
-        const TString maskPath(resolvedMask.c_str());
-        if (Contains(resolvedMask, ".png"))
-        {
-            uint32_t background = 0;
-            bool maskAlpha = false;
-            ok = LoadPngImage(maskPath, &maskPixels, &mw, &mh, &background, &maskAlpha);
-        }
-        else if (Contains(resolvedMask, ".jpg"))
-        {
-            ok = LoadJpegImage(maskPath, &maskPixels, &mw, &mh);
-        }
-        if (!ok)
-        {
-            FreeDecoded(resolved, pixels);
-            return false;
-        }
-        // The mask's red channel becomes the image's alpha, over the part both cover.
-        const int rows = std::min(h, mh);
-        const int columns = std::min(w, mw);
-        auto* image = reinterpret_cast<uint8_t*>(pixels);
-        const auto* maskBytes = reinterpret_cast<const uint8_t*>(maskPixels);
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < columns; ++x)
-                image[(ptrdiff_t(y) * w + x) * 4 + 3] = maskBytes[(ptrdiff_t(y) * mw + x) * 4 + 2];
-        if (w != mw || h != mh)
-            DebugLog(TString::Format("ERROR: Attempting to merge two textures that don't have "
-                                     "identical dimensions! [%s][%s]",
-                                     fileNameArg.CStr(), maskArg.CStr()));
-        FreeDecoded(resolvedMask, maskPixels);
-    }
-
-    const int32_t limit = TTexture::GetMaxTextureSize();
-    if ((w > limit || h > limit) && !HasFlag(kSlow))
-    {
-        if (GetSettingBool("autoslow"))
-        {
-            SetFlag(kSlow, true);
-        }
-        else
-        {
-            FreeDecoded(resolved, pixels);
-            return false;
-        }
-    }
+    if (codec != TImageCodec::kJpeg && HasFlag(kAutoAlpha))
+        SetFlag(kAlpha, image.alpha);
+    if (codec == TImageCodec::kJpeg2000)
+        SetFlag(kKeepPixels, true);
+    if (hasMask && !MergeMask(resolvedMask, image, fileNameArg, maskArg))
+        return false;
+    if (!FitsTheDevice(image.width, image.height))
+        return false;
 
     name = fileNameArg;
     maskName = TString(resolvedMask.c_str());
-    if (Create(w, h, false))
-        Upload(w, h, pixels);
+    const uint32_t* pixels = image.pixels.get();
+    if (Create(image.width, image.height, false))
+        Upload(image.width, image.height, pixels);
     if (HasFlag(kKeepPixels))
-        pixelCopy.assign(pixels, pixels + size_t(w) * size_t(h));
-    FreeDecoded(resolved, pixels);
+        pixelCopy.assign(pixels, pixels + size_t(image.width) * size_t(image.height));
+    return true;
+}
+
+void TDxTextureData::ApplyOptions(const TTextureOptions& options)
+{
+    if (options.slow)
+        SetFlag(kSlow, true);
+    if (options.noRotate)
+        stateFlags |= kNoRotate;
+    if (options.noAlpha || options.alpha)
+    {
+        SetFlag(kAlpha, options.alpha);
+        SetFlag(kAutoAlpha, false);
+    }
+    if (options.mipmap)
+        SetFlag(kMipmap, true);
+    if (options.maskOption)
+    {
+        SetFlag(kAlpha, true);
+        SetFlag(kAutoAlpha, false);
+    }
+}
+
+// Larger than the device's texture size only when slow (or made slow by "autoslow").
+bool TDxTextureData::FitsTheDevice(int32_t w, int32_t h)
+{
+    const int32_t limit = TTexture::GetMaxTextureSize();
+    if ((w <= limit && h <= limit) || HasFlag(kSlow))
+        return true;
+    if (!GetSettingBool("autoslow"))
+        return false;
+    SetFlag(kSlow, true);
     return true;
 }
 

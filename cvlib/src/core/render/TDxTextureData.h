@@ -17,6 +17,7 @@ namespace TS50
 {
 
 class TMutex;
+struct TTextureOptions;
 
 class TDxTextureData : public TTextureData
 {
@@ -104,6 +105,10 @@ private:
     // A surface of width x height on this device: exact for slow textures, else rounded as
     // the device's caps ask.
     void ComputeSurfaceSize(int32_t w, int32_t h);
+    // Steps of LoadFile: the flags a name's options set, and the device's size limit (false
+    // when the image is too large and may not be made slow).
+    void ApplyOptions(const TTextureOptions& options);
+    bool FitsTheDevice(int32_t w, int32_t h);
     // True while the read-back surface stays locked for the caller.
     bool mReadBackLocked = false;
     bool mTextureLocked = false;

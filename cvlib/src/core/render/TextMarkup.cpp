@@ -110,10 +110,10 @@ bool TMarkupTagText::Attribute(const char* name, TString& value) const
 
 bool TMarkupTagText::IntAttribute(const char* name, int& value) const
 {
-    TString text;
-    if (!Attribute(name, text))
+    TString number;
+    if (!Attribute(name, number))
         return false;
-    value = text.ToInt();
+    value = number.ToInt();
     return true;
 }
 

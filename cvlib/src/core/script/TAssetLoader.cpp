@@ -6,6 +6,7 @@
 #include "core/script/TScript.h"
 
 #include <lua.hpp>
+#include <string_view>
 
 namespace TS50
 {
@@ -75,11 +76,6 @@ void BudgetHook(lua_State* L, lua_Debug*)
     lua_setfield(L, LUA_REGISTRYINDEX, "TAssetLoader.budget");
     if (left < 0)
         luaL_error(L, "asset list ran too long");
-}
-
-bool StartsWith(const TString& text, const TString& prefix)
-{
-    return std::strncmp(text.CStr(), prefix.CStr(), size_t(prefix.ByteLength())) == 0;
 }
 
 // The name without its load options.
@@ -199,7 +195,7 @@ TString TAssetLoader::ApplyFlags(TString name) const
     TString result = name;
     for (auto it = std::make_reverse_iterator(mFlags.upper_bound(name)); it != mFlags.rend(); ++it)
     {
-        if (!StartsWith(name, it->first))
+        if (!std::string_view(name.CStr()).starts_with(it->first.CStr()))
             continue;
         result += TString(result.FindChar('?', 0) >= 0 ? "," : "?");
         result += it->second;
@@ -281,9 +277,10 @@ void TAssetLoader::DropAnimationFrames(std::set<TString>& names)
         {
             const TString bare = BareName(*it);
             const int length = bare.ByteLength();
-            const bool isAnimation = length == stem.ByteLength() + 4 && StartsWith(bare, stem) &&
+            const bool isAnimation = length == stem.ByteLength() + 4 &&
+                                     std::string_view(bare.CStr()).starts_with(stem.CStr()) &&
                                      std::strcmp(bare.CStr() + stem.ByteLength(), ".xml") == 0;
-            if (!isAnimation && StartsWith(bare, stem))
+            if (!isAnimation && std::string_view(bare.CStr()).starts_with(stem.CStr()))
                 it = names.erase(it);
             else
                 ++it;

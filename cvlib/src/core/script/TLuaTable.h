@@ -37,7 +37,7 @@ protected:
 class TLuaTable : public TLuaObjectWrapper
 {
 public:
-    explicit TLuaTable(lua_State* L) : TLuaObjectWrapper(L) {}
+    explicit TLuaTable(lua_State* state) : TLuaObjectWrapper(state) {}
     TLuaTable(const TLuaTable& other) : TLuaObjectWrapper(other) {}
 
     // Push the value of the key; a nil value is not left on the stack and gives false.
@@ -69,7 +69,7 @@ private:
 class TLuaFunction : public TLuaObjectWrapper
 {
 public:
-    explicit TLuaFunction(lua_State* L) : TLuaObjectWrapper(L) {}
+    explicit TLuaFunction(lua_State* state) : TLuaObjectWrapper(state) {}
 };
 
 } // namespace TS50

@@ -31,6 +31,8 @@ public:
     // not compiled again until ClearCache. Asset parameters ("?...") are not part of the file
     // name.
     static std::shared_ptr<TScriptCode> Load(TString fileName, TString searchPath, TString* error);
+    // A chunk is whole once made, so the asset's own Load stays the base's.
+    using TAsset::Load;
     // The same with the chunk's line information kept, for scripts whose reports must name
     // their lines (particle effects report compile and run-time errors by line). Cached apart
     // from the stripped chunks, once per file.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace TS50
 {
@@ -23,11 +24,6 @@ constexpr const char kElapsedTime[] = "elapsed-time";
 // character after the prefix.
 constexpr size_t kElapsedMinutesAt = 14;
 constexpr size_t kElapsedTimerAt = 13;
-
-bool StartsWith(const char* text, const char* prefix)
-{
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
 
 // The text from a byte offset on; empty when the text is shorter.
 const char* TextFrom(const char* text, size_t offset)
@@ -61,7 +57,7 @@ bool TMetricsGameStateHandler::OnSetState(const char* key, const char* value)
     case kParseIdle:
         break;
     case kParseSkipElapsed:
-        if (StartsWith(key, "end-"))
+        if (std::string_view(key).starts_with("end-"))
             mState.parseState = kParseIdle;
         return true;
     default:
@@ -84,7 +80,7 @@ bool TMetricsGameStateHandler::OnSetState(const char* key, const char* value)
         mState.parseState = kParseSession;
         return true;
     }
-    if (StartsWith(key, kBeginElapsed))
+    if (std::string_view(key).starts_with(kBeginElapsed))
     {
         BeginElapsedBlock(key, value);
         return true;
@@ -95,7 +91,7 @@ bool TMetricsGameStateHandler::OnSetState(const char* key, const char* value)
 bool TMetricsGameStateHandler::ProcessBlock(const char* key, const char* value)
 {
     TStatusBlock* block = mState.currentBlock;
-    if (StartsWith(key, "end-"))
+    if (std::string_view(key).starts_with("end-"))
     {
         if (mState.parseState == kParseStatus && mStatusBlock)
             OutputBlock(*mStatusBlock, mState);
@@ -154,7 +150,7 @@ bool TMetricsGameStateHandler::OnOrdinaryKey(const char* key, const char* value)
 
 void TMetricsGameStateHandler::UpdateTimer(const char* key, const char* value)
 {
-    if (StartsWith(key, kElapsedTime))
+    if (std::string_view(key).starts_with(kElapsedTime))
     {
         mState.timers[TString(TextFrom(key, kElapsedTimerAt))] = ReadInt32(value);
         return;
@@ -219,7 +215,7 @@ void TMetricsGameStateHandler::SaveElapsedBase()
 const char* TMetricsGameStateHandler::OnGetState(const char* key, const char* value)
 {
     StepElapsedBlocks();
-    if (!key || !StartsWith(key, kElapsedTime))
+    if (!key || !std::string_view(key).starts_with(kElapsedTime))
         return value;
     const int32_t total = mState.TimerTotal(TString(TextFrom(key, kElapsedTimerAt)));
     char text[16];

@@ -28,8 +28,8 @@ std::shared_ptr<TMetricsClock> MakePlatformMetricsClock()
     return std::make_shared<TPlatformMetricsClock>();
 }
 
-TMetricsState::TMetricsState(std::shared_ptr<TMetricsClock> clock)
-    : clock(std::move(clock)), runStartMs(this->clock->GetTimer())
+TMetricsState::TMetricsState(std::shared_ptr<TMetricsClock> clock_)
+    : clock(std::move(clock_)), runStartMs(clock->GetTimer())
 {
 }
 

@@ -14,7 +14,7 @@ namespace
 class TEngineVideoTexture : public TVideoTexture
 {
 public:
-    explicit TEngineVideoTexture(std::shared_ptr<TTexture> texture) : texture(std::move(texture))
+    explicit TEngineVideoTexture(std::shared_ptr<TTexture> texture_) : texture(std::move(texture_))
     {
     }
     bool Lock(uint32_t** pixels, int32_t* pitch) override

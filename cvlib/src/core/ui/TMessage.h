@@ -49,8 +49,8 @@ public:
     static TMessage* Create();
     static TClassId ClassId();
 
-    TMessage(int32_t kind, TString name, TWindow* target)
-        : kind(kind), name(std::move(name)), target(target)
+    TMessage(int32_t kind_, TString name_, TWindow* target_)
+        : kind(kind_), name(std::move(name_)), target(target_)
     {
     }
     virtual ~TMessage() = default;
@@ -77,7 +77,7 @@ TMessage* ToMessageUserdata(lua_State* L, int index);
 class TLuaMessage : public TLuaObjectWrapper
 {
 public:
-    explicit TLuaMessage(lua_State* L) : TLuaObjectWrapper(L) {}
+    explicit TLuaMessage(lua_State* state) : TLuaObjectWrapper(state) {}
 };
 
 // A message made in Lua travelling through the engine's queue: it carries copies of the Lua

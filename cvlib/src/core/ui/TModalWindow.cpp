@@ -4,6 +4,7 @@
 #include "core/platform/TClock.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformEvent.h"
+#include "core/platform/WebAddress.h"
 #include "core/ui/TButton.h"
 #include "core/ui/TMessage.h"
 #include "core/ui/TWindowManager.h"
@@ -20,11 +21,6 @@ namespace
 
 constexpr int kEnterChar = 13;
 constexpr int kEscapeChar = 27;
-
-bool StartsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
 
 // Removes every occurrence of the word; true when there was one.
 bool TakeWord(std::string& text, const char* word)
@@ -64,37 +60,6 @@ TString NormalizeHotKey(TString key)
     if (part.size() == 1)
         part[0] = char(std::toupper(static_cast<unsigned char>(part[0])));
     return TString((prefix + part).c_str());
-}
-
-TString WebLinkFromMessage(const TString& link)
-{
-    const std::string text(link.CStr());
-    if (text.empty())
-        return TString();
-    for (unsigned char c : text)
-        if (c <= 0x20 || c == 0x7F)
-            return TString();
-    std::string lower = text;
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (StartsWith(lower, "http://") || StartsWith(lower, "https://"))
-        return link;
-    // A scheme is letters, digits, "+", "-" or "." before a ":" that does not start a port
-    // number ("example.com:8080" names a host, "file:/x" a scheme).
-    const size_t colon = lower.find(':');
-    if (colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(lower[0])))
-    {
-        const bool schemeChars = std::all_of(lower.begin(), lower.begin() + colon, [](char c) {
-            return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-        });
-        const bool port = colon + 1 < lower.size() &&
-                          std::isdigit(static_cast<unsigned char>(lower[colon + 1]));
-        if (schemeChars && !port)
-            return TString();
-    }
-    if (StartsWith(lower, "//"))
-        return TString(("http:" + text).c_str());
-    return TString(("http://" + text).c_str());
 }
 
 TWindow* TModalWindow::Create()

@@ -75,8 +75,4 @@ private:
 // alt; a one-character key upper case, a named key lower case; "@key" matches any modifiers.
 TString NormalizeHotKey(TString key);
 
-// The web link a message name "http=<link>" asks for: http and https only, "http://" added
-// when the link names no scheme; empty (refused) for anything else.
-TString WebLinkFromMessage(const TString& link);
-
 } // namespace TS50

@@ -33,7 +33,7 @@ private:
 class GetLargest : public TWindowSpider
 {
 public:
-    GetLargest(int width, int height) : width(width), height(height) {}
+    GetLargest(int width_, int height_) : width(width_), height(height_) {}
     bool Visit(TWindow* child) override;
 
     int width;

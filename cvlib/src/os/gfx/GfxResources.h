@@ -108,8 +108,8 @@ private:
 class GfxTextureSurface : public GfxSurface
 {
 public:
-    GfxTextureSurface(std::shared_ptr<GfxTexture> texture, uint32_t level)
-        : texture(std::move(texture)), level(level)
+    GfxTextureSurface(std::shared_ptr<GfxTexture> ofTexture, uint32_t atLevel)
+        : texture(std::move(ofTexture)), level(atLevel)
     {
     }
     GfxResult GetDesc(GfxSurfaceDesc& desc) override;
@@ -158,7 +158,7 @@ private:
 class GfxShader : public std::enable_shared_from_this<GfxShader>
 {
 public:
-    explicit GfxShader(std::string source) : source(std::move(source)) {}
+    explicit GfxShader(std::string text) : source(std::move(text)) {}
     virtual ~GfxShader() = default;
     const std::string& Source() const { return source; }
 
@@ -179,8 +179,8 @@ public:
 class GfxVertexDeclaration : public std::enable_shared_from_this<GfxVertexDeclaration>
 {
 public:
-    GfxVertexDeclaration(std::vector<GfxVertexElement> elements, const GfxVertexLayout& layout)
-        : elements(std::move(elements)), layout(layout)
+    GfxVertexDeclaration(std::vector<GfxVertexElement> declared, const GfxVertexLayout& laidOut)
+        : elements(std::move(declared)), layout(laidOut)
     {
     }
     const std::vector<GfxVertexElement>& Elements() const { return elements; }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <time.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -16,12 +17,6 @@ extern char** environ;
 
 namespace
 {
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const std::size_t n = std::strlen(prefix);
-    return text.size() >= n && strncasecmp(text.c_str(), prefix, n) == 0;
-}
-
 bool Spawn(const std::string& program, const std::string& argument)
 {
     if (program.empty())
@@ -85,11 +80,15 @@ std::string PlatGetClipboardText()
 
 bool PlatIsAllowedUrl(const std::string& url)
 {
+    // The engine's rule for web addresses (no blank, control character or DEL), plus mailto.
     for (unsigned char c : url)
-        if (c < 0x20 || c == 0x7F)
+        if (c <= 0x20 || c == 0x7F)
             return false;
-    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
-           (StartsWithNoCase(url, "mailto:") && url.size() > 7);
+    std::string scheme = url.substr(0, 8);
+    for (char& c : scheme)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return scheme.starts_with("http://") || scheme.starts_with("https://") ||
+           (scheme.starts_with("mailto:") && url.size() > 7);
 }
 
 bool PlatOpenUrlWith(const std::string& program, const std::string& url)

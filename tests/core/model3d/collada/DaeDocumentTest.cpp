@@ -1,5 +1,5 @@
 #include "ColladaTestSupport.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "core/files/TMemoryFile.h"
 #include "core/model3d/collada/DaeDocument.h"
 #include "core/model3d/collada/TDaeFile.h"

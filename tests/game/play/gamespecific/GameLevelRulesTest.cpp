@@ -133,7 +133,9 @@ TEST_F(GameLevelRulesTest, ADamagedTimeLineOrRestStartsTheLevelAndItsClockAfresh
         EXPECT_EQ(manager->Load(text), c.read);
         EXPECT_EQ(manager->GetElapsed(), c.elapsed);
         if (!c.read)
+        {
             EXPECT_EQ(manager->GetAct(), 1);
+        }
     }
 }
 

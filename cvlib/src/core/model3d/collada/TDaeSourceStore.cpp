@@ -133,12 +133,12 @@ bool TDaeSourceStore::ReadArray(const TiXmlElement* array, TKind kind)
 TDaeSourceStore::TArrayRef TDaeSourceStore::FindArray(const TString& id) const
 {
     TArrayRef ref;
-    if (const auto it = mFloatArrays.find(id); it != mFloatArrays.end())
-        ref.floats = &it->second;
-    else if (const auto it = mIntArrays.find(id); it != mIntArrays.end())
-        ref.ints = &it->second;
-    else if (const auto it = mNameArrays.find(id); it != mNameArrays.end())
-        ref.names = &it->second;
+    if (const auto floats = mFloatArrays.find(id); floats != mFloatArrays.end())
+        ref.floats = &floats->second;
+    else if (const auto ints = mIntArrays.find(id); ints != mIntArrays.end())
+        ref.ints = &ints->second;
+    else if (const auto names = mNameArrays.find(id); names != mNameArrays.end())
+        ref.names = &names->second;
     return ref;
 }
 

@@ -29,6 +29,11 @@ namespace TS50
 template <int N> class FPush : public TParticleFunction
 {
 public:
+    static TClassId ClassId() { return reinterpret_cast<TClassId>(&FPush::ClassId); }
+    bool IsKindOf(TClassId id) const override
+    {
+        return id == ClassId() || TParticleFunction::IsKindOf(id);
+    }
     explicit FPush(const float* values)
     {
         for (int i = 0; i < N; ++i)
@@ -49,6 +54,11 @@ private:
 class FGetParticleParam : public TParticleFunction
 {
 public:
+    static TClassId ClassId() { return reinterpret_cast<TClassId>(&FGetParticleParam::ClassId); }
+    bool IsKindOf(TClassId id) const override
+    {
+        return id == ClassId() || TParticleFunction::IsKindOf(id);
+    }
     FGetParticleParam(int16_t base, uint8_t size) : mBase(base), mSize(size) {}
     uint8_t GetResultSize(uint8_t, const uint8_t*) const override { return mSize; }
     bool Evaluate(TParticleStack& members, TParticleContext& context) override;

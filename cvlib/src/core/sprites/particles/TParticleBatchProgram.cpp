@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <typeinfo>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -30,9 +29,10 @@ public:
     void Message(const TString&) override {}
 };
 
+// The particle functions' own class identity, as everywhere in the engine.
 template <class T> bool Is(const TParticleFunction& fn)
 {
-    return typeid(fn) == typeid(T);
+    return fn.IsKindOf(T::ClassId());
 }
 
 // The pure functions that run lane by lane; their failures depend on argument sizes only

@@ -15,7 +15,7 @@ std::vector<unsigned char> EncodeQuadrants(const cvtools::TheoraClipFormat& form
     cvtools::TheoraWriter writer;
     if (!writer.Begin(format))
     {
-        std::fprintf(stderr, "theorafixtures: %s\n", writer.Error().c_str());
+        std::fprintf(stderr, "movie_fixtures: %s\n", writer.Error().c_str());
         return {};
     }
     const int width = format.pictureWidth;
@@ -32,7 +32,7 @@ std::vector<unsigned char> EncodeQuadrants(const cvtools::TheoraClipFormat& form
     }
     std::vector<unsigned char> bytes = writer.Finish();
     if (bytes.empty())
-        std::fprintf(stderr, "theorafixtures: %s\n", writer.Error().c_str());
+        std::fprintf(stderr, "movie_fixtures: %s\n", writer.Error().c_str());
     return bytes;
 }
 
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: theorafixtures <output folder>\n");
+        std::fprintf(stderr, "usage: movie_fixtures <output folder>\n");
         return 2;
     }
     const std::string folder = std::string(argv[1]) + "/";
@@ -138,7 +138,7 @@ int main(int argc, char** argv)
     {
         if (output.bytes.empty() || !cvtools::WriteFileBytes(folder + output.name, output.bytes))
         {
-            std::fprintf(stderr, "theorafixtures: cannot write %s\n", output.name);
+            std::fprintf(stderr, "movie_fixtures: cannot write %s\n", output.name);
             return 1;
         }
     }

@@ -97,7 +97,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: soundfixtures <output folder>\n");
+        std::fprintf(stderr, "usage: sound_fixtures <output folder>\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         std::vector<unsigned char> bytes = Encode(clip, &headerBytes);
         if (bytes.empty() || !WriteAll(folder + "/" + clip.name, bytes))
         {
-            std::fprintf(stderr, "soundfixtures: cannot write %s\n", clip.name);
+            std::fprintf(stderr, "sound_fixtures: cannot write %s\n", clip.name);
             return 1;
         }
         if (std::string(clip.name) == "long.ogg")
@@ -141,12 +141,12 @@ int main(int argc, char** argv)
         !WriteAll(folder + "/garbage.ogg", std::vector<unsigned char>(garbage.begin(), garbage.end())) ||
         !WriteAll(folder + "/empty.ogg", {}))
     {
-        std::fprintf(stderr, "soundfixtures: cannot write the damaged files\n");
+        std::fprintf(stderr, "sound_fixtures: cannot write the damaged files\n");
         return 1;
     }
     if (!WriteChainsAndChannels(folder))
     {
-        std::fprintf(stderr, "soundfixtures: cannot write the chained files\n");
+        std::fprintf(stderr, "sound_fixtures: cannot write the chained files\n");
         return 1;
     }
     return 0;

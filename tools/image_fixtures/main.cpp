@@ -22,7 +22,7 @@ std::string gDir;
 
 bool Fail(const std::string& what)
 {
-    std::fprintf(stderr, "imagefixtures: %s\n", what.c_str());
+    std::fprintf(stderr, "image_fixtures: %s\n", what.c_str());
     return false;
 }
 
@@ -286,7 +286,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: imagefixtures <output folder>\n");
+        std::fprintf(stderr, "usage: image_fixtures <output folder>\n");
         return 2;
     }
     gDir = argv[1];
