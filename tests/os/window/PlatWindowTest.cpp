@@ -153,6 +153,22 @@ TEST(PlatWindow, DesktopFullscreenAndBack)
     PlatDestroyWindow(window);
 }
 
+// A window made full screen while still hidden already has the display's size when it is
+// first shown: it is never mapped at its windowed size before the switch.
+TEST(PlatWindow, AHiddenWindowGoesFullScreenAtTheDisplaysSize)
+{
+    PlatWindow window = PlatCreateWindow(Desc("hiddenfullscreen"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PlatSetDesktopFullscreen(window, 0, true));
+    SDL_Rect bounds{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0);
+    PlatRect rect;
+    ASSERT_TRUE(PlatGetClientRect(window, &rect));
+    EXPECT_EQ(rect.Width(), bounds.w);
+    EXPECT_EQ(rect.Height(), bounds.h);
+    PlatDestroyWindow(window);
+}
+
 namespace
 {
 // Where the client area of a window at the default position belongs: its frame (as the layer

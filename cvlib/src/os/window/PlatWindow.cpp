@@ -578,12 +578,18 @@ bool PlatSetDesktopFullscreen(PlatWindow window, int display, bool on)
         PlatLog("Full screen: no display %d", display);
         return false;
     }
-    if (SDL_GetWindowDisplayIndex(sdl) != display)
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(display, &bounds);
+    if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) == 0)
     {
-        SDL_Rect bounds{};
-        SDL_GetDisplayBounds(display, &bounds);
+        // A hidden window goes full screen only once it is shown, and would be mapped at its
+        // windowed size first (a small window flashing in the corner): it takes the display's
+        // place and size while still hidden, so that it is mapped as it will stay.
         SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
+        SDL_SetWindowSize(sdl, bounds.w, bounds.h);
     }
+    else if (SDL_GetWindowDisplayIndex(sdl) != display)
+        SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
     if (SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     {
         PlatLog("Full screen refused: %s", SDL_GetError());
