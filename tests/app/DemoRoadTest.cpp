@@ -1,7 +1,8 @@
 // The demo road played in full screen as a new player plays it, on screens of two sizes, with
 // real pointer and key events and judged from the screen: a player made by typing and OK, the
 // hall's items clicked away, the drawer's key and ring, the key taken from the strip onto the
-// door, leaving through the pause menu and coming back with Continue, and the quit question.
+// door, the hint marking an item still to find, the score on the strip at the top once an item
+// is found, leaving through the pause menu and coming back with Continue, and the quit question.
 // Each stretch of the road is a step of its own, so further checks of the road slot in
 // between them.
 
@@ -32,9 +33,15 @@ constexpr int kCentreX = 512;
 constexpr int kKeyScreenDoneY = 484;
 constexpr int kFirstStripSlotX = 212, kStripY = 693;
 constexpr int kHudMenuX = 82, kHudMenuY = 663;
-constexpr int kPauseQuitY = 488;
+constexpr int kPauseQuitY = 534;
 constexpr int kMainMenuFirstButtonY = 254;
 constexpr int kQuitYesX = 402, kQuitYesY = 444;
+constexpr int kHintX = 942, kHintY = 693;
+// The strip at the top: a spot of its tab that shows while it is tucked away, a spot of its
+// lower edge (that colour is there only once the strip is all the way down) and its score.
+constexpr int kStripTabX = 512, kStripTabY = 12;
+constexpr TSpot kStripDown{300, 134, 0xB08850};
+constexpr int kScoreLeft = 712, kScoreTop = 40, kScoreRight = 912, kScoreBottom = 78;
 // A spot of the hall's background, away from items and the HUD: the pointer rests there while
 // the screen is looked at.
 constexpr int kRestX = 60, kRestY = 150;
@@ -42,6 +49,26 @@ constexpr int kRestX = 60, kRestY = 150;
 class DemoRoadTest : public DesktopGameTest
 {
 protected:
+    // The screen under a part of the picture (game pixels).
+    TXPicture GrabGame(int left, int top, int right, int bottom) const
+    {
+        const TGameView view = View();
+        return mDesktop.Grab(TXBox{view.ScreenX(left), view.ScreenY(top), view.ScreenX(right),
+                                   view.ScreenY(bottom)});
+    }
+    TXPicture GrabAround(const TSpot& spot, int reach) const
+    {
+        return GrabGame(spot.x - reach, spot.y - reach, spot.x + reach, spot.y + reach);
+    }
+    // How many pixels of two grabs of one part differ clearly.
+    static int Changed(const TXPicture& before, const TXPicture& after)
+    {
+        int changed = 0;
+        for (size_t i = 0; i < std::min(before.pixels.size(), after.pixels.size()); ++i)
+            changed += !NearColour(before.pixels[i], after.pixels[i], 40);
+        return changed;
+    }
+
     bool Shows(const TSpot& spot) { return WaitForColour(spot.x, spot.y, spot.colour); }
     bool Gone(const TSpot& spot)
     {
@@ -91,7 +118,7 @@ protected:
         ClickAt(512, 334);
         mDesktop.Type("Tester", 30);
         TXDesktop::Pause(300);
-        ClickAt(402, 484);
+        ClickAt(512, 484); // OK, alone in the middle for the first player
         ASSERT_TRUE(WaitFor([&] { return SavedString("globalValues", "profile0") == "Tester"; }));
     }
 
@@ -111,6 +138,70 @@ protected:
     {
         Collect(kLamp);
         Collect(kCup);
+    }
+
+    // Hint marks one of the listed items still to find (the lamp or the cup) where it stands,
+    // and nothing in the picture's top-left corner.
+    void HintMarksAnItem()
+    {
+        PointAt(kRestX, kRestY);
+        TXDesktop::Pause(300);
+        const TXPicture lamp = GrabAround(kLamp, 110), cup = GrabAround(kCup, 110);
+        const TXPicture corner = GrabGame(0, 0, 100, 100);
+        ClickAt(kHintX, kHintY);
+        int cornerChanged = 0;
+        const bool marked = WaitFor(
+            [&]
+            {
+                cornerChanged = std::max(cornerChanged, Changed(corner, GrabGame(0, 0, 100, 100)));
+                return Changed(lamp, GrabAround(kLamp, 110)) > 300 ||
+                       Changed(cup, GrabAround(kCup, 110)) > 300;
+            });
+        EXPECT_TRUE(marked) << "no mark near the lamp or the cup; the screen is kept as "
+                            << KeepScreen("hint");
+        EXPECT_LT(cornerChanged, 50) << "the hint marks the top-left corner";
+        // The mark lasts a few seconds; it is gone before the items are clicked.
+        WaitFor(
+            [&] {
+                return Changed(lamp, GrabAround(kLamp, 110)) < 50 &&
+                       Changed(cup, GrabAround(kCup, 110)) < 50;
+            });
+    }
+
+    // The strip at the top called down by the pointer on its tab: its score, once the strip is
+    // all the way down and still.
+    TXPicture ScoreOnStrip()
+    {
+        PointAt(kStripTabX, kStripTabY + 2);
+        PointAt(kStripTabX, kStripTabY);
+        EXPECT_TRUE(Shows(kStripDown)) << "the strip at the top does not come down";
+        TXPicture score = GrabGame(kScoreLeft, kScoreTop, kScoreRight, kScoreBottom);
+        WaitFor(
+            [&]
+            {
+                const TXPicture again = GrabGame(kScoreLeft, kScoreTop, kScoreRight, kScoreBottom);
+                const bool still = again.pixels == score.pixels;
+                score = again;
+                return still;
+            });
+        // What lies under the strip stays under it.
+        EXPECT_FALSE(NearColour(ColourAt(kSign.x, kSign.y), kSign.colour))
+            << "the hall's sign is drawn over the strip; the screen is kept as "
+            << KeepScreen("strip");
+        PointAt(kRestX, kRestY);
+        return score;
+    }
+
+    // The hall's items clicked away; the strip at the top then shows a score other than the
+    // nothing it showed before.
+    void CollectHallListScoring()
+    {
+        const TXPicture nothingScored = ScoreOnStrip();
+        // The strip goes back up before the items are clicked (it would take the clicks).
+        WaitForColour(kStripDown.x, kStripDown.y, kStripDown.colour, false);
+        CollectHallList();
+        EXPECT_GT(Changed(nothingScored, ScoreOnStrip()), 20)
+            << "the strip's score stays as it was; the screen is kept as " << KeepScreen("score");
     }
 
     // The drawer's close-up: the key and the ring; once the close-up is done the key's own
@@ -172,7 +263,8 @@ TEST_P(DemoRoadTest, ANewPlayerPlaysTheDemoRoadInFullScreen)
     ASSERT_FALSE(HasFatalFailure());
     EnterHall();
     ASSERT_FALSE(HasFatalFailure());
-    CollectHallList();
+    HintMarksAnItem();
+    CollectHallListScoring();
     EmptyDrawer();
     ASSERT_FALSE(HasFatalFailure());
     UseKeyOnDoor();
