@@ -61,6 +61,8 @@ struct PlatWindowData
     // whenever its size changes. framePlaced is where the layer last put its frame's corner.
     bool autoPlaced = false;
     PlatPoint framePlaced;
+    // Main thread only: the window has been shown at least once (mapped by the X server).
+    bool everShown = false;
     // Main thread only: the pointer is confined to the whole client area, whatever size it
     // takes (a full-screen window reaches the display's size only after the switch).
     bool clipToClient = false;

@@ -371,6 +371,9 @@ bool PlatShowWindow(PlatWindow window, int showCommand)
     if (!sdl)
         return false;
     const bool wasVisible = (SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) != 0;
+    if (showCommand != SW_HIDE)
+        if (PlatWindowData* live = Live(window))
+            live->everShown = true;
     switch (showCommand)
     {
     case SW_HIDE:
@@ -580,11 +583,12 @@ bool PlatSetDesktopFullscreen(PlatWindow window, int display, bool on)
     }
     SDL_Rect bounds{};
     SDL_GetDisplayBounds(display, &bounds);
-    if ((SDL_GetWindowFlags(sdl) & SDL_WINDOW_SHOWN) == 0)
+    if (!live->everShown)
     {
-        // A hidden window goes full screen only once it is shown, and would be mapped at its
-        // windowed size first (a small window flashing in the corner): it takes the display's
-        // place and size while still hidden, so that it is mapped as it will stay.
+        // A window never shown goes full screen only once it is shown, and would be mapped at
+        // its windowed size first (a small window flashing in the corner): it takes the
+        // display's place and size before, so that it is mapped as it will stay. A window
+        // shown before keeps its windowed place and size for the way back.
         SDL_SetWindowPosition(sdl, bounds.x, bounds.y);
         SDL_SetWindowSize(sdl, bounds.w, bounds.h);
     }
