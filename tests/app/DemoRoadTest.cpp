@@ -32,7 +32,7 @@ constexpr int kCentreX = 512;
 constexpr int kKeyScreenDoneY = 484;
 constexpr int kFirstStripSlotX = 212, kStripY = 693;
 constexpr int kHudMenuX = 82, kHudMenuY = 663;
-constexpr int kPauseQuitY = 488;
+constexpr int kPauseQuitY = 534;
 constexpr int kMainMenuFirstButtonY = 254;
 constexpr int kQuitYesX = 402, kQuitYesY = 444;
 // A spot of the hall's background, away from items and the HUD: the pointer rests there while
@@ -91,7 +91,7 @@ protected:
         ClickAt(512, 334);
         mDesktop.Type("Tester", 30);
         TXDesktop::Pause(300);
-        ClickAt(402, 484);
+        ClickAt(512, 484); // the first player's OK stands alone in the middle
         ASSERT_TRUE(WaitFor([&] { return SavedString("globalValues", "profile0") == "Tester"; }));
     }
 

@@ -40,7 +40,7 @@ protected:
         ClickAt(512, 334);
         mDesktop.Type(name, gapMs);
         TXDesktop::Pause(300);
-        ClickAt(402, 484);
+        ClickAt(512, 484); // the first player's OK stands alone in the middle
     }
 
     // Points at a game point and checks where the default arrow is drawn: its tip, the hot
