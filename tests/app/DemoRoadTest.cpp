@@ -118,7 +118,7 @@ protected:
         ClickAt(512, 334);
         mDesktop.Type("Tester", 30);
         TXDesktop::Pause(300);
-        ClickAt(512, 484); // OK, alone in the middle for the first player
+        ClickAt(512, 484); // the first player's OK stands alone in the middle
         ASSERT_TRUE(WaitFor([&] { return SavedString("globalValues", "profile0") == "Tester"; }));
     }
 

@@ -40,7 +40,7 @@ protected:
         ClickAt(512, 334);
         mDesktop.Type(name, gapMs);
         TXDesktop::Pause(300);
-        ClickAt(512, 484); // OK, alone in the middle for the first player
+        ClickAt(512, 484); // the first player's OK stands alone in the middle
     }
 
     // Points at a game point and checks where the default arrow is drawn: its tip, the hot

@@ -8,6 +8,7 @@
 #include "os/gfx/GfxToonShaders.h"
 #include "os/gfx/gl/GlDevice.h"
 #include "os/gfx/gl/GlSystem.h"
+#include "os/gfx/gl/GlTexture.h"
 #include "os/window/PlatWindow.h"
 #include "os/window/PlatWindowSdl.h"
 
@@ -517,6 +518,82 @@ TEST_P(GlDraw, MipmapsAndSingleLevelFiltering)
     device->SetSamplerState(0, GfxSamplerState::MipFilter, GFX_TEXF_LINEAR);
     Quad(10, 10, 12, 12, 0xFFFFFFFF);
     EXPECT_TRUE(Near(ReadBackBuffer().At(10, 10), 0xFFE08020));
+}
+
+// Linear filters on a texture laid one texel per pixel, centres on centres, sample it by
+// point: the picture must match the plain linear path (drawn here with a white second stage,
+// which keeps the first stage's filters as set) bit for bit, and every other placement must
+// keep the linear filter.
+TEST_P(GlDraw, TexelForPixelDrawsSampleByPointWithTheLinearPicture)
+{
+    auto white = MakeTexture(1, 1, {0xFFFFFFFF});
+    struct Case
+    {
+        const char* name;
+        float x, y, scale, turn; // turn in radians about the quad's centre
+        bool mirror;
+        bool point;
+    };
+    const Case cases[] = {
+        {"whole position", 7, 5, 1, 0, false, true},
+        {"whole position, mirrored", 30, 2, 1, 0, true, true},
+        {"half-pixel position", 7.5f, 5, 1, 0, false, false},
+        {"quarter-pixel position", 7, 5.25f, 1, 0, false, false},
+        {"scaled", 3, 4, 1.5f, 0, false, false},
+        {"turned", 20, 10, 1, 0.5f, false, false},
+    };
+    for (auto [tw, th] : {std::pair<uint32_t, uint32_t>{16, 16}, {13, 7}})
+    {
+        std::vector<uint32_t> texels(size_t(tw) * th);
+        for (size_t i = 0; i < texels.size(); ++i)
+            texels[i] = uint32_t(i * 2654435761u) | 0x30000000u;
+        auto texture = MakeTexture(tw, th, texels);
+        auto* gl = static_cast<GlTexture*>(texture.get());
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << tw << "x" << th << ", " << c.name);
+            const float w = float(tw) * c.scale, h = float(th) * c.scale;
+            const float cx = c.x + w / 2, cy = c.y + h / 2, cs = std::cos(c.turn),
+                        sn = std::sin(c.turn);
+            const float u0 = c.mirror ? 1.0f : 0.0f, u1 = 1.0f - u0;
+            Vertex2d v[4] = {{c.x, c.y, 0.1f, 0xC0FFFFFF, u0, 0},
+                             {c.x + w, c.y, 0.1f, 0xC0FFFFFF, u1, 0},
+                             {c.x + w, c.y + h, 0.1f, 0xC0FFFFFF, u1, 1},
+                             {c.x, c.y + h, 0.1f, 0xC0FFFFFF, u0, 1}};
+            for (Vertex2d& p : v)
+            {
+                const float dx = p.x - cx, dy = p.y - cy;
+                p.x = cx + dx * cs - dy * sn;
+                p.y = cy + dx * sn + dy * cs;
+            }
+            Pixels pictures[2];
+            for (int reference = 0; reference < 2; ++reference)
+            {
+                Clear(0xFF203040);
+                Blend(1, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
+                for (GfxSamplerState f : {GfxSamplerState::MinFilter, GfxSamplerState::MagFilter,
+                                          GfxSamplerState::MipFilter})
+                    device->SetSamplerState(0, f, GFX_TEXF_LINEAR);
+                device->SetTexture(0, texture.get());
+                device->SetTexture(1, reference ? white.get() : nullptr);
+                device->SetTextureStageState(1, GfxTextureStageState::ColorOp,
+                                             reference ? GFX_TOP_MODULATE : GFX_TOP_DISABLE);
+                ASSERT_EQ(device->SetFVF(kFvf2d), GFX_OK);
+                ASSERT_EQ(device->DrawPrimitiveUP(GfxPrimitiveType::TriangleFan, 2, v,
+                                                  sizeof(Vertex2d)),
+                          GFX_OK);
+                EXPECT_EQ(gl->applied.magFilter, !reference && c.point ? GL_NEAREST : GL_LINEAR);
+                pictures[reference] = ReadBackBuffer();
+            }
+            device->SetTexture(1, nullptr);
+            device->SetTextureStageState(1, GfxTextureStageState::ColorOp, GFX_TOP_DISABLE);
+            size_t differ = 0;
+            for (size_t i = 0; i < pictures[0].data.size(); ++i)
+                differ += pictures[0].data[i] != pictures[1].data[i];
+            EXPECT_EQ(differ, 0u);
+        }
+    }
+    Blend(0, GFX_BLEND_ONE, GFX_BLEND_ZERO);
 }
 
 TEST_P(GlDraw, AddressingModes)

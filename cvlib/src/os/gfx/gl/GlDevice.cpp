@@ -2,6 +2,7 @@
 
 #include "os/gfx/GfxRules.h"
 #include "os/gfx/gl/GlContext.h"
+#include "os/gfx/gl/GlTexelAlign.h"
 #include "os/gfx/gl/GlTexture.h"
 #include "os/window/PlatLog.h"
 #include "os/window/PlatWindow.h"
@@ -989,6 +990,8 @@ void GlDevice::ApplySampler(GlTexture& texture, uint32_t sampler)
         p.minFilter = minLinear ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
     else
         p.minFilter = minLinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+    if (sampler == 0 && texelExact)
+        p.minFilter = p.magFilter = GL_NEAREST;
     if (p == texture.applied)
         return;
     const GLenum t = texture.Target();
@@ -1300,8 +1303,11 @@ GfxResult GlDevice::Draw(GfxPrimitiveType type, uint32_t primitiveCount, const v
         ApplyRenderStates();
     if (dirty & DirtyScissor)
         ApplyScissor();
+    texelExact = FirstStageTexelExact(type, primitiveCount, indices, indexFormat, vertices, layout);
     if (dirty & (DirtyStages | DirtyTextures | DirtySamplers))
         ApplyStages();
+    else if (textures[0] && boundTextures[0] == textures[0])
+        ApplySampler(static_cast<GlTexture&>(*textures[0]), 0); // follows texelExact
     if (dirty & DirtyLights)
         ApplyLights();
     if (dirty & DirtyMaterial)
@@ -1326,6 +1332,34 @@ GfxResult GlDevice::Draw(GfxPrimitiveType type, uint32_t primitiveCount, const v
                                                               : GL_UNSIGNED_INT,
                        indices);
     return GFX_OK;
+}
+
+bool GlDevice::FirstStageTexelExact(GfxPrimitiveType type, uint32_t primitiveCount,
+                                    const void* indices, GfxIndexFormat indexFormat,
+                                    const void* vertices, const GfxVertexLayout& layout) const
+{
+    auto* texture = static_cast<GlTexture*>(textures[0].get());
+    if (!texture || programInUse || texture->Target() != GL_TEXTURE_2D ||
+        texture->StoredLevels() != 1 ||
+        samplerStates[0][uint32_t(GfxSamplerState::MagFilter)] < GFX_TEXF_LINEAR ||
+        stageStates[0][uint32_t(GfxTextureStageState::ColorOp)] == GFX_TOP_DISABLE)
+        return false;
+    for (uint32_t u = 1; u < GFX_MAX_STAGES; ++u)
+        if (textures[u] && stageStates[u][uint32_t(GfxTextureStageState::ColorOp)] != GFX_TOP_DISABLE)
+            return false;
+    GlTexelDraw d;
+    d.type = type;
+    d.primitiveCount = primitiveCount;
+    d.vertices = static_cast<const uint8_t*>(vertices);
+    d.layout = layout;
+    d.indices = indices;
+    d.indices32 = indexFormat == GfxIndexFormat::Index32;
+    d.toClip = GfxMultiply(GfxMultiply(world, view), projection);
+    d.viewportWidth = float(viewport.width);
+    d.viewportHeight = float(viewport.height);
+    d.textureWidth = texture->Width();
+    d.textureHeight = texture->Height();
+    return GlTexelForPixel(d);
 }
 
 GfxResult GlDevice::DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCount,

@@ -116,6 +116,11 @@ private:
     void ApplyTransforms(bool pretransformed);
     bool ApplyShaders();
     void ApplySampler(GlTexture& texture, uint32_t sampler);
+    // Whether the first stage may sample its texture by point for this draw, linear filters
+    // giving the same picture there.
+    bool FirstStageTexelExact(GfxPrimitiveType type, uint32_t primitiveCount, const void* indices,
+                              GfxIndexFormat indexFormat, const void* vertices,
+                              const GfxVertexLayout& layout) const;
     void SetArrays(const GfxVertexLayout& layout, const uint8_t* vertices);
     GfxResult ReadTarget(GfxSurface* renderTarget, GfxImage& into);
     GLuint ShaderObject(GLenum kind, const std::string& source);
@@ -154,6 +159,7 @@ private:
     bool arrayColor = false;
     bool arrayTexture = false;
     bool programInUse = false;
+    bool texelExact = false; // the first stage samples by point for the draw under way
     std::shared_ptr<GfxTexture> boundTextures[GFX_MAX_STAGES];
 
     struct Program
