@@ -94,7 +94,8 @@ void SaveAndLoadImageRaw(benchmark::State& state)
         PutLittleEndian(image.data(), uint32_t(textBytes));
         PutLittleEndian(image.data() + 4, Hash65599(written));
 
-        const char* end = static_cast<const char*>(std::memchr(image.data() + 8, 0, image.size() - 8));
+        const char* end =
+            static_cast<const char*>(std::memchr(image.data() + 8, 0, image.size() - 8));
         const std::string_view content(image.data() + 8, size_t(end - image.data() - 8));
         uint32_t stored = 0;
         for (int i = 0; i < 4; ++i)

@@ -13,8 +13,8 @@
 
 #include "core/platform/DxDevice.h"
 #include "core/platform/TDxState.h"
-#include "core/render/TDxTextureData.h"
 #include "core/render/TCvMiniVecDraw.h"
+#include "core/render/TDxTextureData.h"
 #include "core/render/TEffect.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"
@@ -76,7 +76,8 @@ struct Scene
 
     Scene()
     {
-        auto quad = [](Vertex2d* v, float x, float y, float w, float h, uint32_t c) {
+        auto quad = [](Vertex2d* v, float x, float y, float w, float h, uint32_t c)
+        {
             v[0] = {x, y, 0.1f, c, 0, 0};
             v[1] = {x + w, y, 0.1f, c, 1, 0};
             v[2] = {x + w, y + h, 0.1f, c, 1, 1};
@@ -85,8 +86,8 @@ struct Scene
         quad(background, 0, 0, kWidth, kHeight, 0xFFFFFFFF);
         sprites.resize(kSprites * 4);
         for (int i = 0; i < kSprites; ++i)
-            quad(&sprites[i * 4], float((i * 97) % (kWidth - 128)), float((i * 53) % (kHeight - 128)),
-                 128, 128, 0xE0FFFFFF);
+            quad(&sprites[i * 4], float((i * 97) % (kWidth - 128)),
+                 float((i * 53) % (kHeight - 128)), 128, 128, 0xE0FFFFFF);
         particles.resize(kParticles * 4);
         for (int i = 0; i < kParticles; ++i)
         {
@@ -172,8 +173,7 @@ void DeviceFrame(benchmark::State& state)
     p.autoDepthStencilFormat = GfxFormat::D24S8;
     p.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
     if (!window || GfxFailed(system->CreateDevice(0, GfxDeviceType::Hal, window,
-                                                  GFX_CREATE_HARDWARE_VERTEXPROCESSING, p,
-                                                  device)))
+                                                  GFX_CREATE_HARDWARE_VERTEXPROCESSING, p, device)))
     {
         state.SkipWithError("no graphics device");
         return;
@@ -221,10 +221,9 @@ void DeviceFrame(benchmark::State& state)
         }
         d.SetTexture(0, particle.get());
         Blend(d, true, GFX_BLEND_SRCALPHA, GFX_BLEND_ONE);
-        d.DrawIndexedPrimitiveUP(GfxPrimitiveType::TriangleList, 0, kParticles * 4,
-                                 kParticles * 2, scene.particleIndices.data(),
-                                 GfxIndexFormat::Index16, scene.particles.data(),
-                                 sizeof(Vertex2d));
+        d.DrawIndexedPrimitiveUP(GfxPrimitiveType::TriangleList, 0, kParticles * 4, kParticles * 2,
+                                 scene.particleIndices.data(), GfxIndexFormat::Index16,
+                                 scene.particles.data(), sizeof(Vertex2d));
         d.SetTexture(0, nullptr);
         Blend(d, true, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA);
         d.SetFVF(0x144);
@@ -276,7 +275,8 @@ void RendererFrame(benchmark::State& state)
     auto particle = MakeTexture(16, 16, true, scene.particlePixels);
     // The particle system's and the text's vertices, in the renderer's own layouts.
     std::vector<T2dVertex> particles(scene.particles.size());
-    std::memcpy(static_cast<void*>(particles.data()), scene.particles.data(), particles.size() * sizeof(T2dVertex));
+    std::memcpy(static_cast<void*>(particles.data()), scene.particles.data(),
+                particles.size() * sizeof(T2dVertex));
     // The line of text as the game draws it: laid out once, its glyphs' spans cached after the
     // first frame. The rasteriser calibrates on the device before the first frame begins.
     TCvMiniVecDraw::Instance();
@@ -299,10 +299,9 @@ void RendererFrame(benchmark::State& state)
         }
         effect->SetTexture(particle);
         effect->SetBlendMode(2);
-        renderer->DrawIndexedVertices(kPrimTriangleList,
-                                      TVertexSet(particles.data(), int(particles.size())),
-                                      scene.particleIndices.data(),
-                                      int(scene.particleIndices.size()));
+        renderer->DrawIndexedVertices(
+            kPrimTriangleList, TVertexSet(particles.data(), int(particles.size())),
+            scene.particleIndices.data(), int(scene.particleIndices.size()));
         effect->SetTexture(nullptr);
         effect->SetBlendMode(0);
         text->Draw(TVec2(40, 700), 40, 1.0f, 1.0f);
@@ -366,8 +365,8 @@ void DrawBareGlFrames(benchmark::State& state, bool naive)
     for (int t = 0; t < kSpriteTextures; ++t)
         sprites[t] = GlUpload(128, 128, scene.spritePixels[t]);
     GLuint particle = GlUpload(16, 16, scene.particlePixels);
-    auto blendFuncSeparate = reinterpret_cast<PFNGLBLENDFUNCSEPARATEPROC>(
-        SDL_GL_GetProcAddress("glBlendFuncSeparate"));
+    auto blendFuncSeparate =
+        reinterpret_cast<PFNGLBLENDFUNCSEPARATEPROC>(SDL_GL_GetProcAddress("glBlendFuncSeparate"));
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -101,7 +101,8 @@ struct SpriteFrame
         {
             auto sprite = std::make_shared<kxCSpriteCV>();
             sprite->Load(SpriteAssets::Name(i % kTextures), i % 5);
-            sprite->SetPosition({32 + (i * 97) % int(kWidth - 64), 32 + (i * 53) % int(kHeight - 64)});
+            sprite->SetPosition(
+                {32 + (i * 97) % int(kWidth - 64), 32 + (i * 53) % int(kHeight - 64)});
             sprite->AddToScene();
             sprites.push_back(sprite);
         }
@@ -114,8 +115,7 @@ struct SpriteFrame
     }
 };
 
-template <class DrawSprites>
-void DrawFrames(benchmark::State& state, DrawSprites draw)
+template <class DrawSprites> void DrawFrames(benchmark::State& state, DrawSprites draw)
 {
     if (!bench::StartRenderer(kWidth, kHeight))
     {
@@ -148,17 +148,20 @@ void EngineSprites(benchmark::State& state)
     const TDrawSpec root = ConstructSpriteTransform(TVec2(0, 0), 1.0f, 1.0f, 0);
     // In the scene's layer order, so both sides switch textures alike.
     std::vector<TSprite*> engine;
-    DrawFrames(state, [&](SpriteFrame& frame) {
-        if (engine.empty())
-        {
-            for (const auto& sprite : frame.sprites)
-                engine.push_back(sprite->GetEngineSprite().get());
-            std::stable_sort(engine.begin(), engine.end(),
-                             [](TSprite* a, TSprite* b) { return a->mLayer < b->mLayer; });
-        }
-        for (TSprite* sprite : engine)
-            sprite->Draw(root, -1);
-    });
+    DrawFrames(state,
+               [&](SpriteFrame& frame)
+               {
+                   if (engine.empty())
+                   {
+                       for (const auto& sprite : frame.sprites)
+                           engine.push_back(sprite->GetEngineSprite().get());
+                       std::stable_sort(engine.begin(), engine.end(),
+                                        [](TSprite* a, TSprite* b)
+                                        { return a->mLayer < b->mLayer; });
+                   }
+                   for (TSprite* sprite : engine)
+                       sprite->Draw(root, -1);
+               });
 }
 
 void SceneSprites(benchmark::State& state)

@@ -93,9 +93,9 @@ private:
             const TVec2i at = Place(i);
             text += i < kPanels ? "    Panel\n    {\n        image = gui/panel.png\n"
                                 : "    Button\n    {\n        styleUse = Look\n";
-            text += "        name = Element" + std::to_string(i) + "\n        xPos = " +
-                    std::to_string(at.x) + "\n        yPos = " + std::to_string(at.y) +
-                    "\n    }\n";
+            text += "        name = Element" + std::to_string(i) +
+                    "\n        xPos = " + std::to_string(at.x) +
+                    "\n        yPos = " + std::to_string(at.y) + "\n    }\n";
         }
         return text + "}\n";
     }
@@ -105,8 +105,7 @@ private:
     kxCTextureManager mTextures;
 };
 
-template <class Build>
-void BuildLayouts(benchmark::State& state, Build build)
+template <class Build> void BuildLayouts(benchmark::State& state, Build build)
 {
     if (!bench::StartRenderer(64, 64))
     {
@@ -137,38 +136,40 @@ void LoadLayoutFile(benchmark::State& state)
 // calls the elements make while reading their attributes.
 void CreateWindowsInCode(benchmark::State& state)
 {
-    BuildLayouts(state, [] {
-        std::string text;
-        kxCLayoutTokeniser::ReadLayoutFile(kLayout, text);
-        benchmark::DoNotOptimize(text);
-        auto* top = new kxCPanel(nullptr, false);
-        top->SetName("BenchTop");
-        top->SetLayer(gWindowManager->GetTopLayer() + 1);
-        top->SetPosition({512, 384});
-        for (int i = 0; i < kPanels + kButtons; ++i)
-        {
-            const TVec2i at = LayoutWorld::Place(i);
-            kxCWindow* element;
-            if (i < kPanels)
-            {
-                auto* panel = new kxCPanel(top, false);
-                panel->LoadTexture("gui/panel.png", top->GetLayer() + 1, false);
-                element = panel;
-            }
-            else
-            {
-                auto* button = new kxCButton(top, false);
-                button->SetLayer(top->GetLayer() + 1);
-                button->LoadImages(top->GetLayer() + 1, "gui/up.png", "gui/over.png",
-                                   "gui/down.png");
-                element = button;
-            }
-            element->SetName(TString::Format("Element%d", i));
-            element->SetPosition({512 + at.x, 384 + at.y});
-        }
-        top->AddToScene();
-        return static_cast<kxCWindow*>(top);
-    });
+    BuildLayouts(state,
+                 []
+                 {
+                     std::string text;
+                     kxCLayoutTokeniser::ReadLayoutFile(kLayout, text);
+                     benchmark::DoNotOptimize(text);
+                     auto* top = new kxCPanel(nullptr, false);
+                     top->SetName("BenchTop");
+                     top->SetLayer(gWindowManager->GetTopLayer() + 1);
+                     top->SetPosition({512, 384});
+                     for (int i = 0; i < kPanels + kButtons; ++i)
+                     {
+                         const TVec2i at = LayoutWorld::Place(i);
+                         kxCWindow* element;
+                         if (i < kPanels)
+                         {
+                             auto* panel = new kxCPanel(top, false);
+                             panel->LoadTexture("gui/panel.png", top->GetLayer() + 1, false);
+                             element = panel;
+                         }
+                         else
+                         {
+                             auto* button = new kxCButton(top, false);
+                             button->SetLayer(top->GetLayer() + 1);
+                             button->LoadImages(top->GetLayer() + 1, "gui/up.png", "gui/over.png",
+                                                "gui/down.png");
+                             element = button;
+                         }
+                         element->SetName(TString::Format("Element%d", i));
+                         element->SetPosition({512 + at.x, 384 + at.y});
+                     }
+                     top->AddToScene();
+                     return static_cast<kxCWindow*>(top);
+                 });
 }
 
 } // namespace

@@ -46,8 +46,8 @@ struct TPlanes
             u[i] = uint8_t(64 + i % 128);
             v[i] = uint8_t(192 - i % 128);
         }
-        picture = {y.data(), u.data(), v.data(), kWidth, kHeight, kWidth,
-                   kWidth / 2, kHeight / 2, kWidth / 2};
+        picture = {y.data(), u.data(),   v.data(),    kWidth,    kHeight,
+                   kWidth,   kWidth / 2, kHeight / 2, kWidth / 2};
     }
 };
 
@@ -125,8 +125,7 @@ struct TTextureTarget
     }
 };
 
-template <typename Fill>
-void IntoTexture(benchmark::State& state, Fill fill)
+template <typename Fill> void IntoTexture(benchmark::State& state, Fill fill)
 {
     TTextureTarget target;
     if (!target.texture)
@@ -161,8 +160,7 @@ void CopyAndUpload(benchmark::State& state)
                 [](uint32_t* bits, int pitch)
                 {
                     for (int r = 0; r < kHeight; ++r)
-                        std::memcpy(bits + size_t(r) * pitch, &in[size_t(r) * kWidth],
-                                    kWidth * 4);
+                        std::memcpy(bits + size_t(r) * pitch, &in[size_t(r) * kWidth], kWidth * 4);
                 });
 }
 
@@ -178,8 +176,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bench::RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* pairs[][2] = {{"ConvertFrame", "CopyFrame"},
-                              {"ConvertAndUpload", "CopyAndUpload"}};
+    const char* pairs[][2] = {{"ConvertFrame", "CopyFrame"}, {"ConvertAndUpload", "CopyAndUpload"}};
     bench::PrintRatios(reporter, pairs, std::size(pairs),
                        "1024x768 movie picture, YUV to RGB / memcpy of the same bytes (alone, "
                        "then each into a dynamic texture and uploaded)",

@@ -146,12 +146,14 @@ void LoadIntoFreshLevel(const char* scene, const char* page)
 
 void SplitSceneLoad(benchmark::State& state)
 {
-    WithRenderer(state, [&](DemoAssets&) {
-        QuietOutput quiet;
-        for (auto _ : state)
-            LoadIntoFreshLevel(kSplitScene, kSplitPage);
-        state.SetItemsProcessed(state.iterations());
-    });
+    WithRenderer(state,
+                 [&](DemoAssets&)
+                 {
+                     QuietOutput quiet;
+                     for (auto _ : state)
+                         LoadIntoFreshLevel(kSplitScene, kSplitPage);
+                     state.SetItemsProcessed(state.iterations());
+                 });
 }
 
 void SplitScenePngDecode(benchmark::State& state)
@@ -179,12 +181,14 @@ void SplitScenePngDecode(benchmark::State& state)
 
 void LayeredSceneLoad(benchmark::State& state)
 {
-    WithRenderer(state, [&](DemoAssets&) {
-        QuietOutput quiet;
-        for (auto _ : state)
-            LoadIntoFreshLevel(kLayeredScene, nullptr);
-        state.SetItemsProcessed(state.iterations());
-    });
+    WithRenderer(state,
+                 [&](DemoAssets&)
+                 {
+                     QuietOutput quiet;
+                     for (auto _ : state)
+                         LoadIntoFreshLevel(kLayeredScene, nullptr);
+                     state.SetItemsProcessed(state.iterations());
+                 });
 }
 
 void LayeredSceneMagickRead(benchmark::State& state)

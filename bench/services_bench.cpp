@@ -3,9 +3,9 @@
 // and 100,000 ordinary game-state keys through the metrics handler against inserting them
 // into a plain map. Prints the ratio of each pair at the end.
 
-#include "tests/support/LoopbackHttpServer.h"
 #include "core/services/TQuillmarkHandler.h"
 #include "core/services/TSimpleHttp.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include "BenchRatio.h"
 

@@ -68,7 +68,8 @@ TSkinScene MakeScene()
         skin[i].weights[1] = x - float(b);
         indices.push_back(uint16_t(i));
     }
-    auto source = std::make_shared<TMeshImpl>("source", vertices, kVertices, indices, kPrimPointList);
+    auto source =
+        std::make_shared<TMeshImpl>("source", vertices, kVertices, indices, kPrimPointList);
     return {std::make_shared<TSkinMesh>("skin", source, skin, inverseBinds, names), skeleton};
 }
 
@@ -113,8 +114,8 @@ void SkinFloor(benchmark::State& state)
                 normal += skin[i].weights[k] * boneNormal.Normalize();
             }
             normal.Normalize();
-            out[i] = TLitVertex{position.x, position.y, position.z, normal.x, normal.y, normal.z,
-                                in[i].u, in[i].v};
+            out[i] = TLitVertex{position.x, position.y, position.z, normal.x,
+                                normal.y,   normal.z,   in[i].u,    in[i].v};
         }
         benchmark::DoNotOptimize(out.data());
     }

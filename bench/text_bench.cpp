@@ -55,9 +55,9 @@ const Page& ThePage()
 void SetGlyphs(benchmark::State& state)
 {
     state.SetItemsProcessed(state.iterations() * int64_t(ThePage().plain.size()));
-    state.counters["glyphs_per_ms"] = benchmark::Counter(
-        double(state.iterations()) * double(ThePage().plain.size()) / 1000.0,
-        benchmark::Counter::kIsRate);
+    state.counters["glyphs_per_ms"] =
+        benchmark::Counter(double(state.iterations()) * double(ThePage().plain.size()) / 1000.0,
+                           benchmark::Counter::kIsRate);
 }
 
 std::unique_ptr<TTextGraphic> MakePage()

@@ -5,10 +5,10 @@
 #include "core/files/TMemoryFile.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <stdlib.h>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <stdlib.h>
 #include <string>
 #include <utility>
 

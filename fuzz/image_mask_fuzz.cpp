@@ -29,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const char* maskName = maskIsPng ? "fuzz/imagemask.png" : "fuzz/imagemask.jpg";
     fuzz::TFuzzFile imageFile(imageName, reinterpret_cast<const uint8_t*>(image.data()),
                               image.size());
-    fuzz::TFuzzFile maskFile(maskName, reinterpret_cast<const uint8_t*>(mask.data()),
-                             mask.size());
+    fuzz::TFuzzFile maskFile(maskName, reinterpret_cast<const uint8_t*>(mask.data()), mask.size());
     fuzz::TFuzzFile besideMask("fuzz/image.mask.png", reinterpret_cast<const uint8_t*>(mask.data()),
                                mask.size());
 

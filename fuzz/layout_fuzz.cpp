@@ -15,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace TS50;
-    static const bool started = [] {
+    static const bool started = []
+    {
         kxCKeyInputHandler::Create();
         kxCWindowManager::Create(std::make_shared<kxIScene>());
         return true;

@@ -19,9 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     if (!built)
         return 0;
-    democontent::ForEachWindow(top, [](const democontent::LayoutWindow& window) {
-        if (!democontent::IsKnownTypeWord(window.type))
-            std::abort();
-    });
+    democontent::ForEachWindow(top,
+                               [](const democontent::LayoutWindow& window)
+                               {
+                                   if (!democontent::IsKnownTypeWord(window.type))
+                                       std::abort();
+                               });
     return 0;
 }

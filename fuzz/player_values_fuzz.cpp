@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int values[CWellDoneScreen::kValueCount] = {};
     values[CWellDoneScreen::kItemPoints] = CWellDoneScreen::ItemPointsFor(round);
     values[CWellDoneScreen::kBonus] = CWellDoneScreen::BonusPointsFor(round);
-    values[CWellDoneScreen::kTimeBonus] = CWellDoneScreen::TimeBonusFor(StdStringToInt(time.c_str()));
-    values[CWellDoneScreen::kHintBonus] = CWellDoneScreen::HintBonusFor(StdStringToInt(hints.c_str()));
+    values[CWellDoneScreen::kTimeBonus] =
+        CWellDoneScreen::TimeBonusFor(StdStringToInt(time.c_str()));
+    values[CWellDoneScreen::kHintBonus] =
+        CWellDoneScreen::HintBonusFor(StdStringToInt(hints.c_str()));
     values[CWellDoneScreen::kTotal] = CWellDoneScreen::TotalFor(
         values[CWellDoneScreen::kItemPoints], values[CWellDoneScreen::kBonus],
         values[CWellDoneScreen::kTimeBonus], values[CWellDoneScreen::kHintBonus]);

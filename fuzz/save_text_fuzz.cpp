@@ -2,9 +2,8 @@
 // is the text. Reading must end; a text that reads must write a text that reads back to the same
 // text.
 
-#include "game/entities/kxCEntityManager.h"
 #include "GameFactories.h"
-
+#include "game/entities/kxCEntityManager.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int flags = data[0] & 31;
     const int width = 1 + (data[0] >> 5) * 40;
     const TString text(reinterpret_cast<const char*>(data + 1), int(size - 1));
-    auto graphic = TTextGraphic::Create(text, width, 60, flags, "__DEFAULT", 12,
-                                        TColor(1, 1, 1, 1));
+    auto graphic =
+        TTextGraphic::Create(text, width, 60, flags, "__DEFAULT", 12, TColor(1, 1, 1, 1));
     const int length = graphic->GetText().Length();
     for (const auto& line : graphic->GetLines())
         for (const TTextRun& run : line->runs)

@@ -9,7 +9,8 @@
 namespace TS50
 {
 
-template <class T> void AttachFileComponent(kxIEntity* entity, TString T::*file, const TString& path)
+template <class T>
+void AttachFileComponent(kxIEntity* entity, TString T::*file, const TString& path)
 {
     T* component = nullptr;
     if (GetComponent(entity, component))

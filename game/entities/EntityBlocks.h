@@ -27,7 +27,8 @@ enum class EntityBlockResult
     kCut,         // the text ends before "*ENT*", or a component's lines are cut or damaged
 };
 
-// Reads the block that starts at position (a byte offset) in text into entity and moves position past its
+// Reads the block that starts at position (a byte offset) in text into entity and moves position
+// past its
 // "*ENT*" line. The text is not changed, so reading a whole save takes one pass over it. On
 // kCut position is left at the block; the components read so far stay with the entity.
 EntityBlockResult ReadEntityComponents(const TString& text, int& position, kxIEntity* entity);

@@ -36,7 +36,8 @@ constexpr unsigned kPlaceholderPixels = 2;
 kxCCollectableComponent* FirstCollectable(const kxIEntity* entity)
 {
     const std::vector<kxIComponent*> collectables = GetComponents<kxCCollectableComponent>(entity);
-    return collectables.empty() ? nullptr : static_cast<kxCCollectableComponent*>(collectables.front());
+    return collectables.empty() ? nullptr
+                                : static_cast<kxCCollectableComponent*>(collectables.front());
 }
 
 bool AnyCollected(const kxIEntity* entity)
@@ -115,8 +116,8 @@ TString MiniGameHelpLabel(const std::vector<kxIEntity*>& entities, int act)
         const char* kind;
         const char* label;
     } kFamilies[] = {
-        {"ROT-", "help-rotate"},   {"PRS-", "help-pairs"},       {"JIG-", "help-jigsaw"},
-        {"FLP-", "help-flipsaw"},  {"JTD-", "help-jointhedots"}, {"DIF-", "help-differences"},
+        {"ROT-", "help-rotate"},  {"PRS-", "help-pairs"},       {"JIG-", "help-jigsaw"},
+        {"FLP-", "help-flipsaw"}, {"JTD-", "help-jointhedots"}, {"DIF-", "help-differences"},
     };
     for (const kxIEntity* entity : entities)
     {
@@ -229,7 +230,8 @@ void AttachCollectionList(kxIEntity* entity, kxIFindList* list, int act)
         gComponentFactory->CreateComponent(entity, kxCCollectionListComponent::StaticTypeId());
     kxIComponent* sparkle =
         gComponentFactory->CreateComponent(entity, kxCMinigameSparkleComponent::StaticTypeId());
-    if (listComponent && !entity->InsertComponent(kxCCollectionListComponent::StaticTypeId(), listComponent))
+    if (listComponent &&
+        !entity->InsertComponent(kxCCollectionListComponent::StaticTypeId(), listComponent))
     {
         delete listComponent;
         listComponent = nullptr;

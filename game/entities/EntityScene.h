@@ -16,7 +16,6 @@ struct EntityScene
 {
     using PieceGroups = std::vector<std::vector<kxIEntity*>>;
 
-
     explicit EntityScene(int32_t sceneIndex = 0) : index(sceneIndex) {}
     ~EntityScene();
     EntityScene(const EntityScene&) = delete;

@@ -122,7 +122,8 @@ kxIEntity* NewLayerEntity(kxCEntityManager* manager, const TString& name, int sc
 // as a layered picture. A file the image library cannot read is logged and counts as missing.
 bool ReadLayeredFile(const std::string& scenePath, std::vector<Magick::Image>& layers)
 {
-    static const bool initialised = [] {
+    static const bool initialised = []
+    {
         Magick::InitializeMagick(nullptr);
         return true;
     }();
@@ -189,8 +190,8 @@ void PlaceSprite(kxCSpriteComponent* sprite, int32_t x, int32_t y)
 std::string SplitFolderFor(const std::string& scenePath)
 {
     const size_t slash = scenePath.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string()
-                                                          : scenePath.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : scenePath.substr(0, slash + 1);
     TString language;
     if (gStringTable && gStringTable->GetLanguage(language) && language.IsNotEmpty())
     {
@@ -338,7 +339,8 @@ void ImportLayer(Magick::Image& image, SceneLoadContext& context)
         // The page offsets are signed: a layer may start left of or above the picture.
         const MagickCore::RectangleInfo& page = image.constImage()->page;
         int32_t x = 0, y = 0;
-        LayerCentre(unsigned(page.width), unsigned(page.height), long(page.x), long(page.y), &x, &y);
+        LayerCentre(unsigned(page.width), unsigned(page.height), long(page.x), long(page.y), &x,
+                    &y);
         PlaceSprite(sprite, x, y);
     }
     if (context.sceneIndex != -1)

@@ -75,8 +75,10 @@ void SceneView::GetOffset(int& x, int& y)
 {
     scale = viewWidth > 0.0f ? kScreenWidth / viewWidth : 1.0f;
     // The upper bound first: a view larger than the background ends at the background's edge.
-    viewLeft = std::max(std::min(viewLeft, backgroundLeft + backgroundWidth - viewWidth), backgroundLeft);
-    viewTop = std::max(std::min(viewTop, backgroundTop + backgroundHeight - viewHeight), backgroundTop);
+    viewLeft =
+        std::max(std::min(viewLeft, backgroundLeft + backgroundWidth - viewWidth), backgroundLeft);
+    viewTop =
+        std::max(std::min(viewTop, backgroundTop + backgroundHeight - viewHeight), backgroundTop);
     x = static_cast<int>(-(scale * viewLeft));
     y = static_cast<int>(-(scale * viewTop));
     if (backgroundWidth < kScreenWidth)

@@ -9,7 +9,10 @@
 #include <string>
 
 #define KX_TYPE_IDENTITY(Class)                                                                    \
-    static std::string StaticTypeName() { return #Class; }                                        \
+    static std::string StaticTypeName()                                                            \
+    {                                                                                              \
+        return #Class;                                                                             \
+    }                                                                                              \
     static unsigned StaticTypeId()                                                                 \
     {                                                                                              \
         static const unsigned id = ::TS50::HashString(#Class);                                     \

@@ -90,12 +90,12 @@ void kxCAttributeComponent::Save(TString& text)
 
 bool kxCAttributeComponent::Load(TString& text)
 {
-    const bool whole =
-        ReadPairs(text, kStringsEnd,
-                  [this](const TString& key, const TString& value)
-                  { AddStringAttribute(key.CStr(), value, true); }) &&
-        ReadPairs(text, kFlagsEnd, [this](const TString& key, const TString& value)
-                  { AddBoolAttribute(key.CStr(), value == "1"); });
+    const bool whole = ReadPairs(text, kStringsEnd,
+                                 [this](const TString& key, const TString& value)
+                                 { AddStringAttribute(key.CStr(), value, true); }) &&
+                       ReadPairs(text, kFlagsEnd,
+                                 [this](const TString& key, const TString& value)
+                                 { AddBoolAttribute(key.CStr(), value == "1"); });
     if (!whole)
         LogBadSaveLines("kxCAttributeComponent", "ends before \"strEnd\" or \"boolEnd\"");
     return whole;

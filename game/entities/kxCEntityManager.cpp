@@ -17,7 +17,6 @@
 #include "game/entities/kxCSkipComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
-#include "game/framework/kxICursorManager.h"
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxIEntityFactory.h"
 #include "game/entities/kxIFindList.h"
@@ -27,13 +26,14 @@
 #include "game/entities/kxILevelController.h"
 #include "game/entities/kxIPlayServices.h"
 #include "game/entities/kxITutorialManager.h"
+#include "game/framework/TextHelpers.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCParticleManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/framework/kxICursorManager.h"
 #include "game/framework/kxIParticleSprite.h"
 #include "game/framework/kxIScreenFade.h"
 #include "game/framework/kxISprite.h"
-#include "game/framework/TextHelpers.h"
 
 #include <algorithm>
 
@@ -538,8 +538,8 @@ void kxCEntityManager::StartDebugParticle()
     if (!mDebugParticle)
         return;
     mDebugParticle->SetLayer(4);
-    mDebugParticle->SetPosition({mLevelSettings->GetInt("debugParticleX", 0),
-                                 mLevelSettings->GetInt("debugParticleY", 0)});
+    mDebugParticle->SetPosition(
+        {mLevelSettings->GetInt("debugParticleX", 0), mLevelSettings->GetInt("debugParticleY", 0)});
     mDebugParticle->AddToScene();
 }
 
@@ -581,7 +581,8 @@ bool kxCEntityManager::ApplyRandomSelectionsForAct()
             current = static_cast<int>(i);
     }
     kxIFindList* list = GetListPanel();
-    return TS50::ApplyRandomSelectionsForAct(scenes, mAct, current, list ? list->GetEntryCount() : 0);
+    return TS50::ApplyRandomSelectionsForAct(scenes, mAct, current,
+                                             list ? list->GetEntryCount() : 0);
 }
 
 bool kxCEntityManager::ShowNextPendingItem()

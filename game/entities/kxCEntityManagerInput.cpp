@@ -17,7 +17,6 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
 #include "game/entities/kxCTutorialComponent.h"
-#include "game/framework/kxICursorManager.h"
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxIFindList.h"
 #include "game/entities/kxIHUD.h"
@@ -26,6 +25,7 @@
 #include "game/entities/kxIPlayServices.h"
 #include "game/entities/kxITutorialManager.h"
 #include "game/framework/kxCPlatformCV.h"
+#include "game/framework/kxICursorManager.h"
 
 namespace TS50
 {

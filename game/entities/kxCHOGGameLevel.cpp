@@ -6,7 +6,6 @@
 #include "game/entities/SceneLoader.h"
 #include "game/entities/SceneView.h"
 #include "game/entities/kxCEntityManager.h"
-#include "game/framework/kxICursorManager.h"
 #include "game/entities/kxIHUD.h"
 #include "game/entities/kxIInventory.h"
 #include "game/entities/kxILevelController.h"
@@ -24,6 +23,7 @@
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIAudioManager.h"
+#include "game/framework/kxICursorManager.h"
 #include "game/framework/kxIFont.h"
 #include "game/framework/kxIMovie.h"
 #include "game/framework/kxIScreenFade.h"
@@ -189,8 +189,8 @@ void LoadTexturePages(const TString& levelName)
 // Takes the fade window out of the scene and puts it back, so that it lies above the level.
 void RaiseScreenFade()
 {
-    kxCWindow* fade = gWindowManager ? gWindowManager->FindWindow(kxCWindowManager::kScreenFadeName)
-                                     : nullptr;
+    kxCWindow* fade =
+        gWindowManager ? gWindowManager->FindWindow(kxCWindowManager::kScreenFadeName) : nullptr;
     if (!fade)
         return;
     fade->RemoveFromScene();
@@ -284,8 +284,8 @@ void kxCHOGGameLevel::CreateIncidentalSounds()
     if (incidental.files.empty())
         return;
     delete mIncidentalSounds;
-    mIncidentalSounds = new kxCIncidentalSFXGroup(incidental.minDelay, incidental.delayRange,
-                                                  incidental.files);
+    mIncidentalSounds =
+        new kxCIncidentalSFXGroup(incidental.minDelay, incidental.delayRange, incidental.files);
 }
 
 void kxCHOGGameLevel::SaveState()

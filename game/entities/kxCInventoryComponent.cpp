@@ -110,8 +110,8 @@ void kxCInventoryComponent::Save(TString& text)
 bool kxCInventoryComponent::Load(TString& text)
 {
     if (TakeInt("\n", text, partCount) && TakeInt("\n", text, partsHeld) &&
-        ReadBoolLine(text, reserved) && ReadBoolLine(text, usedUp) &&
-        ReadBoolLine(text, isTool) && ReadBoolLine(text, collected))
+        ReadBoolLine(text, reserved) && ReadBoolLine(text, usedUp) && ReadBoolLine(text, isTool) &&
+        ReadBoolLine(text, collected))
         return true;
     LogBadSaveLines("kxCInventoryComponent", "lacks some of its six lines");
     return false;

@@ -55,6 +55,15 @@ private:
 #define KX_COMPONENT_TYPE(Class)                                                                   \
 public:                                                                                            \
     KX_TYPE_IDENTITY(Class)                                                                        \
-    static ::TS50::kxIComponent* Create(::TS50::kxIEntity* owner) { return new Class(owner); }     \
-    unsigned GetTypeId() const override { return StaticTypeId(); }                                 \
-    std::string GetTypeName() const override { return StaticTypeName(); }
+    static ::TS50::kxIComponent* Create(::TS50::kxIEntity* owner)                                  \
+    {                                                                                              \
+        return new Class(owner);                                                                   \
+    }                                                                                              \
+    unsigned GetTypeId() const override                                                            \
+    {                                                                                              \
+        return StaticTypeId();                                                                     \
+    }                                                                                              \
+    std::string GetTypeName() const override                                                       \
+    {                                                                                              \
+        return StaticTypeName();                                                                   \
+    }

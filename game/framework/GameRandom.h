@@ -19,8 +19,7 @@ extern uint32_t gRandomSeed;
 uint32_t NextRandom();
 
 // Walks i = 1 .. n-1 and swaps element i with element NextRandom() mod (i + 1).
-template <class T>
-void RandomShuffle(std::vector<T>& items)
+template <class T> void RandomShuffle(std::vector<T>& items)
 {
     for (size_t i = 1; i < items.size(); ++i)
         std::swap(items[i], items[NextRandom() % (i + 1)]);

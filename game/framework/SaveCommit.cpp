@@ -37,8 +37,7 @@ int NextGeneration(const kxCDataFile& list)
 bool Prepare(const kxCDataFile& store, TReplacingFile& file)
 {
     const std::vector<char> image = store.MakeImage();
-    return PrepareUserFile(store.GetFileName(), image.data(), static_cast<int>(image.size()),
-                           file);
+    return PrepareUserFile(store.GetFileName(), image.data(), static_cast<int>(image.size()), file);
 }
 
 bool IsEmptyFile(const std::string& path)
@@ -123,8 +122,8 @@ bool ResolvePrevious(const std::string& base, int listGeneration)
                                  fileName.CStr()));
         return false;
     }
-    const bool counted = file.GetStatus() == kxCDataFile::kLoaded &&
-                         file.GetInt(kSaveGeneration) <= listGeneration;
+    const bool counted =
+        file.GetStatus() == kxCDataFile::kLoaded && file.GetInt(kSaveGeneration) <= listGeneration;
     if (counted)
         return (DiskCalls().unlink(previous.c_str()) == 0 && SyncFolderOf(previous)) ||
                errno == ENOENT;
@@ -187,9 +186,8 @@ SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player)
         const std::string playerName = player->GetFileName().CStr();
         const bool known = onDisk.GetStatus() == kxCDataFile::kLoaded ||
                            onDisk.GetStatus() == kxCDataFile::kMissing;
-        if (!known ||
-            !ResolvePrevious(playerName.substr(0, playerName.size() - 4),
-                             onDisk.GetInt(kSaveGeneration)))
+        if (!known || !ResolvePrevious(playerName.substr(0, playerName.size() - 4),
+                                       onDisk.GetInt(kSaveGeneration)))
         {
             LogNotSaved(list, player, "resolving an earlier save's \".prev\"");
             return SaveResult::kNotSaved;

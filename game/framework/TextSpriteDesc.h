@@ -15,8 +15,9 @@ class kxIColour;
 
 struct TextSpriteDesc
 {
-    TextSpriteDesc(std::shared_ptr<kxIFont> font_, TString text_, std::shared_ptr<kxIColour> colour_,
-                   int16_t x_, int16_t y_, int16_t width_, int16_t height_, int32_t alignment_)
+    TextSpriteDesc(std::shared_ptr<kxIFont> font_, TString text_,
+                   std::shared_ptr<kxIColour> colour_, int16_t x_, int16_t y_, int16_t width_,
+                   int16_t height_, int32_t alignment_)
         : font(std::move(font_)), text(std::move(text_)), colour(std::move(colour_)), x(x_), y(y_),
           width(width_), height(height_), alignment(alignment_)
     {

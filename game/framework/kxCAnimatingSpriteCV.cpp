@@ -65,8 +65,8 @@ void kxCAnimatingSpriteCV::SetZoom(float zoom, int offsetX, int offsetY)
         mZoomRemembered = true;
     }
     // The translation row keeps its 1: only the place scales.
-    mPosition = TVec3(mZoomOrigin.x * zoom + float(offsetX), mZoomOrigin.y * zoom + float(offsetY),
-                      1.0f);
+    mPosition =
+        TVec3(mZoomOrigin.x * zoom + float(offsetX), mZoomOrigin.y * zoom + float(offsetY), 1.0f);
     mScale = zoom * mZoomBaseScale;
     Rebuild();
 }

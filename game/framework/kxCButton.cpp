@@ -2,11 +2,11 @@
 
 #include "game/framework/GameWindowHooks.h"
 #include "game/framework/TextHelpers.h"
+#include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxISprite.h"
-#include "game/framework/fncButtonAction.h"
 
 #include "core/platform/Log.h"
 

@@ -46,7 +46,8 @@ void kxCCheckBox::LoadAttributes(kxCAttributeSet* attributes)
         mLooks[i] = kxCPlatformCV::CreateSprite();
         mLooks[i]->Load(image.CStr(), mLayer, true);
         if (i == 0)
-            SetSize(static_cast<int>(mLooks[i]->GetWidth()), static_cast<int>(mLooks[i]->GetHeight()));
+            SetSize(static_cast<int>(mLooks[i]->GetWidth()),
+                    static_cast<int>(mLooks[i]->GetHeight()));
     }
 
     const int formatting = ReadTextFormatting(attributes->GetString("textHFormatting"));

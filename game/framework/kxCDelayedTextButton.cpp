@@ -77,8 +77,8 @@ void kxCDelayedTextButton::SetUpFill(bool keepWidthFull, bool keepHeightFull, in
     if (delayMs <= 0)
     {
         // Nothing to wait for: the bar is full at once rather than dividing by zero.
-        DebugLog(TString::Format("Delayed button %s has no fill time: it starts full",
-                                 mName.CStr()));
+        DebugLog(
+            TString::Format("Delayed button %s has no fill time: it starts full", mName.CStr()));
         delayMs = 1;
         startsFull = true;
     }

@@ -182,9 +182,8 @@ void kxCGame::StartLevel()
     DeleteLevelWindow();
     const kxCGameHooks& hooks = GameHooks();
     kxCUserSettings* player = gProfileManager ? gProfileManager->GetCurrentPlayer() : nullptr;
-    kxCWindow* level = hooks.createGameLevel && hooks.loadGameLevel
-                           ? hooks.createGameLevel(player)
-                           : nullptr;
+    kxCWindow* level =
+        hooks.createGameLevel && hooks.loadGameLevel ? hooks.createGameLevel(player) : nullptr;
     if (!level)
     {
         // Without a level window to play in, the player is back at the main menu rather
@@ -235,7 +234,8 @@ void kxCGame::ShowLevelCursor(bool show)
     if (!mLevelWindow || !mCursorManager || !hooks.hasEntityManager ||
         !hooks.hasEntityManager(mLevelWindow))
         return;
-    mCursorManager->ShowCursor(show, gWindowManager ? gWindowManager->GetMousePosition() : TVec2i());
+    mCursorManager->ShowCursor(show,
+                               gWindowManager ? gWindowManager->GetMousePosition() : TVec2i());
 }
 
 void kxCGame::OnMouseLeave()

@@ -26,8 +26,7 @@ int SecondsToMs(int seconds)
 
 kxCIncidentalSFXGroup::kxCIncidentalSFXGroup(int minDelaySeconds, int delayRangeSeconds,
                                              std::vector<TString> files)
-    : mMinDelay(SecondsToMs(minDelaySeconds)),
-      mDelayRange(SecondsToMs(delayRangeSeconds)),
+    : mMinDelay(SecondsToMs(minDelaySeconds)), mDelayRange(SecondsToMs(delayRangeSeconds)),
       mFiles(std::move(files))
 {
     mTimeLeft = NextDelay();

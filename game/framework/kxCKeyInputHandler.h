@@ -33,7 +33,10 @@ public:
     void SetPendingKeyCode(unsigned char keyCode);
     void SetPendingChar(signed char character);
     // The first keystroke still pending (0 when none).
-    unsigned char GetPendingKeyCode() const { return mPending.empty() ? 0 : mPending.front().keyCode; }
+    unsigned char GetPendingKeyCode() const
+    {
+        return mPending.empty() ? 0 : mPending.front().keyCode;
+    }
     signed char GetPendingChar() const { return mPending.empty() ? 0 : mPending.front().character; }
 
     // Delivers every pending keystroke in order (nothing while the screen fades: that input

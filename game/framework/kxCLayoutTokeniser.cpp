@@ -45,8 +45,8 @@ bool kxCLayoutTokeniser::TokeniseFile(TString path, std::vector<LayoutToken>& to
     return true;
 }
 
-void kxCLayoutTokeniser::TokeniseLayout(std::vector<LayoutToken>& tokens,
-                                        LayoutStyleTable& styles, const char* text, size_t size)
+void kxCLayoutTokeniser::TokeniseLayout(std::vector<LayoutToken>& tokens, LayoutStyleTable& styles,
+                                        const char* text, size_t size)
 {
     kxCLayoutCursor cursor(text, size);
     LayoutToken token;

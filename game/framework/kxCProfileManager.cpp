@@ -1,8 +1,8 @@
 #include "game/framework/kxCProfileManager.h"
 
-#include "game/framework/kxCDataFile.h"
 #include "game/framework/GameRandom.h"
 #include "game/framework/SaveCommit.h"
+#include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCFileCV.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCThreadManager.h"
@@ -63,12 +63,12 @@ bool SetDamagedFileAside(const TString& name)
         aside = TString::Format("%s.damaged%d", name.CStr(), copy);
     if (!FileRename(TString("user:") + name, TString("user:") + aside))
     {
-        DebugLog(TString::Format("The damaged save %s could not be moved aside as %s",
-                                 name.CStr(), aside.CStr()));
+        DebugLog(TString::Format("The damaged save %s could not be moved aside as %s", name.CStr(),
+                                 aside.CStr()));
         return false;
     }
-    DebugLog(TString::Format("The damaged save %s was moved aside as %s", name.CStr(),
-                             aside.CStr()));
+    DebugLog(
+        TString::Format("The damaged save %s was moved aside as %s", name.CStr(), aside.CStr()));
     return true;
 }
 

@@ -15,8 +15,7 @@ namespace
 kxIScene* gGameScene = nullptr;
 
 // The engine sprite of a wrapper of this platform, or null.
-template <class Wrapper, class Interface>
-TSpritePtr EngineSpriteOf(Interface* sprite)
+template <class Wrapper, class Interface> TSpritePtr EngineSpriteOf(Interface* sprite)
 {
     auto* wrapper = dynamic_cast<Wrapper*>(sprite);
     return wrapper ? TSpritePtr(wrapper->GetEngineSprite()) : TSpritePtr();

@@ -62,8 +62,8 @@ void kxCSlider::LoadAttributes(kxCAttributeSet* attributes)
     kxCPlatformCV::Instance()->ScaleCoordinate(height);
     const TextSpriteDesc desc(
         kxCPlatformCV::GetFont(attributes->GetString("font"), attributes->GetInt("lineSize", 0)),
-        GetLabelText(attributes->GetString("text")), kxCPlatformCV::CreateColour(1, 1, 1, 1), 0,
-        0, static_cast<int16_t>(width), static_cast<int16_t>(height), formatting);
+        GetLabelText(attributes->GetString("text")), kxCPlatformCV::CreateColour(1, 1, 1, 1), 0, 0,
+        static_cast<int16_t>(width), static_cast<int16_t>(height), formatting);
     mTextSprite = kxCPlatformCV::CreateTextSprite(desc);
     mTextSprite->SetLayer(mLayer + 1);
     mTextXOffset = attributes->GetInt("textXOff", 0);

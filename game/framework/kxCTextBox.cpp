@@ -50,12 +50,11 @@ void kxCTextBox::CreateTextSprite(int fontSize, TString font, TString text, int 
     mFontName = font;
     mFontSize = fontSize;
     mLayer = layer;
-    const TextSpriteDesc desc(kxCPlatformCV::GetFont(font, fontSize),
-                              plainText ? text : GetLabelText(text),
-                              kxCPlatformCV::CreateColour(1, 1, 1, 1),
-                              static_cast<int16_t>(mPosition.x), static_cast<int16_t>(mPosition.y),
-                              static_cast<int16_t>(mWidth), static_cast<int16_t>(mHeight),
-                              formatting);
+    const TextSpriteDesc desc(
+        kxCPlatformCV::GetFont(font, fontSize), plainText ? text : GetLabelText(text),
+        kxCPlatformCV::CreateColour(1, 1, 1, 1), static_cast<int16_t>(mPosition.x),
+        static_cast<int16_t>(mPosition.y), static_cast<int16_t>(mWidth),
+        static_cast<int16_t>(mHeight), formatting);
     mTextSprite = kxCPlatformCV::CreateTextSprite(desc);
     mTextSprite->SetLayer(layer);
 }

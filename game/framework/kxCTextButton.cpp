@@ -53,10 +53,9 @@ void kxCTextButton::CreateTextSprite(int fontSize, int xOffset, int yOffset, TSt
 {
     mFontName = font;
     mFontSize = fontSize;
-    const TextSpriteDesc desc(kxCPlatformCV::GetFont(font, fontSize), TString(),
-                              kxCPlatformCV::CreateColour(1, 1, 1, 1), 0, 0,
-                              static_cast<int16_t>(GetUpWidth()),
-                              static_cast<int16_t>(GetUpHeight()), formatting);
+    const TextSpriteDesc desc(
+        kxCPlatformCV::GetFont(font, fontSize), TString(), kxCPlatformCV::CreateColour(1, 1, 1, 1),
+        0, 0, static_cast<int16_t>(GetUpWidth()), static_cast<int16_t>(GetUpHeight()), formatting);
     mTextSprite = kxCPlatformCV::CreateTextSprite(desc);
     SetText(GetLabelText(label));
     mTextSprite->SetLayer(layer + 1);

@@ -18,9 +18,9 @@ constexpr int kAlignMiddle = 4;
 
 TColor ColourOf(const kxIColour* colour)
 {
-    return colour ? TColor(colour->GetRed(), colour->GetGreen(), colour->GetBlue(),
-                           colour->GetAlpha())
-                  : TColor(1, 1, 1, 1);
+    return colour
+               ? TColor(colour->GetRed(), colour->GetGreen(), colour->GetBlue(), colour->GetAlpha())
+               : TColor(1, 1, 1, 1);
 }
 
 } // namespace
@@ -30,8 +30,8 @@ kxCTextSpriteCV::kxCTextSpriteCV(const TextSpriteDesc& desc)
 {
     const TString font = desc.font ? desc.font->GetName() : TString();
     const int size = desc.font ? desc.font->GetSize() : 0;
-    mSprite = TTextSprite::Create(desc.width, desc.height, desc.alignment | kAlignMiddle, font, size,
-                                  ColourOf(desc.colour.get()), 1);
+    mSprite = TTextSprite::Create(desc.width, desc.height, desc.alignment | kAlignMiddle, font,
+                                  size, ColourOf(desc.colour.get()), 1);
     mSprite->SetText(desc.text);
 }
 

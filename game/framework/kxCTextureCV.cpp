@@ -18,8 +18,7 @@ kxCTexturePtr kxCTextureCV::Create(const TString& name)
     return std::make_shared<kxCTextureCV>(name);
 }
 
-kxCTexturePtr kxCTextureCV::Create(const kxCTexturePtr& source, int x, int y, int width,
-                                   int height)
+kxCTexturePtr kxCTextureCV::Create(const kxCTexturePtr& source, int x, int y, int width, int height)
 {
     return std::make_shared<kxCTextureCV>(source, x, y, width, height);
 }

@@ -174,9 +174,9 @@ bool kxCTextureManager::LoadSubTextures(const TString& coordsFile)
     }
     const kxCTexturePtr image = kxCTextureCV::Create(TString(page.image.c_str()));
     for (const PageRecord& record : page.records)
-        mLoaded.emplace(TString(record.name.c_str()),
-                        kxCTextureCV::Create(image, record.x, record.y, record.width,
-                                             record.height));
+        mLoaded.emplace(
+            TString(record.name.c_str()),
+            kxCTextureCV::Create(image, record.x, record.y, record.width, record.height));
     return true;
 }
 

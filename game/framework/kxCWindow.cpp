@@ -2,9 +2,9 @@
 
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxISprite.h"
 #include "game/framework/kxIColour.h"
 #include "game/framework/kxIScreenFade.h"
+#include "game/framework/kxISprite.h"
 
 #include <algorithm>
 
@@ -176,7 +176,8 @@ void kxCWindow::AddChild(kxCWindow* child)
 
 void kxCWindow::RemoveChild(kxCWindow* child)
 {
-    if (!mChildren.empty() && std::find(mChildren.begin(), mChildren.end(), child) == mChildren.end())
+    if (!mChildren.empty() &&
+        std::find(mChildren.begin(), mChildren.end(), child) == mChildren.end())
         return;
     std::erase(mChildren, child);
     if (child)

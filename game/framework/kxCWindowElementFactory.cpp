@@ -21,8 +21,7 @@ kxCWindowElementFactory* gElementFactory = nullptr;
 namespace
 {
 
-template <class Element>
-kxCWindow* CreateElementOf(kxCWindow* parent, bool modal)
+template <class Element> kxCWindow* CreateElementOf(kxCWindow* parent, bool modal)
 {
     return new Element(parent, modal);
 }
@@ -34,8 +33,7 @@ struct ElementType
     kxCWindowElementFactory::Creator creator;
 };
 
-template <class Element>
-ElementType TypeOf()
+template <class Element> ElementType TypeOf()
 {
     return {Element::kTypeName, &Element::StaticTypeId, &CreateElementOf<Element>};
 }
@@ -43,9 +41,15 @@ ElementType TypeOf()
 std::vector<ElementType> ElementTypes()
 {
     return {
-        TypeOf<kxCPanel>(),       TypeOf<kxCTextBox>(),          TypeOf<kxCButton>(),
-        TypeOf<kxCTextButton>(),  TypeOf<kxCDelayedTextButton>(), TypeOf<kxCCheckBox>(),
-        TypeOf<kxCRadioButton>(), TypeOf<kxCSlider>(),           TypeOf<kxCAnimatedPanel>(),
+        TypeOf<kxCPanel>(),
+        TypeOf<kxCTextBox>(),
+        TypeOf<kxCButton>(),
+        TypeOf<kxCTextButton>(),
+        TypeOf<kxCDelayedTextButton>(),
+        TypeOf<kxCCheckBox>(),
+        TypeOf<kxCRadioButton>(),
+        TypeOf<kxCSlider>(),
+        TypeOf<kxCAnimatedPanel>(),
         TypeOf<kxCParticlePanel>(),
     };
 }

@@ -33,7 +33,8 @@ kxIScreenFade* FindScreenFadeWindow()
 {
     if (!gWindowManager)
         return nullptr;
-    return dynamic_cast<kxIScreenFade*>(gWindowManager->FindWindow(kxCWindowManager::kScreenFadeName));
+    return dynamic_cast<kxIScreenFade*>(
+        gWindowManager->FindWindow(kxCWindowManager::kScreenFadeName));
 }
 
 // Past the block that starts at cursor (when one does), up to its matching "}".
@@ -185,8 +186,8 @@ void kxCWindowManager::UpdateWindows(int ms)
     mUpdating = false;
 }
 
-kxCWindow* kxCWindowManager::CreatePanel(TString name, TString image, int layer,
-                                         kxCWindow* parent, int x, int y)
+kxCWindow* kxCWindowManager::CreatePanel(TString name, TString image, int layer, kxCWindow* parent,
+                                         int x, int y)
 {
     auto* panel = new kxCPanel(parent, false);
     panel->SetName(name);
@@ -254,8 +255,7 @@ void kxCWindowManager::TrackMouseInside(const TVec2i& position)
     const GameWindowHooks& hooks = GetGameWindowHooks();
     if (!mMouseOutside)
     {
-        if (position.x < 0 || position.x > kGameWidth || position.y < 0 ||
-            position.y > kGameHeight)
+        if (position.x < 0 || position.x > kGameWidth || position.y < 0 || position.y > kGameHeight)
         {
             mMouseOutside = true;
             if (hooks.onMouseLeave)

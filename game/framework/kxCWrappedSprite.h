@@ -12,8 +12,7 @@
 namespace TS50
 {
 
-template <class Interface, class EngineSprite>
-class kxCWrappedSprite : public Interface
+template <class Interface, class EngineSprite> class kxCWrappedSprite : public Interface
 {
 public:
     ~kxCWrappedSprite() override { spritewrap::Detach(mSprite); }

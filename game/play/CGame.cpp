@@ -8,19 +8,19 @@
 #include "game/framework/GameWindowHooks.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCStringTableCV.h"
+#include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxCWindow.h"
 #include "game/framework/kxCWindowManager.h"
-#include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIMovie.h"
 #include "game/play/FrameworkMenus.h"
-#include "game/play/kxCCursorManager.h"
-#include "game/play/kxCHOGPlayServices.h"
-#include "game/play/kxCLevelWindowServices.h"
-#include "game/play/kxCHOGHighScoresMenu.h"
-#include "game/play/kxCHOGInfoBoxMenu.h"
 #include "game/play/gamespecific/CGameSpecificGameLevel.h"
 #include "game/play/gamespecific/CGameSpecificHOGMenuFactory.h"
+#include "game/play/kxCCursorManager.h"
+#include "game/play/kxCHOGHighScoresMenu.h"
+#include "game/play/kxCHOGInfoBoxMenu.h"
+#include "game/play/kxCHOGPlayServices.h"
+#include "game/play/kxCLevelWindowServices.h"
 
 namespace TS50
 {
@@ -63,8 +63,8 @@ public:
         if (!box)
             return;
         box->SetFadeAlpha(100);
-        kxCHOGInfoBoxMenu::SetTexts(TString(), gStringTable ? gStringTable->GetString(label)
-                                                            : TString(label));
+        kxCHOGInfoBoxMenu::SetTexts(TString(),
+                                    gStringTable ? gStringTable->GetString(label) : TString(label));
     }
     bool IsDamagedSaveMessageOpen() override
     {

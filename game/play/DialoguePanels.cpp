@@ -27,7 +27,8 @@ public:
 // The running level's cursor manager, or null when no level runs.
 kxICursorManager* LevelCursors()
 {
-    auto* level = dynamic_cast<kxCHOGGameLevel*>(gWindowManager->FindWindow(kxCGame::kLevelWindowName));
+    auto* level =
+        dynamic_cast<kxCHOGGameLevel*>(gWindowManager->FindWindow(kxCGame::kLevelWindowName));
     kxCEntityManager* manager = level ? level->GetEntityManager() : nullptr;
     return manager ? manager->GetCursorManager() : nullptr;
 }
@@ -38,8 +39,8 @@ void OpenConversation(const TString& id)
 {
     if (!gWindowManager)
         return;
-    auto* panel =
-        dynamic_cast<kxCHOGConversationPanel*>(gWindowManager->LoadLayout(kConversationLayout, true, gRootWindow));
+    auto* panel = dynamic_cast<kxCHOGConversationPanel*>(
+        gWindowManager->LoadLayout(kConversationLayout, true, gRootWindow));
     if (!panel)
         return;
     // The pointer changes before the first message: a conversation without one closes the

@@ -15,8 +15,8 @@ bool BindAction(kxCWindow* menu, const TString& name, fncButtonAction* action)
 
 void SetTextOf(const TString& name, const TString& text)
 {
-    if (auto* box = gWindowManager ? dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow(name))
-                                   : nullptr)
+    if (auto* box =
+            gWindowManager ? dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow(name)) : nullptr)
         box->SetText(text);
 }
 

@@ -9,6 +9,15 @@
 #define KX_MENU_TYPE(Class)                                                                        \
 public:                                                                                            \
     KX_TYPE_IDENTITY(Class)                                                                        \
-    static ::TS50::kxIHOGMenu* Create() { return new Class(); }                                    \
-    unsigned GetTypeId() override { return StaticTypeId(); }                                       \
-    std::string GetTypeName() override { return StaticTypeName(); }
+    static ::TS50::kxIHOGMenu* Create()                                                            \
+    {                                                                                              \
+        return new Class();                                                                        \
+    }                                                                                              \
+    unsigned GetTypeId() override                                                                  \
+    {                                                                                              \
+        return StaticTypeId();                                                                     \
+    }                                                                                              \
+    std::string GetTypeName() override                                                             \
+    {                                                                                              \
+        return StaticTypeName();                                                                   \
+    }

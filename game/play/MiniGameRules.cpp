@@ -38,7 +38,8 @@ void RestoreJigsawOrder(kxCHOGLevelController& controller, EntityScene& scene)
     const std::vector<kxIEntity*>& saved = controller.GetSavedSceneOrder();
     // An order kept in another scene, or before the scene gained or lost an entity, would drop
     // entities the scene owns: the list then stays as it is.
-    if (!std::is_permutation(saved.begin(), saved.end(), scene.entities.begin(), scene.entities.end()))
+    if (!std::is_permutation(saved.begin(), saved.end(), scene.entities.begin(),
+                             scene.entities.end()))
         return;
     scene.entities = saved;
     for (kxIEntity* entity : scene.entities)

@@ -83,7 +83,8 @@ void CollectSceneGroups(const EntityScene& scene, PieceGroups& groups)
 
 bool HasMiniGamePieces(const PieceGroups& groups)
 {
-    return std::any_of(groups.begin(), groups.end(), [](const auto& group) { return !group.empty(); });
+    return std::any_of(groups.begin(), groups.end(),
+                       [](const auto& group) { return !group.empty(); });
 }
 
 void ShowTopLayers(const PieceGroups& groups, const EntityScene& scene)
@@ -93,7 +94,8 @@ void ShowTopLayers(const PieceGroups& groups, const EntityScene& scene)
     for (kxIEntity* entity : scene.entities)
     {
         kxCSpriteComponent* sprite = nullptr;
-        if (Contains(GetEntityName(entity), "TOP-") && GetComponent(entity, sprite) && sprite->sprite)
+        if (Contains(GetEntityName(entity), "TOP-") && GetComponent(entity, sprite) &&
+            sprite->sprite)
             sprite->sprite->SetLayer(kTopLayer);
     }
 }
@@ -128,8 +130,8 @@ void AnchorJigsawPieces(PieceGroups& groups, const std::vector<kxIEntity*>& scen
 
 void LinkJoinTheDots(PieceGroups& groups, const std::vector<kxIEntity*>& sceneEntities)
 {
-    ForEachPiece<kxCJoinTheDotsComponent>(
-        groups, [&](kxCJoinTheDotsComponent& piece, kxIEntity*) { piece.FindMask(sceneEntities); });
+    ForEachPiece<kxCJoinTheDotsComponent>(groups, [&](kxCJoinTheDotsComponent& piece, kxIEntity*)
+                                          { piece.FindMask(sceneEntities); });
 }
 
 void RecordFlipsawHomes(PieceGroups& groups)
@@ -200,8 +202,8 @@ void PlaceJigsawPieces(PieceGroups& groups, kxCAttributeSet* levelSettings)
 
 void ScrambleRotatePieces(PieceGroups& groups)
 {
-    ForEachPiece<kxCRotateComponent>(groups,
-                                     [](kxCRotateComponent& piece, kxIEntity*) { piece.Scramble(); });
+    ForEachPiece<kxCRotateComponent>(groups, [](kxCRotateComponent& piece, kxIEntity*)
+                                     { piece.Scramble(); });
 }
 
 void InitJoinTheDotsPieces(PieceGroups& groups, const unsigned char rules[5])
@@ -242,8 +244,8 @@ void InitPairsPieces(PieceGroups& groups)
 
 void LockRotatePieces(PieceGroups& groups)
 {
-    ForEachPiece<kxCRotateComponent>(groups,
-                                     [](kxCRotateComponent& piece, kxIEntity*) { piece.locked = true; });
+    ForEachPiece<kxCRotateComponent>(groups, [](kxCRotateComponent& piece, kxIEntity*)
+                                     { piece.locked = true; });
 }
 
 namespace

@@ -76,9 +76,10 @@ void WobbleCrazyCursor(kxCCursor& cursor, uint64_t now)
     const auto t = static_cast<uint32_t>(now);
     const int halfWidth = int(sprite->GetWidth() / 2);
     const int halfHeight = int(sprite->GetHeight() / 2);
-    const TVec2i at(
-        static_cast<int>(float(cursor.mMouse.x + halfWidth) + EvaluateKeyTrack(cursor.mWobbleX, t) * excess),
-        static_cast<int>(float(cursor.mMouse.y + halfHeight) + EvaluateKeyTrack(cursor.mWobbleY, t) * excess));
+    const TVec2i at(static_cast<int>(float(cursor.mMouse.x + halfWidth) +
+                                     EvaluateKeyTrack(cursor.mWobbleX, t) * excess),
+                    static_cast<int>(float(cursor.mMouse.y + halfHeight) +
+                                     EvaluateKeyTrack(cursor.mWobbleY, t) * excess));
     sprite->SetPosition(at);
 }
 

@@ -14,13 +14,13 @@ namespace
 {
 
 constexpr const char* kKindFiles[] = {
-    "cursor/crazy.xml",  "cursor/default.xml",   "cursor/investigate.xml", "cursor/collect.xml",
-    "cursor/info.xml",   "cursor/hold.xml",      "cursor/skillgame.xml",   "cursor/north.xml",
+    "cursor/crazy.xml", "cursor/default.xml", "cursor/investigate.xml", "cursor/collect.xml",
+    "cursor/info.xml",  "cursor/hold.xml",    "cursor/skillgame.xml",   "cursor/north.xml",
 };
 constexpr const char* kDirectionFiles[] = {
-    "cursor/north.xml", "cursor/northEast.xml", "cursor/east.xml",
-    "cursor/southEast.xml", "cursor/south.xml", "cursor/southWest.xml",
-    "cursor/west.xml", "cursor/northWest.xml", "cursor/into.xml",
+    "cursor/north.xml",     "cursor/northEast.xml", "cursor/east.xml",
+    "cursor/southEast.xml", "cursor/south.xml",     "cursor/southWest.xml",
+    "cursor/west.xml",      "cursor/northWest.xml", "cursor/into.xml",
 };
 
 uint64_t GameTime()
@@ -46,11 +46,11 @@ bool IsListed(const std::vector<std::shared_ptr<kxIAnimatingSprite>>& sprites, i
 kxCCursor::kxCCursor()
 {
     // Sideways with a period of 200 ms, up and down with one of 800 ms.
-    for (const auto& [time, value] : {std::pair{0u, 0.0f}, {50u, 10.0f}, {100u, 0.0f},
-                                      {150u, -10.0f}, {200u, 0.0f}})
+    for (const auto& [time, value] :
+         {std::pair{0u, 0.0f}, {50u, 10.0f}, {100u, 0.0f}, {150u, -10.0f}, {200u, 0.0f}})
         mWobbleX.Add(time, value);
-    for (const auto& [time, value] : {std::pair{0u, 0.0f}, {200u, 20.0f}, {400u, 0.0f},
-                                      {600u, -20.0f}, {800u, 0.0f}})
+    for (const auto& [time, value] :
+         {std::pair{0u, 0.0f}, {200u, 20.0f}, {400u, 0.0f}, {600u, -20.0f}, {800u, 0.0f}})
         mWobbleY.Add(time, value);
     for (const char* file : kKindFiles)
         mKindSprites.push_back(kxCPlatformCV::CreateAnimatingSprite(file, kSpriteLayer));

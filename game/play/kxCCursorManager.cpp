@@ -13,8 +13,8 @@
 #include "game/entities/kxIEntity.h"
 #include "game/framework/kxCTextBox.h"
 #include "game/framework/kxCWindow.h"
-#include "game/framework/kxIAnimatingSprite.h"
 #include "game/framework/kxCWindowManager.h"
+#include "game/framework/kxIAnimatingSprite.h"
 #include "game/play/kxCCursor.h"
 
 namespace TS50

@@ -46,14 +46,10 @@ bool PanelHits(kxCWindow* panel, const TVec2i& pos)
 } // namespace
 
 kxCGUI::kxCGUI(const TString& layout, std::shared_ptr<kxIFont> listFont)
-    : mWindow(LoadHUDLayout(layout)),
-      mInventoryPanel(FindIn(mWindow, kInventoryPanelName)),
-      mListPanel(FindIn(mWindow, kListPanelName)),
-      mBackground(FindIn(mWindow, kBackgroundName)),
-      mListFont(std::move(listFont)),
-      mWhite(kxCPlatformCV::CreateColour(1.0f, 1.0f, 1.0f, 1.0f)),
-      mList(this),
-      mStrip(this)
+    : mWindow(LoadHUDLayout(layout)), mInventoryPanel(FindIn(mWindow, kInventoryPanelName)),
+      mListPanel(FindIn(mWindow, kListPanelName)), mBackground(FindIn(mWindow, kBackgroundName)),
+      mListFont(std::move(listFont)), mWhite(kxCPlatformCV::CreateColour(1.0f, 1.0f, 1.0f, 1.0f)),
+      mList(this), mStrip(this)
 {
     // Which of the two panels shows is decided when a scene is entered.
     ShowPanel(mInventoryPanel, false);
@@ -87,8 +83,8 @@ bool kxCGUI::HitTest(const TVec2i& pos)
 void kxCGUI::ShowMiniGameHelp(const TString& label)
 {
     if (label.IsNotEmpty())
-        if (auto* sentence = dynamic_cast<kxCTextBox*>(
-                FindIn(mWindow, kxCHOGListPanel::kSentenceRowName)))
+        if (auto* sentence =
+                dynamic_cast<kxCTextBox*>(FindIn(mWindow, kxCHOGListPanel::kSentenceRowName)))
             sentence->SetText(GetLabelText(label));
     if (auto* skip = dynamic_cast<kxCButton*>(FindIn(mWindow, kSkipButtonName)))
         skip->SetEnabled(label.IsNotEmpty());

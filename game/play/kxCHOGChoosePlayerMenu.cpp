@@ -98,8 +98,7 @@ void kxCHOGChoosePlayerMenu::RefreshButtons()
     BindButton(RequiredButton(this, "ChoosePlayerOKButton"), &mOkAction, count > 0);
     if (auto* edit = FindControl<kxCButton>(this, "ChoosePlayerEditButton"))
         edit->SetEnabled(false);
-    BindButton(RequiredButton(this, "ChoosePlayerNewButton"), &mCreateAction,
-               count != mSlotCount);
+    BindButton(RequiredButton(this, "ChoosePlayerNewButton"), &mCreateAction, count != mSlotCount);
     BindButton(RequiredButton(this, "ChoosePlayerDeleteButton"), &mDeleteAction, count > 0);
 }
 
@@ -141,8 +140,8 @@ void fncChoosePlayerOKAction::Run()
         return;
     gProfileManager->SelectProfile(current, true);
     CloseWindowNamed(kxCHOGChoosePlayerMenu::kWindowName);
-    if (auto* menu = dynamic_cast<kxCHOGMainMenu*>(
-            gWindowManager->FindWindow(kxCGame::kMainMenuName)))
+    if (auto* menu =
+            dynamic_cast<kxCHOGMainMenu*>(gWindowManager->FindWindow(kxCGame::kMainMenuName)))
         menu->Refresh(false, gProfileManager->HasCurrentLocation());
     kxCPlatformCV::Instance()->SetFullscreen(gFullScreen);
     gProfileManager->Save(true);

@@ -4,8 +4,8 @@
 #include "game/entities/kxIEntity.h"
 #include "game/framework/kxCFileCV.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCPanel.h"
+#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCTextBox.h"
 #include "game/play/MenuControls.h"
 

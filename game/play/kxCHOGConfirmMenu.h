@@ -22,8 +22,7 @@ public:
 
     // The texts and answers of the open question (also one loaded this frame); nothing when
     // none is open.
-    static void SetTexts(TString title, TString message, fncButtonAction* yes,
-                         fncButtonAction* no);
+    static void SetTexts(TString title, TString message, fncButtonAction* yes, fncButtonAction* no);
 };
 
 } // namespace TS50

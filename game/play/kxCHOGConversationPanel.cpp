@@ -19,7 +19,8 @@ void SetLevelPaused(bool paused)
 {
     if (!gWindowManager)
         return;
-    if (auto* level = dynamic_cast<kxCHOGGameLevel*>(gWindowManager->FindWindow(kxCGame::kLevelWindowName)))
+    if (auto* level =
+            dynamic_cast<kxCHOGGameLevel*>(gWindowManager->FindWindow(kxCGame::kLevelWindowName)))
         level->SetPaused(paused);
 }
 
@@ -96,7 +97,8 @@ void kxCHOGConversationPanel::NextMessage()
 void kxCHOGConversationPanel::ShowMugShot()
 {
     if (auto* portrait = FindControl<kxCPanel>(this, "MugShot"))
-        portrait->ReplaceTexture(TString::Format("gui/graphics/characters/character%d.png", mCharacter));
+        portrait->ReplaceTexture(
+            TString::Format("gui/graphics/characters/character%d.png", mCharacter));
 }
 
 } // namespace TS50

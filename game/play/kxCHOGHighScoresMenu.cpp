@@ -128,7 +128,8 @@ void kxCHOGHighScoresMenu::ReadScores()
     }
     // Dropped rows sink below the rest; an untouched table keeps its order.
     std::stable_sort(gTable.begin(), gTable.end(),
-                     [](const HighScoreRow& a, const HighScoreRow& b) { return a.score > b.score; });
+                     [](const HighScoreRow& a, const HighScoreRow& b)
+                     { return a.score > b.score; });
 }
 
 void kxCHOGHighScoresMenu::SetDefaultScores()

@@ -108,7 +108,8 @@ kxIEntity* kxCHOGHintManager::FindCloseUpOpener(const EntityScene& scene, int ac
     {
         kxCSubSceneComponent* opener = nullptr;
         kxCActTriggerComponent* trigger = nullptr;
-        if (!GetComponent(entity, opener) || (GetComponent(entity, trigger) && !trigger->IsInAct(act)))
+        if (!GetComponent(entity, opener) ||
+            (GetComponent(entity, trigger) && !trigger->IsInAct(act)))
             continue;
         for (const EntityScene* closeUp : mOwner->GetScenes())
         {
@@ -138,7 +139,8 @@ bool IsHintCandidate(kxIEntity* entity, int act)
     if (GetComponent(entity, trigger) && !trigger->IsInAct(act))
         return false;
     const auto collectables = GetComponents<kxCCollectableComponent>(entity);
-    if (!collectables.empty() && !static_cast<kxCCollectableComponent*>(collectables.front())->collected)
+    if (!collectables.empty() &&
+        !static_cast<kxCCollectableComponent*>(collectables.front())->collected)
         return true;
     kxCSpotTheDiffComponent* difference = nullptr;
     return GetComponent(entity, difference) && !difference->IsSolved();

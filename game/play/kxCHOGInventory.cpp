@@ -118,7 +118,8 @@ void kxCHOGInventory::AddItem(kxIEntity* entity)
     const bool pending = FindListHasEntries();
     const TString& name = GetEntityName(entity);
     const std::vector<kxIEntity*>& held = pending ? mPendingItems : mItems;
-    const auto same = std::find_if(held.begin(), held.end(), [&](const kxIEntity* item)
+    const auto same = std::find_if(held.begin(), held.end(),
+                                   [&](const kxIEntity* item)
                                    { return FindSubstring(GetEntityName(item), name) >= 0; });
     if (same != held.end())
     {
@@ -272,8 +273,9 @@ bool kxCHOGInventory::UseDraggedItemOn(const Scenes& scenes, EntityScene* scene,
 bool IsItemComplete(const kxIEntity* item)
 {
     const kxCInventoryComponent* inventory = InventoryOf(item);
-    return inventory && (inventory->partCount == -1 ||
-                         (inventory->partCount > 0 && inventory->partCount == inventory->partsHeld));
+    return inventory &&
+           (inventory->partCount == -1 ||
+            (inventory->partCount > 0 && inventory->partCount == inventory->partsHeld));
 }
 
 void kxCHOGInventory::RevealCompletedItems(const Scenes& scenes, EntityScene* scene)

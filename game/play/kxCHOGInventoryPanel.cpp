@@ -47,7 +47,8 @@ void HideItem(kxIEntity* entity)
 } // namespace
 
 kxCHOGInventoryPanel::kxCHOGInventoryPanel(kxCGUI* hud)
-    : mHUD(hud), mScrollLeft(FindButton(kScrollLeftName)), mScrollRight(FindButton(kScrollRightName))
+    : mHUD(hud), mScrollLeft(FindButton(kScrollLeftName)),
+      mScrollRight(FindButton(kScrollRightName))
 {
     if (mScrollLeft)
         mScrollLeft->SetEnabled(false);
@@ -88,10 +89,9 @@ void kxCHOGInventoryPanel::UpdateCountLabel(StripEntry& entry)
         entry.countLabel->SetText(text);
         return;
     }
-    entry.countLabel = kxCPlatformCV::CreateTextSprite(
-        TextSpriteDesc(mHUD ? mHUD->GetListFont() : nullptr, text,
-                       mHUD ? mHUD->GetWhite() : nullptr, 0, 0, kCountLabelWidth,
-                       kCountLabelHeight, 1));
+    entry.countLabel = kxCPlatformCV::CreateTextSprite(TextSpriteDesc(
+        mHUD ? mHUD->GetListFont() : nullptr, text, mHUD ? mHUD->GetWhite() : nullptr, 0, 0,
+        kCountLabelWidth, kCountLabelHeight, 1));
     if (!entry.countLabel)
         return;
     entry.countLabel->SetLayer(sInventoryLayer);

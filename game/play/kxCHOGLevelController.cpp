@@ -26,16 +26,14 @@ namespace
 
 kxCHOGGameLevel* FindLevelWindow()
 {
-    return gWindowManager
-               ? dynamic_cast<kxCHOGGameLevel*>(gWindowManager->FindWindow(kxCGame::kLevelWindowName))
-               : nullptr;
+    return gWindowManager ? dynamic_cast<kxCHOGGameLevel*>(
+                                gWindowManager->FindWindow(kxCGame::kLevelWindowName))
+                          : nullptr;
 }
 
 } // namespace
 
-kxCHOGLevelController::kxCHOGLevelController(kxCEntityManager* owner) : mOwner(owner)
-{
-}
+kxCHOGLevelController::kxCHOGLevelController(kxCEntityManager* owner) : mOwner(owner) {}
 
 void kxCHOGLevelController::Update(int ms)
 {
@@ -199,7 +197,8 @@ bool kxCHOGLevelController::PrepareSparkleTargets()
             target.x = sprite->position.x;
             target.y = sprite->position.y;
         }
-        if (target.sparkle->state == kxCMinigameSparkleComponent::kPlaying && target.sparkle->sprite)
+        if (target.sparkle->state == kxCMinigameSparkleComponent::kPlaying &&
+            target.sparkle->sprite)
             target.sparkle->sprite->RemoveFromScene();
         target.sparkle->state = kxCMinigameSparkleComponent::kIdle;
     }
@@ -208,9 +207,9 @@ bool kxCHOGLevelController::PrepareSparkleTargets()
 
 bool kxCHOGLevelController::AllSparklesIdle() const
 {
-    return std::none_of(mSparkleTargets.begin(), mSparkleTargets.end(), [](const SparkleTarget& target) {
-        return target.sparkle->state == kxCMinigameSparkleComponent::kPlaying;
-    });
+    return std::none_of(mSparkleTargets.begin(), mSparkleTargets.end(),
+                        [](const SparkleTarget& target)
+                        { return target.sparkle->state == kxCMinigameSparkleComponent::kPlaying; });
 }
 
 bool kxCHOGLevelController::SweepSparkles(uint32_t ms)

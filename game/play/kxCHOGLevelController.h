@@ -113,7 +113,8 @@ public:
     void ResetSelections(EntityScene* scene) override;
     void SelectPiece(kxIEntity* entity) override;
     void ShowWrongDifference(const TVec2i& pos, EntityScene* scene) override;
-    void SetUpSceneMiniGames(EntityScene* scene, kxCAttributeSet* settings, bool keepLayout) override;
+    void SetUpSceneMiniGames(EntityScene* scene, kxCAttributeSet* settings,
+                             bool keepLayout) override;
     void RestoreSceneMiniGames(EntityScene* scene) override;
     void LockRotatePieces() override;
     // Joins the scene's joined dots again, from the last to the first, so that every dot's

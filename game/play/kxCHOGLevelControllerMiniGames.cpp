@@ -76,8 +76,8 @@ void kxCHOGLevelController::ReadRules(const kxCAttributeSet& settings)
         const char* key;
         int byte;
     } kRuleKeys[] = {
-        {"FullReset", 2}, {"JIGOrdered", 0}, {"JIGLayerOrdered", 0}, {"JTDTipReset", 3},
-        {"JTDMaskReveal", 4},
+        {"FullReset", 2},   {"JIGOrdered", 0},    {"JIGLayerOrdered", 0},
+        {"JTDTipReset", 3}, {"JTDMaskReveal", 4},
     };
     for (const auto& rule : kRuleKeys)
         if (settings.GetInt(rule.key, 0) != 0)

@@ -144,11 +144,14 @@ void kxCHOGListPanel::Refresh()
     kxCWindow* hudWindow = mOwner ? mOwner->GetWindow() : nullptr;
     auto* sentence =
         hudWindow ? dynamic_cast<kxCTextBox*>(hudWindow->FindByName(kSentenceRowName)) : nullptr;
-    auto findRow = [hudWindow](int n) {
-        return hudWindow ? dynamic_cast<kxCTextBox*>(hudWindow->FindByName(TString::Format(kRowFormat, n)))
+    auto findRow = [hudWindow](int n)
+    {
+        return hudWindow ? dynamic_cast<kxCTextBox*>(
+                               hudWindow->FindByName(TString::Format(kRowFormat, n)))
                          : nullptr;
     };
-    auto blankRows = [&findRow] {
+    auto blankRows = [&findRow]
+    {
         for (int n = 1;; ++n)
         {
             kxCTextBox* row = findRow(n);

@@ -111,13 +111,15 @@ void kxCHOGMainMenu::fncContinueGame::Run()
 {
     CloseWindowNamed(kxCGame::kMainMenuName, true);
     if (gProfileManager)
-        kxCHOGCore::Instance()->ChangeScene(gProfileManager->GetCurrentPlayer()->GetCurrentLocation());
+        kxCHOGCore::Instance()->ChangeScene(
+            gProfileManager->GetCurrentPlayer()->GetCurrentLocation());
 }
 
 void kxCHOGMainMenu::fncOpenChildMenu::Run()
 {
     if (gWindowManager)
-        gWindowManager->LoadLayout(mLayout, true, gWindowManager->FindWindow(kxCGame::kMainMenuName));
+        gWindowManager->LoadLayout(mLayout, true,
+                                   gWindowManager->FindWindow(kxCGame::kMainMenuName));
 }
 
 } // namespace TS50

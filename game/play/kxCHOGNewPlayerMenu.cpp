@@ -58,8 +58,8 @@ void kxCHOGNewPlayerMenu::SetUp()
         // The first player cannot cancel: OK alone stands in the middle of the pair's place
         // rather than off to one side of an empty one.
         if (!canCancel && ok)
-            ok->MoveTo(TVec2i((ok->GetPosition().x + cancel->GetPosition().x) / 2,
-                              ok->GetPosition().y));
+            ok->MoveTo(
+                TVec2i((ok->GetPosition().x + cancel->GetPosition().x) / 2, ok->GetPosition().y));
     }
     BindAction(this, "NewPlayerRadioCasual", &mDoNothingAction);
     BindAction(this, "NewPlayerRadioChallenge", &mDoNothingAction);
@@ -93,8 +93,8 @@ void kxCHOGNewPlayerMenu::Update(int ms)
                 SetElementVisible(cursor, true);
                 const int textWidth =
                     field->GetTextSprite() ? field->GetTextSprite()->GetTextWidth() : 0;
-                cursor->MoveTo(TVec2i(field->GetPosition().x + textWidth / 2 + 5,
-                                      field->GetPosition().y));
+                cursor->MoveTo(
+                    TVec2i(field->GetPosition().x + textWidth / 2 + 5, field->GetPosition().y));
             }
             else
                 SetElementVisible(cursor, false);

@@ -13,7 +13,6 @@
 #include "game/framework/kxIAudioManager.h"
 #include "game/play/MenuControls.h"
 
-
 namespace TS50
 {
 

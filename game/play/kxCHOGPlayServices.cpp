@@ -2,8 +2,8 @@
 
 #include "game/framework/kxCDelayedTextButton.h"
 #include "game/framework/kxCWindowManager.h"
-#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/framework/kxIAudioManager.h"
 #include "game/play/CollectFlow.h"
 #include "game/play/DialoguePanels.h"
 #include "game/play/kxCHOGConversationPanel.h"

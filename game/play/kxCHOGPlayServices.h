@@ -16,7 +16,8 @@ public:
     kxITutorialManager* CreateTutorialManager() override;
     kxIInventory* CreateInventory(kxIHUD* hud) override;
     bool CollectOrHint(kxIEntity* entity, kxIFindList* list) override;
-    void FinishEntityAnimation(bool& collected, int ms, kxIFindList* list, kxIEntity* entity) override;
+    void FinishEntityAnimation(bool& collected, int ms, kxIFindList* list,
+                               kxIEntity* entity) override;
     // The hint button starts recharging and the hint sound plays.
     void OnHintShown() override;
     void CloseHintDialogue() override;

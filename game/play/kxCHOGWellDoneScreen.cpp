@@ -15,16 +15,16 @@ void kxCHOGWellDoneScreen::SetUp()
     if (gAudioManager)
     {
         gAudioManager->StopAll(false);
-        gAudioManager->Play(TString::Format("audio/sfx/congratulations%d.ogg", sound), false,
-                            false, 0);
+        gAudioManager->Play(TString::Format("audio/sfx/congratulations%d.ogg", sound), false, false,
+                            0);
     }
     const int pictureNumber = static_cast<int>(NextRandom() % 3) + 1;
     const TString picture = TString::Format("fx/wellDone/congrats%d.png", pictureNumber);
     if (!gWindowManager || !kxCFileCV::Exists(picture, false))
         return;
     const TVec2i& centre = GetPosition();
-    if (kxCWindow* message =
-            gWindowManager->CreatePanel(kMessageName, picture, GetLayer(), this, centre.x, centre.y))
+    if (kxCWindow* message = gWindowManager->CreatePanel(kMessageName, picture, GetLayer(), this,
+                                                         centre.x, centre.y))
         message->AddToScene();
 }
 

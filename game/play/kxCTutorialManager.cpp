@@ -65,10 +65,12 @@ void kxCTutorialManager::SetUp(const std::vector<kxIEntity*>& entities)
     mTutorials = CollectTutorialEntities(entities);
     for (kxIEntity* tutorial : mTutorials)
         ShowSceneComponents(tutorial, false);
-    std::erase_if(mTutorials, [this](kxIEntity* tutorial) {
-        const TString prefix = TaughtPrefix(tutorial);
-        return prefix.IsNotEmpty() && FindSubstring(mSeen, prefix) >= 0;
-    });
+    std::erase_if(mTutorials,
+                  [this](kxIEntity* tutorial)
+                  {
+                      const TString prefix = TaughtPrefix(tutorial);
+                      return prefix.IsNotEmpty() && FindSubstring(mSeen, prefix) >= 0;
+                  });
     kxCUserSettings* player = CurrentPlayer();
     if (!player || !player->IsCasualMode())
         mTutorials.clear();
@@ -100,8 +102,10 @@ void kxCTutorialManager::Update(int ms)
         // The dialogue is filled a frame after it opened, once it is in the tree.
         kxCAttributeComponent* attributes = nullptr;
         if (GetComponent(mTutorials.front(), attributes) && gWindowManager)
-            if (auto* box = dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow(kDialogueTextName)))
-                box->SetTextId(TString("tutorial") + FromFirstDash(attributes->GetStringAttribute("name")));
+            if (auto* box =
+                    dynamic_cast<kxCTextBox*>(gWindowManager->FindWindow(kDialogueTextName)))
+                box->SetTextId(TString("tutorial") +
+                               FromFirstDash(attributes->GetStringAttribute("name")));
         mState = kTextShown;
     }
 }
@@ -133,9 +137,8 @@ void kxCTutorialManager::OnClick(kxCAttributeComponent* attributes)
 
 void kxCTutorialManager::DropTutorialsFor(const TString& prefix)
 {
-    std::erase_if(mTutorials, [&](kxIEntity* tutorial) {
-        return FindSubstring(GetEntityName(tutorial), prefix) >= 0;
-    });
+    std::erase_if(mTutorials, [&](kxIEntity* tutorial)
+                  { return FindSubstring(GetEntityName(tutorial), prefix) >= 0; });
 }
 
 } // namespace TS50

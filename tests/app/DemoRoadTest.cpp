@@ -91,7 +91,8 @@ protected:
                 TXDesktop::Pause(50);
             }
         }
-        ADD_FAILURE() << "no close-up opens at (" << opener.x << ", " << opener.y << "); the screen "
+        ADD_FAILURE() << "no close-up opens at (" << opener.x << ", " << opener.y
+                      << "); the screen "
                       << "is kept as " << KeepScreen("closeup");
     }
 

@@ -79,8 +79,7 @@ protected:
 
     // Waits until the game point shows the colour (or, with shows false, until it does not);
     // a small tolerance waits out a fade too.
-    bool WaitForColour(int gameX, int gameY, uint32_t colour, bool shows = true,
-                       int tolerance = 24)
+    bool WaitForColour(int gameX, int gameY, uint32_t colour, bool shows = true, int tolerance = 24)
     {
         uint32_t seen = 0;
         const bool held = WaitFor(

@@ -128,8 +128,8 @@ protected:
         int width = 0, height = 0;
         uint32_t background = 0;
         bool alpha = false;
-        if (!LoadPngImage(("::" + GoldenPath(name)).c_str(), &golden, &width, &height,
-                          &background, &alpha) ||
+        if (!LoadPngImage(("::" + GoldenPath(name)).c_str(), &golden, &width, &height, &background,
+                          &alpha) ||
             width != kWidth || height != kHeight)
         {
             ADD_FAILURE() << "no golden picture " << GoldenPath(name);

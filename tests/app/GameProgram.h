@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <stdlib.h>
 #include <string>
 #include <sys/prctl.h>
@@ -96,10 +96,13 @@ protected:
                 const std::string& display = "")
     {
         // A private home too: the game makes the desktop folder it may write to.
-        std::vector<std::string> env = {
-            "HOME=" + mRoot + "/home", "XDG_CONFIG_HOME=" + mRoot + "/home/.config",
-            "XDG_DATA_HOME=" + mRoot + "/data", "XDG_RUNTIME_DIR=" + mRoot + "/runtime",
-            "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="};
+        std::vector<std::string> env = {"HOME=" + mRoot + "/home",
+                                        "XDG_CONFIG_HOME=" + mRoot + "/home/.config",
+                                        "XDG_DATA_HOME=" + mRoot + "/data",
+                                        "XDG_RUNTIME_DIR=" + mRoot + "/runtime",
+                                        "SDL_AUDIODRIVER=dummy",
+                                        "WAYLAND_DISPLAY=",
+                                        "SDL_VIDEODRIVER="};
         // The sanitizers' note on the leaks they were told to ignore is not the program's
         // output.
         if (const char* lsan = getenv("LSAN_OPTIONS"))

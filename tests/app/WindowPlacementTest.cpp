@@ -159,7 +159,8 @@ TEST_P(FirstStartTest, AFirstStartFillsTheScreen)
     EXPECT_EQ(started, mScreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FirstStartTest, testing::Values(Screen{1920, 1080}), ScreenSizeName);
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartTest, testing::Values(Screen{1920, 1080}),
+                         ScreenSizeName);
 
 class MovedWindowTest : public WindowPlacementTest
 {
@@ -185,6 +186,7 @@ TEST_P(MovedWindowTest, AWindowThePlayerMovedKeepsItsPlace)
     BoxBackAt(client, moved, [&] { return IsWindowed(client); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, MovedWindowTest, testing::Values(Screen{1280, 1024}), ScreenSizeName);
+INSTANTIATE_TEST_SUITE_P(Screens, MovedWindowTest, testing::Values(Screen{1280, 1024}),
+                         ScreenSizeName);
 
 } // namespace

@@ -169,10 +169,9 @@ public:
         XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
         std::filesystem::create_directories(scratch);
-        const pid_t manager =
-            StartChild({"/usr/bin/openbox", "--sm-disable"},
-                       {"DISPLAY=" + mName, "XDG_CONFIG_HOME=" + scratch,
-                        "XDG_CACHE_HOME=" + scratch, "HOME=" + scratch});
+        const pid_t manager = StartChild({"/usr/bin/openbox", "--sm-disable"},
+                                         {"DISPLAY=" + mName, "XDG_CONFIG_HOME=" + scratch,
+                                          "XDG_CACHE_HOME=" + scratch, "HOME=" + scratch});
         if (manager <= 0)
             return testing::AssertionFailure() << "openbox did not start";
         mRunning.push_back(manager);
@@ -270,9 +269,9 @@ public:
     TXPicture Grab(const TXBox& part) const
     {
         TXPicture picture;
-        XImage* image = XGetImage(mDisplay, DefaultRootWindow(mDisplay), part.left, part.top,
-                                  unsigned(part.Width()), unsigned(part.Height()), AllPlanes,
-                                  ZPixmap);
+        XImage* image =
+            XGetImage(mDisplay, DefaultRootWindow(mDisplay), part.left, part.top,
+                      unsigned(part.Width()), unsigned(part.Height()), AllPlanes, ZPixmap);
         if (!image)
             return picture;
         picture.box = part;

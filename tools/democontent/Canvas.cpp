@@ -128,9 +128,8 @@ void Canvas::Blend(int x, int y, Rgba colour, double alpha)
     const double oa = sa + da * (1 - sa);
     if (oa <= 0)
         return;
-    auto channel = [&](uint8_t s, uint8_t d) {
-        return static_cast<uint8_t>(std::lround((s * sa + d * da * (1 - sa)) / oa));
-    };
+    auto channel = [&](uint8_t s, uint8_t d)
+    { return static_cast<uint8_t>(std::lround((s * sa + d * da * (1 - sa)) / oa)); };
     p[0] = channel(colour.r, p[0]);
     p[1] = channel(colour.g, p[1]);
     p[2] = channel(colour.b, p[2]);
@@ -155,81 +154,96 @@ void Canvas::Paint(double cx, double cy, double w, double h, Rgba colour, Distan
 
 void Canvas::Rect(double cx, double cy, double w, double h, Rgba colour, double rim)
 {
-    Paint(cx, cy, w, h, colour, [&](double x, double y, Rgba* c) {
-        const double d = std::min(w / 2 - std::abs(x), h / 2 - std::abs(y));
-        if (d < rim)
-            *c = Darker(colour);
-        return d;
-    });
+    Paint(cx, cy, w, h, colour,
+          [&](double x, double y, Rgba* c)
+          {
+              const double d = std::min(w / 2 - std::abs(x), h / 2 - std::abs(y));
+              if (d < rim)
+                  *c = Darker(colour);
+              return d;
+          });
 }
 
 void Canvas::Ellipse(double cx, double cy, double w, double h, Rgba colour, double rim)
 {
-    Paint(cx, cy, w, h, colour, [&](double x, double y, Rgba* c) {
-        const double d = EllipseDistance(x, y, w / 2, h / 2);
-        if (d < rim)
-            *c = Darker(colour);
-        return d;
-    });
+    Paint(cx, cy, w, h, colour,
+          [&](double x, double y, Rgba* c)
+          {
+              const double d = EllipseDistance(x, y, w / 2, h / 2);
+              if (d < rim)
+                  *c = Darker(colour);
+              return d;
+          });
 }
 
 void Canvas::Ring(double cx, double cy, double w, double h, double thickness, Rgba colour)
 {
-    Paint(cx, cy, w, h, colour, [&](double x, double y, Rgba*) {
-        const double outer = EllipseDistance(x, y, w / 2, h / 2);
-        const double inner = EllipseDistance(x, y, w / 2 - thickness, h / 2 - thickness);
-        return std::min(outer, -inner);
-    });
+    Paint(cx, cy, w, h, colour,
+          [&](double x, double y, Rgba*)
+          {
+              const double outer = EllipseDistance(x, y, w / 2, h / 2);
+              const double inner = EllipseDistance(x, y, w / 2 - thickness, h / 2 - thickness);
+              return std::min(outer, -inner);
+          });
 }
 
 void Canvas::Diamond(double cx, double cy, double w, double h, Rgba colour, double rim)
 {
     const double points[4][2] = {{0, -h / 2}, {-w / 2, 0}, {0, h / 2}, {w / 2, 0}};
-    Paint(cx, cy, w, h, colour, [&](double x, double y, Rgba* c) {
-        const double d = PolygonDistance(x, y, points, 4);
-        if (d < rim)
-            *c = Darker(colour);
-        return d;
-    });
+    Paint(cx, cy, w, h, colour,
+          [&](double x, double y, Rgba* c)
+          {
+              const double d = PolygonDistance(x, y, points, 4);
+              if (d < rim)
+                  *c = Darker(colour);
+              return d;
+          });
 }
 
 void Canvas::Triangle(double cx, double cy, double w, double h, Rgba colour, double rim)
 {
     const double points[3][2] = {{0, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}};
-    Paint(cx, cy, w, h, colour, [&](double x, double y, Rgba* c) {
-        const double d = PolygonDistance(x, y, points, 3);
-        if (d < rim)
-            *c = Darker(colour);
-        return d;
-    });
+    Paint(cx, cy, w, h, colour,
+          [&](double x, double y, Rgba* c)
+          {
+              const double d = PolygonDistance(x, y, points, 3);
+              if (d < rim)
+                  *c = Darker(colour);
+              return d;
+          });
 }
 
 void Canvas::Gear(double cx, double cy, double w, double h, int teeth, Rgba colour)
 {
-    Paint(cx, cy, w, h, colour, [&](double x, double y, Rgba* c) {
-        // A disc whose radius steps out on every tooth, with a hole in the middle.
-        const double angle = std::atan2(y / h, x / w);
-        const double tooth = std::fmod(angle / (2 * kPi) * teeth + teeth, 1.0) < 0.5 ? 1.0 : 0.8;
-        const double rx = w / 2 * tooth, ry = h / 2 * tooth;
-        const double outer = EllipseDistance(x, y, rx, ry);
-        const double hole = EllipseDistance(x, y, w / 8, h / 8);
-        const double d = std::min(outer, -hole);
-        if (d < 2)
-            *c = Darker(colour);
-        return d;
-    });
+    Paint(cx, cy, w, h, colour,
+          [&](double x, double y, Rgba* c)
+          {
+              // A disc whose radius steps out on every tooth, with a hole in the middle.
+              const double angle = std::atan2(y / h, x / w);
+              const double tooth =
+                  std::fmod(angle / (2 * kPi) * teeth + teeth, 1.0) < 0.5 ? 1.0 : 0.8;
+              const double rx = w / 2 * tooth, ry = h / 2 * tooth;
+              const double outer = EllipseDistance(x, y, rx, ry);
+              const double hole = EllipseDistance(x, y, w / 8, h / 8);
+              const double d = std::min(outer, -hole);
+              if (d < 2)
+                  *c = Darker(colour);
+              return d;
+          });
 }
 
 void Canvas::Cross(double cx, double cy, double w, double h, double thickness, Rgba colour)
 {
-    Paint(cx, cy, w, h, colour, [&](double x, double y, Rgba*) {
-        // Two bars along the diagonals of the box.
-        const double len = std::sqrt(w * w + h * h);
-        const double d1 = thickness / 2 - std::abs(x * h - y * w) / len;
-        const double d2 = thickness / 2 - std::abs(x * h + y * w) / len;
-        const double box = std::min(w / 2 - std::abs(x), h / 2 - std::abs(y));
-        return std::min(std::max(d1, d2), box);
-    });
+    Paint(cx, cy, w, h, colour,
+          [&](double x, double y, Rgba*)
+          {
+              // Two bars along the diagonals of the box.
+              const double len = std::sqrt(w * w + h * h);
+              const double d1 = thickness / 2 - std::abs(x * h - y * w) / len;
+              const double d2 = thickness / 2 - std::abs(x * h + y * w) / len;
+              const double box = std::min(w / 2 - std::abs(x), h / 2 - std::abs(y));
+              return std::min(std::max(d1, d2), box);
+          });
 }
 
 void Canvas::Shade(double strength)

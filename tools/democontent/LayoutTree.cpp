@@ -135,7 +135,8 @@ private:
             {
                 const auto style = mStyles.find(token.value);
                 if (style == mStyles.end())
-                    mProblems->push_back(mPath + ": uses the undefined style " + token.value.CStr());
+                    mProblems->push_back(mPath + ": uses the undefined style " +
+                                         token.value.CStr());
                 else
                     for (const auto& [key, value] : style->second->GetPairs())
                         window->attributes[key] = Plain(TString(value.c_str()));
@@ -191,7 +192,8 @@ TreeAsAssets::~TreeAsAssets()
 
 bool IsKnownTypeWord(const std::string& word)
 {
-    static const std::set<std::string> kWords = [] {
+    static const std::set<std::string> kWords = []
+    {
         std::set<std::string> words;
         for (const std::string& element : kxCWindowElementFactory::GetTypeNames())
             words.insert(element);
@@ -218,7 +220,8 @@ bool ReadLayout(const std::string& path, LayoutWindow* top, std::vector<std::str
     return Builder(path, tokens, styles, problems).BuildTop(top);
 }
 
-void ForEachWindow(const LayoutWindow& window, const std::function<void(const LayoutWindow&)>& visit)
+void ForEachWindow(const LayoutWindow& window,
+                   const std::function<void(const LayoutWindow&)>& visit)
 {
     visit(window);
     for (const LayoutWindow& child : window.children)

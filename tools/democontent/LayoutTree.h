@@ -46,6 +46,7 @@ bool IsKnownTypeWord(const std::string& word);
 bool ReadLayout(const std::string& path, LayoutWindow* top, std::vector<std::string>* problems);
 
 // Depth first, the window and its descendants.
-void ForEachWindow(const LayoutWindow& window, const std::function<void(const LayoutWindow&)>& visit);
+void ForEachWindow(const LayoutWindow& window,
+                   const std::function<void(const LayoutWindow&)>& visit);
 
 } // namespace democontent

@@ -30,8 +30,8 @@ bool MakeMovie(const std::vector<std::string>& words, std::vector<unsigned char>
     const double seconds = words.size() > 4 ? std::strtod(words[1].c_str(), nullptr) : 0;
     const int width = words.size() > 4 ? std::atoi(words[2].c_str()) : 0;
     const int height = words.size() > 4 ? std::atoi(words[3].c_str()) : 0;
-    if (seconds <= 0 || seconds > 20 || width < 16 || height < 16 || width > 1024 ||
-        height > 768 || width % 2 || height % 2)
+    if (seconds <= 0 || seconds > 20 || width < 16 || height < 16 || width > 1024 || height > 768 ||
+        width % 2 || height % 2)
     {
         *error = "a movie reads: path seconds width height colour... (even sizes up to 1024x768)";
         return false;
@@ -64,7 +64,8 @@ bool MakeMovie(const std::vector<std::string>& words, std::vector<unsigned char>
     std::vector<uint32_t> argb(size_t(width) * size_t(height));
     for (int f = 0; f < frames; ++f)
     {
-        const size_t share = std::min(colours.size() - 1, size_t(f) * colours.size() / size_t(frames));
+        const size_t share =
+            std::min(colours.size() - 1, size_t(f) * colours.size() / size_t(frames));
         const Rgba c = colours[share];
         Canvas canvas(width, height);
         canvas.VerticalGradient(c, {uint8_t(c.r / 3), uint8_t(c.g / 3), uint8_t(c.b / 3), 255});

@@ -111,16 +111,16 @@ bool EncodePsd(int width, int height, const std::vector<PsdLayer>& layers,
     out->clear();
     BigEndian w(out);
     w.Text("8BPS");
-    w.U16(1);      // version
+    w.U16(1); // version
     for (int i = 0; i < 6; ++i)
-        w.U8(0);   // reserved
-    w.U16(4);      // channels of the flattened picture: RGB and alpha
+        w.U8(0); // reserved
+    w.U16(4);    // channels of the flattened picture: RGB and alpha
     w.U32(uint32_t(height));
     w.U32(uint32_t(width));
-    w.U16(8);      // bits per channel
-    w.U16(3);      // RGB
-    w.U32(0);      // colour mode data
-    w.U32(0);      // image resources
+    w.U16(8); // bits per channel
+    w.U16(3); // RGB
+    w.U32(0); // colour mode data
+    w.U32(0); // image resources
 
     // Every channel is packed (PackBits), which keeps the painted gradients small.
     std::vector<std::vector<std::vector<std::vector<uint8_t>>>> packed;

@@ -2,8 +2,8 @@
 
 // A writer of layered scene files in the layered image format the scene loader reads: an RGB
 // document of 8-bit channels, one layer record per scene layer (its name, its rectangle in
-// the document, four channels packed row by row: transparency, red, green, blue) and the flattened picture.
-// Layers are listed bottom first, as the loader counts scenes in that order.
+// the document, four channels packed row by row: transparency, red, green, blue) and the flattened
+// picture. Layers are listed bottom first, as the loader counts scenes in that order.
 
 #include "tools/democontent/Canvas.h"
 

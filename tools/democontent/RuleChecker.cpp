@@ -70,58 +70,106 @@ const char* const kFilesTheGameOpens[] = {
 const std::vector<MenuLayout>& MenuLayouts()
 {
     static const std::vector<MenuLayout> kLayouts = {
-        {"gui/layouts/menus/confirmMenu.txt", "kxCHOGConfirmMenu", "ConfirmMenuWindow",
+        {"gui/layouts/menus/confirmMenu.txt",
+         "kxCHOGConfirmMenu",
+         "ConfirmMenuWindow",
          {"ConfirmMenuTitle", "ConfirmMenuMessage", "ConfirmYesButton", "ConfirmNoButton"}},
-        {"gui/layouts/menus/mainMenu.txt", "kxCHOGMainMenu", "MainMenuWindow",
+        {"gui/layouts/menus/mainMenu.txt",
+         "kxCHOGMainMenu",
+         "MainMenuWindow",
          {"MainMenuWelcomeMessage", "MainMenuNewGameButton", "MainMenuContinueButton"}},
-        {"gui/layouts/menus/optionsMenu.txt", "kxCHOGOptionsMenu", "OptionsMenuWindow",
+        {"gui/layouts/menus/optionsMenu.txt",
+         "kxCHOGOptionsMenu",
+         "OptionsMenuWindow",
          {"OptionsSfxVolumeSlider", "OptionsMusicVolumeSlider", "OptionsDoneButton",
           "OptionsCreditsButton"}},
-        {"gui/layouts/menus/highScores.txt", "kxCHOGHighScoresMenu", "HighScoresWindow",
+        {"gui/layouts/menus/highScores.txt",
+         "kxCHOGHighScoresMenu",
+         "HighScoresWindow",
          {"HighScoresCloseButton", "HighScoresName0", "HighScoresScore0", "HighScoresName9",
           "HighScoresScore9"}},
-        {"gui/layouts/menus/choosePlayerMenu.txt", "kxCHOGChoosePlayerMenu", "ChoosePlayerMenuWindow",
+        {"gui/layouts/menus/choosePlayerMenu.txt",
+         "kxCHOGChoosePlayerMenu",
+         "ChoosePlayerMenuWindow",
          {"ChoosePlayerOKButton", "ChoosePlayerNewButton", "ChoosePlayerDeleteButton"}},
-        {"gui/layouts/menus/newPlayerMenu.txt", "kxCHOGNewPlayerMenu", "NewPlayerMenuWindow",
+        {"gui/layouts/menus/newPlayerMenu.txt",
+         "kxCHOGNewPlayerMenu",
+         "NewPlayerMenuWindow",
          {"NewPlayerOkButton", "NewPlayerCancelButton", "NewPlayerRadioCasual",
           "NewPlayerRadioChallenge", "NewPlayerTextField"}},
-        {"gui/layouts/menus/infoBox.txt", "kxCHOGInfoBoxMenu", "InfoBoxWindow",
+        {"gui/layouts/menus/infoBox.txt",
+         "kxCHOGInfoBoxMenu",
+         "InfoBoxWindow",
          {"InfoBoxButton", "InfoBoxTitle", "InfoBoxMessage"}},
-        {"gui/layouts/menus/creditsScreen.txt", "kxCHOGCreditsMenu", "CreditsScreenWindow",
+        {"gui/layouts/menus/creditsScreen.txt",
+         "kxCHOGCreditsMenu",
+         "CreditsScreenWindow",
          {"CreditsScreenDoneButton", "CreditsScreenEntry0"}},
-        {"gui/layouts/game/conversation.txt", "kxCHOGConversationPanel", "ConversationPanel",
+        {"gui/layouts/game/conversation.txt",
+         "kxCHOGConversationPanel",
+         "ConversationPanel",
          {"ConversatoinPanleDoneButton"}},
-        {"gui/layouts/menus/quitGameMenu.txt", "kxCHOGQuitMenu", "QuitGameMenuWindow",
+        {"gui/layouts/menus/quitGameMenu.txt",
+         "kxCHOGQuitMenu",
+         "QuitGameMenuWindow",
          {"QuitConfirmYesButton", "QuitConfirmNoButton"}},
         {"gui/layouts/game/story.txt", "kxCHOGStoryPanel", "StoryPanel", {"StoryPanelDoneButton"}},
-        {"gui/layouts/game/hogHUD.txt", "kxCHOGGUI", "",
+        {"gui/layouts/game/hogHUD.txt",
+         "kxCHOGGUI",
+         "",
          {"GUIHintButton", "HOGGUIOptionsButton", "HOGGUIJournalButton", "item1", "singleItem"}},
-        {"gui/layouts/game/pauseMenu.txt", "kxCHOGPauseMenu", "PauseMenuWindow",
+        {"gui/layouts/game/pauseMenu.txt",
+         "kxCHOGPauseMenu",
+         "PauseMenuWindow",
          {"PauseContinueButton", "PauseOptionsButton", "PauseQuitButton"}},
-        {"gui/layouts/misc/splashSequence.txt", "kxCHOGSplashScreens", "SplashScreensWindow",
+        {"gui/layouts/misc/splashSequence.txt",
+         "kxCHOGSplashScreens",
+         "SplashScreensWindow",
          {"SplashScreen1"}},
         {"gui/layouts/misc/screenFade.txt", "kxCHOGScreenFade", "ScreenFadeWindow", {}},
-        {"gui/layouts/game/tutorialDialogue.txt", "kxCHOGTutorialDialogue", "TutorialDialogueWindow",
+        {"gui/layouts/game/tutorialDialogue.txt",
+         "kxCHOGTutorialDialogue",
+         "TutorialDialogueWindow",
          {"TutorialDialogueTextBox"}},
-        {"gui/layouts/game/collectInventory.txt", "kxCHOGCollectInventoryScreen", "CollectInventoryWindow",
+        {"gui/layouts/game/collectInventory.txt",
+         "kxCHOGCollectInventoryScreen",
+         "CollectInventoryWindow",
          {"CollectInventoryDoneButton", "CollectInventoryItemGraphic", "CollectInventoryTxt"}},
         {"gui/layouts/menus/languageMenu.txt", "kxCHOGLanguageMenu", "LanguageMenuWindow", {}},
-        {"gui/layouts/game/screenCrack/screenCrack.txt", "kxCHOGScreenCrack", "ScreenCrackWindow", {}},
-        {"gui/layouts/menus/advertMenu.txt", "kxCHOGAdvertMenu", "AdvertMenuWindow", {"AdvertDoneButton"}},
+        {"gui/layouts/game/screenCrack/screenCrack.txt",
+         "kxCHOGScreenCrack",
+         "ScreenCrackWindow",
+         {}},
+        {"gui/layouts/menus/advertMenu.txt",
+         "kxCHOGAdvertMenu",
+         "AdvertMenuWindow",
+         {"AdvertDoneButton"}},
         {"gui/layouts/game/rollOverDialogue.txt", "", "", {"rollOverText"}},
         {"gui/layouts/game/hintDialogue.txt", "", "hintDialoguePanel", {"hintDialogueText"}},
-        {"gui2/GUI2.txt", "CSecondryGUI", "",
+        {"gui2/GUI2.txt",
+         "CSecondryGUI",
+         "",
          {"HOGGUIBackground", "GUI2RunningTime", "score", "txt-item1", "txt-item2", "txt-item3",
           "img-item1", "img-item2", "img-item3"}},
-        {"gui/layouts/game/miniGameHUD.txt", "kxCHOGMiniGameGUI", "miniGameGUI",
-         {"GUIMinigameSkipButton", "GUIMinigameOptionsButton", "GUIHintButton", "GUIMinigameHelpText"},
+        {"gui/layouts/game/miniGameHUD.txt",
+         "kxCHOGMiniGameGUI",
+         "miniGameGUI",
+         {"GUIMinigameSkipButton", "GUIMinigameOptionsButton", "GUIHintButton",
+          "GUIMinigameHelpText"},
          true},
         {"gui/layouts/game/wellDone.txt", "kxCHOGWellDoneScreen", "", {}, true},
-        {"gui/layouts/game/congrats.txt", "CCongratsScreen", "CongratsWindow", {"BonusBackground"}, true},
-        {"gui/layouts/game/levelResult.txt", "CWellDoneScreen", "WellDoneWindow",
+        {"gui/layouts/game/congrats.txt",
+         "CCongratsScreen",
+         "CongratsWindow",
+         {"BonusBackground"},
+         true},
+        {"gui/layouts/game/levelResult.txt",
+         "CWellDoneScreen",
+         "WellDoneWindow",
          {"wellDoneWindowItem1Text", "wellDoneWindowItem1Val", "wellDoneWindowBonus1Text",
           "wellDoneWindowBonus1Val", "wellDoneWindowHintText", "wellDoneWindowHintVal",
-          "wellDoneWindowTimeVal", "wellDoneWindowScoreVal", "score", "wellDonwWindowContinueButton"},
+          "wellDoneWindowTimeVal", "wellDoneWindowScoreVal", "score",
+          "wellDonwWindowContinueButton"},
          true},
         {"gui/layouts/game/endScreen.txt", "CEndScreenGUI", "", {"GUIEndScreenPauseButton"}, true},
     };
@@ -147,9 +195,8 @@ const char* const kFadingLayouts[] = {"gui/layouts/menus/infoBox.txt",
                                       "gui/layouts/misc/screenFade.txt"};
 
 // Layout values and key = value values with these endings name files of the tree.
-const char* const kFileEndings[] = {".png", ".jpg", ".jp2", ".xml", ".lua", ".ogg", ".ogv",
-                                    ".txt", ".psd", ".ttf", ".mvec", ".anm"};
-
+const char* const kFileEndings[] = {".png", ".jpg", ".jp2", ".xml", ".lua",  ".ogg",
+                                    ".ogv", ".txt", ".psd", ".ttf", ".mvec", ".anm"};
 
 bool NamesFile(const std::string& value)
 {
@@ -177,7 +224,8 @@ public:
     {
         static const std::regex kLabel("<Row><Cell><Data Type=\"String\">([^<]*)</Data>");
         const std::string strings = Read("strings.xml");
-        for (std::sregex_iterator row(strings.begin(), strings.end(), kLabel), end; row != end; ++row)
+        for (std::sregex_iterator row(strings.begin(), strings.end(), kLabel), end; row != end;
+             ++row)
             mLabels.insert((*row)[1].str());
     }
 
@@ -273,16 +321,18 @@ private:
             if (name.find('-') != std::string::npos)
                 Report(file, "no \"-\" in a level path");
             const bool own = inside == name + ".txt" || inside == name + ".psd";
-            const bool split = inside.starts_with("split") && inside.find('/') != std::string::npos &&
+            const bool split = inside.starts_with("split") &&
+                               inside.find('/') != std::string::npos &&
                                inside.find('/') == inside.rfind('/');
             if (!own && !split)
-                Report(file, "one folder per level: only <name>.txt, <name>.psd and split/ in levels/" +
-                                 name + "/");
+                Report(file,
+                       "one folder per level: only <name>.txt, <name>.psd and split/ in levels/" +
+                           name + "/");
         }
         for (const std::string& name : levels)
             if (!Exists("levels/" + name + "/" + name + ".txt"))
-                Report("levels/" + name + "/", "a level folder holds its settings levels/" + name +
-                                                    "/" + name + ".txt");
+                Report("levels/" + name + "/",
+                       "a level folder holds its settings levels/" + name + "/" + name + ".txt");
     }
 
     // A value that names a file of the tree must find it; fonts are named by their TrueType
@@ -308,22 +358,25 @@ private:
         if (!ReadLayout(file, &top, &mProblems))
             return;
         std::set<std::string> names;
-        ForEachWindow(top, [&](const LayoutWindow& window) {
-            if (window.attributes.count("name"))
-                names.insert(window.attributes.at("name"));
-            for (const auto& [key, value] : window.attributes)
-                CheckReference(file, value);
-            // A label the string table lacks shows as "#####".
-            if (const auto text = window.attributes.find("text");
-                text != window.attributes.end() && !mLabels.count(text->second))
-                Report(file, "the string table has no label " + text->second);
-            if (window.type == "DelayedTextButton")
+        ForEachWindow(
+            top,
+            [&](const LayoutWindow& window)
             {
-                const auto delay = window.attributes.find("fillDelaySecs");
-                if (delay == window.attributes.end() || std::atoi(delay->second.c_str()) < 1)
-                    Report(file, "every DelayedTextButton has \"fillDelaySecs\" of at least 1");
-            }
-        });
+                if (window.attributes.count("name"))
+                    names.insert(window.attributes.at("name"));
+                for (const auto& [key, value] : window.attributes)
+                    CheckReference(file, value);
+                // A label the string table lacks shows as "#####".
+                if (const auto text = window.attributes.find("text");
+                    text != window.attributes.end() && !mLabels.count(text->second))
+                    Report(file, "the string table has no label " + text->second);
+                if (window.type == "DelayedTextButton")
+                {
+                    const auto delay = window.attributes.find("fillDelaySecs");
+                    if (delay == window.attributes.end() || std::atoi(delay->second.c_str()) < 1)
+                        Report(file, "every DelayedTextButton has \"fillDelaySecs\" of at least 1");
+                }
+            });
         for (const MenuLayout& menu : MenuLayouts())
         {
             if (file != menu.path)
@@ -357,7 +410,8 @@ private:
         const auto name = top.attributes.find("name");
         if (top.type != "kxCHOGJournal" || name == top.attributes.end() ||
             name->second != "JournalWindow" + std::to_string(number))
-            Report(file, "a journal page is a kxCHOGJournal named JournalWindow" + std::to_string(number));
+            Report(file, "a journal page is a kxCHOGJournal named JournalWindow" +
+                             std::to_string(number));
         for (const char* control : kJournalControls)
             if (!names.count(control))
                 Report(file, std::string("the journal looks up the window ") + control);
@@ -392,15 +446,19 @@ private:
                 continue;
             }
             std::string key = line.substr(0, equals);
-            key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c == ' ' || c == '\t'; }),
+            key.erase(std::remove_if(key.begin(), key.end(),
+                                     [](char c) { return c == ' ' || c == '\t'; }),
                       key.end());
             // Movies may carry an act list after the file name.
             if (key.starts_with("movie") || key == "outroMovie")
                 value = value.substr(0, value.find('-'));
-            if (value.starts_with("levels/") && (value.find('-') != std::string::npos || !IsLevelSettings(value)))
-                Report(file, "a level is named levels/<name>/<name>.txt without \"-\" (" + value + ")");
+            if (value.starts_with("levels/") &&
+                (value.find('-') != std::string::npos || !IsLevelSettings(value)))
+                Report(file,
+                       "a level is named levels/<name>/<name>.txt without \"-\" (" + value + ")");
             if (key == "journalPageUnlock" && !Exists(JournalPage(std::atoi(value.c_str()))))
-                Report(file, "unlocks the missing journal page " + JournalPage(std::atoi(value.c_str())));
+                Report(file,
+                       "unlocks the missing journal page " + JournalPage(std::atoi(value.c_str())));
             if (key == "helpText" && !value.empty() && !mLabels.count(value))
                 Report(file, "the string table has no label " + value);
             CheckReference(file, value);
@@ -446,8 +504,9 @@ private:
             }
             const std::string picture = PictureNameOf(name);
             if (picture.find("Background") != std::string::npos && picture != "Background")
-                Report(file, "background layer " + name + " is not named \"Background\" "
-                             "(Background.png, Background-m1.png, ...)");
+                Report(file, "background layer " + name +
+                                 " is not named \"Background\" "
+                                 "(Background.png, Background-m1.png, ...)");
             const std::string path = SplitImagePath(name, folder);
             if (!Exists(path) && !paged.count(path))
                 Report(file, "refers to the missing picture " + path);
@@ -488,7 +547,8 @@ private:
     {
         if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
             return false;
-        auto u32 = [&](size_t at) {
+        auto u32 = [&](size_t at)
+        {
             return int(uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
                        uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3])));
         };
@@ -501,7 +561,8 @@ private:
     // character); each record "name.ext x y w h" names a picture the scene loader asks for.
     void CheckTexturePage(const std::string& file)
     {
-        static const std::regex kRecord("([A-Za-z0-9 /_'&+-]+\\.[A-Za-z0-9.]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)");
+        static const std::regex kRecord(
+            "([A-Za-z0-9 /_'&+-]+\\.[A-Za-z0-9.]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+)");
         const std::string text = Read(file);
         const size_t firstEnd = text.find('\n');
         if (firstEnd == std::string::npos || firstEnd == 0 || text[firstEnd - 1] != '\r')
@@ -521,15 +582,18 @@ private:
             if (text.find('\r', firstEnd + 1) != std::string::npos ||
                 !std::regex_match(line, m, kRecord))
             {
-                Report(file, "record \"" + line + "\" is not \"name.ext x y w h\" with an LF line end");
+                Report(file,
+                       "record \"" + line + "\" is not \"name.ext x y w h\" with an LF line end");
                 continue;
             }
             const std::string name = m[1];
             CheckFolderHasNoDot(name);
             if (!asked.count(name))
-                Report(file, "record " + name + " is no picture the scene loader asks for "
-                             "(split folder and file, or common/... for CMN- layers)");
-            if (std::stoi(m[2]) + std::stoi(m[4]) > width || std::stoi(m[3]) + std::stoi(m[5]) > height)
+                Report(file, "record " + name +
+                                 " is no picture the scene loader asks for "
+                                 "(split folder and file, or common/... for CMN- layers)");
+            if (std::stoi(m[2]) + std::stoi(m[4]) > width ||
+                std::stoi(m[3]) + std::stoi(m[5]) > height)
                 Report(file, "record " + name + " leaves the page image");
         }
     }
@@ -551,7 +615,8 @@ private:
             Report(file, "the cross-sell page's root element is \"xsell\"");
         for (std::sregex_iterator link(text.begin(), text.end(), kLink), end; link != end; ++link)
             if (!TS50::IsWebAddress((*link)[1].str()))
-                Report(file, "a cross-sell link is an http or https link (" + (*link)[1].str() + ")");
+                Report(file,
+                       "a cross-sell link is an http or https link (" + (*link)[1].str() + ")");
     }
 
     // The credits reader splits at LF and takes the character before it for a CR: CR LF line
@@ -563,14 +628,16 @@ private:
         while (start < text.size())
         {
             const size_t end = text.find('\n', start);
-            const std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const std::string line =
+                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
             if (end == std::string::npos || line.empty() || line.back() != '\r')
             {
                 Report(file, "credits lines end with CR LF");
                 return;
             }
             if (line[0] == '[' && (line.size() < 3 || line[line.size() - 2] != ']'))
-                Report(file, "a credits heading is written [heading] (" + line.substr(0, line.size() - 1) + ")");
+                Report(file, "a credits heading is written [heading] (" +
+                                 line.substr(0, line.size() - 1) + ")");
             start = end + 1;
         }
     }

@@ -17,8 +17,8 @@ std::vector<std::string> CheckTree(const std::filesystem::path& root);
 struct MenuLayout
 {
     const char* path;
-    const char* type; // empty: any window
-    const char* name; // empty: the layout chooses
+    const char* type;                  // empty: any window
+    const char* name;                  // empty: the layout chooses
     std::vector<const char*> controls; // windows the menu looks up and needs
     bool namedByContent = false; // a level setting names the layout; the game opens no fixed path
 };

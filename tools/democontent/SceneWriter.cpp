@@ -76,9 +76,9 @@ bool WriteTexturePage(const std::vector<const DrawnLayer*>& pictures, const std:
                       const std::filesystem::path& root, std::string* error)
 {
     std::vector<const DrawnLayer*> order = pictures;
-    std::stable_sort(order.begin(), order.end(), [](const DrawnLayer* a, const DrawnLayer* b) {
-        return a->pixels->Height() > b->pixels->Height();
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const DrawnLayer* a, const DrawnLayer* b)
+                     { return a->pixels->Height() > b->pixels->Height(); });
     struct Placed
     {
         const DrawnLayer* picture;
@@ -132,7 +132,8 @@ bool WriteSplit(const std::string& level, const std::vector<DrawnLayer>& drawn,
     for (const DrawnLayer& d : drawn)
     {
         const std::string file = d.layer->name + ".png";
-        coords += file + ", " + std::to_string(d.layer->cx) + ", " + std::to_string(d.layer->cy) + "\n";
+        coords +=
+            file + ", " + std::to_string(d.layer->cx) + ", " + std::to_string(d.layer->cy) + "\n";
         // A shared picture always exists as a file, so levels without a page find it too.
         const bool shared = d.layer->name.rfind("CMN-", 0) == 0;
         if (d.layer->page)

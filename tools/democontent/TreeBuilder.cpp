@@ -46,7 +46,8 @@ bool ForEachLine(const fs::path& file, bool optional, bool outputFirst,
             error = "\"" + words[0] + "\" is no path inside the tree";
         if (!words.empty() && (!error.empty() || !make(line, words, &error)))
         {
-            errors->push_back(file.filename().string() + ":" + std::to_string(number) + ": " + error);
+            errors->push_back(file.filename().string() + ":" + std::to_string(number) + ": " +
+                              error);
             ok = false;
         }
     }
@@ -75,11 +76,20 @@ std::string XmlEscaped(const std::string& text)
     {
         switch (c)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -89,21 +99,22 @@ std::string XmlEscaped(const std::string& text)
 bool WriteStrings(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
 {
     std::string rows;
-    const bool ok = ForEachLine(source, false, false, errors,
-                                [&](const std::string& line, const std::vector<std::string>& words,
-                                    std::string* error) {
-        const size_t start = line.find(words[0]) + words[0].size();
-        const size_t text = line.find_first_not_of(" \t", start);
-        if (text == std::string::npos)
+    const bool ok = ForEachLine(
+        source, false, false, errors,
+        [&](const std::string& line, const std::vector<std::string>& words, std::string* error)
         {
-            *error = "label " + words[0] + " has no text";
-            return false;
-        }
-        rows += "   <Row><Cell><Data Type=\"String\">" + XmlEscaped(words[0]) +
-                "</Data></Cell><Cell><Data Type=\"String\">" + XmlEscaped(line.substr(text)) +
-                "</Data></Cell></Row>\n";
-        return true;
-    });
+            const size_t start = line.find(words[0]) + words[0].size();
+            const size_t text = line.find_first_not_of(" \t", start);
+            if (text == std::string::npos)
+            {
+                *error = "label " + words[0] + " has no text";
+                return false;
+            }
+            rows += "   <Row><Cell><Data Type=\"String\">" + XmlEscaped(words[0]) +
+                    "</Data></Cell><Cell><Data Type=\"String\">" + XmlEscaped(line.substr(text)) +
+                    "</Data></Cell></Row>\n";
+            return true;
+        });
     const std::string document = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                  "<Workbook>\n <Worksheet Name=\"strings\">\n  <Table>\n" +
                                  rows + "  </Table>\n </Worksheet>\n</Workbook>\n";
@@ -135,43 +146,50 @@ bool WriteCredits(const fs::path& source, const fs::path& root, std::vector<std:
 
 bool WriteImages(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
 {
-    return ForEachLine(source, false, true, errors,
-                       [&](const std::string&, const std::vector<std::string>& w, std::string* error) {
-        const int width = w.size() > 2 ? std::atoi(w[1].c_str()) : 0;
-        const int height = w.size() > 2 ? std::atoi(w[2].c_str()) : 0;
-        if (width < 1 || height < 1 || width > 4096 || height > 4096)
+    return ForEachLine(
+        source, false, true, errors,
+        [&](const std::string&, const std::vector<std::string>& w, std::string* error)
         {
-            *error = "an image reads: path width height drawing...";
-            return false;
-        }
-        Canvas canvas(width, height);
-        if (!DrawOperations(w, 3, &canvas, error))
-            return false;
-        std::vector<uint8_t> bytes;
-        const bool jpeg = w[0].size() > 4 && w[0].compare(w[0].size() - 4, 4, ".jpg") == 0;
-        return (jpeg ? EncodeJpeg(canvas, 88, &bytes, error) : EncodePng(canvas, &bytes, error)) &&
-               WriteWholeFile(root / w[0], bytes, error);
-    });
+            const int width = w.size() > 2 ? std::atoi(w[1].c_str()) : 0;
+            const int height = w.size() > 2 ? std::atoi(w[2].c_str()) : 0;
+            if (width < 1 || height < 1 || width > 4096 || height > 4096)
+            {
+                *error = "an image reads: path width height drawing...";
+                return false;
+            }
+            Canvas canvas(width, height);
+            if (!DrawOperations(w, 3, &canvas, error))
+                return false;
+            std::vector<uint8_t> bytes;
+            const bool jpeg = w[0].size() > 4 && w[0].compare(w[0].size() - 4, 4, ".jpg") == 0;
+            return (jpeg ? EncodeJpeg(canvas, 88, &bytes, error)
+                         : EncodePng(canvas, &bytes, error)) &&
+                   WriteWholeFile(root / w[0], bytes, error);
+        });
 }
 
 bool WriteSounds(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
 {
-    return ForEachLine(source, false, true, errors,
-                       [&](const std::string&, const std::vector<std::string>& w, std::string* error) {
-        std::vector<unsigned char> ogg;
-        return MakeTone(w, &ogg, error) &&
-               WriteWholeFile(root / w[0], std::vector<uint8_t>(ogg.begin(), ogg.end()), error);
-    });
+    return ForEachLine(
+        source, false, true, errors,
+        [&](const std::string&, const std::vector<std::string>& w, std::string* error)
+        {
+            std::vector<unsigned char> ogg;
+            return MakeTone(w, &ogg, error) &&
+                   WriteWholeFile(root / w[0], std::vector<uint8_t>(ogg.begin(), ogg.end()), error);
+        });
 }
 
 bool WriteMovies(const fs::path& source, const fs::path& root, std::vector<std::string>* errors)
 {
-    return ForEachLine(source, true, true, errors,
-                       [&](const std::string&, const std::vector<std::string>& w, std::string* error) {
-        std::vector<unsigned char> ogv;
-        return MakeMovie(w, &ogv, error) &&
-               WriteWholeFile(root / w[0], std::vector<uint8_t>(ogv.begin(), ogv.end()), error);
-    });
+    return ForEachLine(
+        source, true, true, errors,
+        [&](const std::string&, const std::vector<std::string>& w, std::string* error)
+        {
+            std::vector<unsigned char> ogv;
+            return MakeMovie(w, &ogv, error) &&
+                   WriteWholeFile(root / w[0], std::vector<uint8_t>(ogv.begin(), ogv.end()), error);
+        });
 }
 
 // The converter is started with an argument vector (no shell), so no path can change what
@@ -203,15 +221,18 @@ bool RunFontConverter(const fs::path& program, const fs::path& font, const fs::p
 
 bool WriteFonts(const BuildOptions& options, const fs::path& root, std::vector<std::string>* errors)
 {
-    return ForEachLine(options.content / "fonts.txt", false, true, errors,
-                       [&](const std::string&, const std::vector<std::string>& w, std::string* error) {
-        if (w.size() != 2)
+    return ForEachLine(
+        options.content / "fonts.txt", false, true, errors,
+        [&](const std::string&, const std::vector<std::string>& w, std::string* error)
         {
-            *error = "a font reads: path.mvec font.ttf";
-            return false;
-        }
-        return RunFontConverter(options.fontConverter, options.fontFolder / w[1], root / w[0], error);
-    });
+            if (w.size() != 2)
+            {
+                *error = "a font reads: path.mvec font.ttf";
+                return false;
+            }
+            return RunFontConverter(options.fontConverter, options.fontFolder / w[1], root / w[0],
+                                    error);
+        });
 }
 
 bool WriteScenes(const fs::path& folder, const fs::path& root, std::vector<std::string>* errors)

@@ -25,8 +25,8 @@ namespace democontent
 
 struct BuildOptions
 {
-    std::filesystem::path content;     // the content/ folder
-    std::filesystem::path destination; // the "assets" folder to write
+    std::filesystem::path content;       // the content/ folder
+    std::filesystem::path destination;   // the "assets" folder to write
     std::filesystem::path fontConverter; // the mvecfont program
     std::filesystem::path fontFolder;    // where the TrueType fonts are
     // The rules a written tree must keep: the messages of the broken ones (CheckTree).

@@ -13,7 +13,8 @@ namespace democontent
 bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes);
 // Creates the folders on the way; false with a message in *error when the file cannot be
 // written.
-bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes, std::string* error);
+bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes,
+                    std::string* error);
 bool WriteWholeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
                     std::string* error);
 

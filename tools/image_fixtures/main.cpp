@@ -179,8 +179,10 @@ bool CmykJpegs()
             PhotoCmyk(x, y, false, cmyk);
             plain.insert(plain.end(), cmyk, cmyk + 4);
         }
-    auto encode = [](const std::vector<uint8_t>& samples, J_COLOR_SPACE stored, bool adobe)
-    { return BareJpegEncode(samples.data(), kPhotoW, kPhotoH, 4, JCS_CMYK, 95, false, stored, adobe); };
+    auto encode = [](const std::vector<uint8_t>& samples, J_COLOR_SPACE stored, bool adobe) {
+        return BareJpegEncode(samples.data(), kPhotoW, kPhotoH, 4, JCS_CMYK, 95, false, stored,
+                              adobe);
+    };
     return WriteBytes("cmyk.jpg", encode(inverted, JCS_CMYK, true)) &&
            WriteBytes("ycck.jpg", encode(inverted, JCS_YCCK, true)) &&
            WriteBytes("cmyk_plain.jpg", encode(plain, JCS_CMYK, false));
@@ -213,8 +215,7 @@ bool Jpegs()
             break;
         }
     return (patched || Fail("no frame header in photo.jpg")) && WriteBytes("photo.jpg", photo) &&
-           WriteBytes("truncated.jpg", truncated) && WriteBytes("huge.jpg", huge) &&
-           CmykJpegs();
+           WriteBytes("truncated.jpg", truncated) && WriteBytes("huge.jpg", huge) && CmykJpegs();
 }
 
 bool WriteJp2(const std::string& name, int comps, int precision, OPJ_COLOR_SPACE space,

@@ -130,7 +130,8 @@ int main(int argc, char** argv)
         {"colours422.ogv", EncodeQuadrants(half422, moviefixtures::kColourFrames)},
         {"offset.ogv", EncodeQuadrants(offset, moviefixtures::kColourFrames)},
         {"truncated.ogv", std::vector<unsigned char>(clip.begin(), clip.begin() + cut)},
-        {"headers-cut.ogv", std::vector<unsigned char>(clip.begin(), clip.begin() + framesStart - 20)},
+        {"headers-cut.ogv",
+         std::vector<unsigned char>(clip.begin(), clip.begin() + framesStart - 20)},
         {"garbage.ogv", std::vector<unsigned char>(garbage.begin(), garbage.end())},
         {"busy.ogv", EncodeBusy()},
     };

@@ -96,8 +96,9 @@ GlyphContours::Point GlyphContours::Current() const
 std::vector<std::vector<GlyphContours::Point>> GlyphContours::Polygons() const
 {
     std::vector<std::vector<Point>> polygons;
-    auto scaled = [](double x, double y)
-    { return Point{std::lround(x * kScale), std::lround(y * kScale)}; };
+    auto scaled = [](double x, double y) {
+        return Point{std::lround(x * kScale), std::lround(y * kScale)};
+    };
     for (const Contour& contour : mContours)
     {
         std::vector<Point> polygon{scaled(double(contour.start.x), double(contour.start.y))};

@@ -37,7 +37,8 @@ inline std::vector<unsigned char> EncodeOggVorbis(const std::vector<float>& samp
     ogg_stream_state stream;
     ogg_stream_init(&stream, serial);
 
-    auto appendPage = [&out](const ogg_page& page) {
+    auto appendPage = [&out](const ogg_page& page)
+    {
         out.insert(out.end(), page.header, page.header + page.header_len);
         out.insert(out.end(), page.body, page.body + page.body_len);
     };

@@ -50,8 +50,9 @@ std::vector<unsigned char> Encode(const Clip& clip, size_t* headerBytes)
     for (long i = 0; i < frames; ++i)
     {
         const double t = static_cast<double>(i) / clip.rate;
-        const float value =
-            clip.frequency > 0 ? static_cast<float>(0.5 * std::sin(2 * pi * clip.frequency * t)) : 0.0f;
+        const float value = clip.frequency > 0
+                                ? static_cast<float>(0.5 * std::sin(2 * pi * clip.frequency * t))
+                                : 0.0f;
         for (int c = 0; c < clip.channels; ++c)
             samples[size_t(i) * size_t(clip.channels) + size_t(c)] = value;
     }
@@ -138,7 +139,8 @@ int main(int argc, char** argv)
     }
     const std::string garbage = "This is no Ogg stream, only a text that ends in .ogg.\n";
     if (!WriteAll(folder + "/corrupt.ogg", corrupt) ||
-        !WriteAll(folder + "/garbage.ogg", std::vector<unsigned char>(garbage.begin(), garbage.end())) ||
+        !WriteAll(folder + "/garbage.ogg",
+                  std::vector<unsigned char>(garbage.begin(), garbage.end())) ||
         !WriteAll(folder + "/empty.ogg", {}))
     {
         std::fprintf(stderr, "sound_fixtures: cannot write the damaged files\n");

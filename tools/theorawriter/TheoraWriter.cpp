@@ -192,8 +192,8 @@ bool TheoraWriter::AddFrameYuv(const uint8_t* y, const uint8_t* u, const uint8_t
         const int height = (f.pictureHeight + stepY - 1) / stepY;
         for (int row = 0; row < height; ++row)
         {
-            uint8_t* out = plane.data + size_t(f.pictureY / stepY + row) * plane.stride +
-                           f.pictureX / stepX;
+            uint8_t* out =
+                plane.data + size_t(f.pictureY / stepY + row) * plane.stride + f.pictureX / stepX;
             for (int col = 0; col < width; ++col)
             {
                 // The mean of the picture samples this chroma sample covers.

@@ -12,8 +12,8 @@
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIParticleSprite.h"
 #include "game/framework/kxIScene.h"
-#include "game/play/MenuControls.h"
 #include "game/framework/kxISprite.h"
+#include "game/play/MenuControls.h"
 #include "game/play/gamespecific/PlayerValues.h"
 
 #include <algorithm>

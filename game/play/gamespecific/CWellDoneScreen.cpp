@@ -81,7 +81,8 @@ int CountAt(const std::vector<int>& counts, size_t index)
 
 int CWellDoneScreen::ItemPointsFor(const std::vector<int>& counts)
 {
-    return ClampPoints(25 * (int64_t(CountAt(counts, 5)) + CountAt(counts, 6) + CountAt(counts, 7)) +
+    return ClampPoints(25 *
+                           (int64_t(CountAt(counts, 5)) + CountAt(counts, 6) + CountAt(counts, 7)) +
                        75 * int64_t(CountAt(counts, 3)) + 100 * int64_t(CountAt(counts, 4)));
 }
 
@@ -114,8 +115,8 @@ int CWellDoneScreen::ItemPoints()
             box->SetTextId("completed");
         return 1000;
     }
-    const std::vector<int> counts = ReadCountLines(GetPlayerValue("collectedItemsThisRound"),
-                                                   CSecondryGUI::kCounterCount);
+    const std::vector<int> counts =
+        ReadCountLines(GetPlayerValue("collectedItemsThisRound"), CSecondryGUI::kCounterCount);
     // Plain items were scored as they were found: they show here but are not counted in twice.
     mAlreadyScored = ClampPoints(int64_t(CSecondryGUI::kRegularItemPoints) *
                                  CountAt(counts, CSecondryGUI::kItemsFound));

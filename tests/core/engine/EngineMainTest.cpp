@@ -124,8 +124,8 @@ TEST_F(EngineTest, StartupAndShutdownRunInTheirOrderWhenInitFails)
         // portals, before the application root
         "portal orv", "portal vastrel", "portal wex",
         // application root
-        "window script", "files folders", "files init",
-        "strings load strings.xml", "files find user:", "strings add user:strings_extra.xml",
+        "window script", "files folders", "files init", "strings load strings.xml",
+        "files find user:", "strings add user:strings_extra.xml",
         "files find common:", "strings add common:strings.xml", "sound ogg", "loader flush",
         // renderer, sound, modules, the game
         "renderer create", "sound create", "files find ", "game init",

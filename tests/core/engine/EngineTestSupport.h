@@ -9,11 +9,11 @@
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TDxState.h"
-#include "core/ui/WindowServices.h"
 #include "core/render/RenderServices.h"
 #include "core/render/TRenderer.h"
 #include "core/services/GameStateServices.h"
 #include "core/services/PortalBridge.h"
+#include "core/ui/WindowServices.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "tests/support/DiskFaults.h"
 
-#include "core/files/SystemCursorImage.h"
 #include "core/files/ImageFiles.h"
+#include "core/files/SystemCursorImage.h"
 #include "core/files/TFile.h"
 #include "core/files/TMemoryFile.h"
 #include "core/platform/Settings.h"
@@ -288,8 +288,8 @@ namespace TS50
 namespace
 {
 
-// The platform's cursor picture resolves once the file system starts, decodes as an arrow whose tip is its hot spot (1, 1), and gives way to a
-// game's own file of that name.
+// The platform's cursor picture resolves once the file system starts, decodes as an arrow whose tip
+// is its hot spot (1, 1), and gives way to a game's own file of that name.
 TEST_F(FileSystemTest, TheBuiltInCursorPictureResolvesUnlessTheGameShipsOne)
 {
     SetFileSystemStartHook(RegisterSystemCursorImage);

@@ -108,11 +108,16 @@ TEST_F(ReplacingFileTest, StaleTemporaryFilesAreRecognisedAndRemoved)
         const char* name;
         bool temporary;
     } cases[] = {
-        {"user00.dat.Ab3xZ9.tmp", true}, {"dxdiag.xml.000000.tmp", true},
-        {"x.aaaaaa.tmp", true},          {".aaaaaa.tmp", false},
-        {"user00.dat.tmp", false},       {"user00.dat.Ab3xZ.tmp", false},
-        {"user00.dat.Ab3x-9.tmp", false}, {"user00.dat_Ab3xZ9.tmp", false},
-        {"user00.dat.Ab3xZ9.tmpx", false}, {"user00.dat", false},
+        {"user00.dat.Ab3xZ9.tmp", true},
+        {"dxdiag.xml.000000.tmp", true},
+        {"x.aaaaaa.tmp", true},
+        {".aaaaaa.tmp", false},
+        {"user00.dat.tmp", false},
+        {"user00.dat.Ab3xZ.tmp", false},
+        {"user00.dat.Ab3x-9.tmp", false},
+        {"user00.dat_Ab3xZ9.tmp", false},
+        {"user00.dat.Ab3xZ9.tmpx", false},
+        {"user00.dat", false},
     };
     for (const auto& c : cases)
     {

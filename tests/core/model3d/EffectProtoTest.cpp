@@ -60,10 +60,11 @@ TEST(EffectProtoValues, EngineAndFileValuesConvertWithNotSetForTheRest)
         int firstEngine;
         int lastEngine;
     };
-    const Table tables[] = {
-        {BlendModeToProto, BlendModeFromProto, 0, 4}, {CullModeToProto, CullModeFromProto, 1, 3},
-        {FilterToProto, FilterFromProto, 0, 1}, {AddressingToProto, AddressingFromProto, 0, 2},
-        {ShadeModeToProto, ShadeModeFromProto, 1, 2}};
+    const Table tables[] = {{BlendModeToProto, BlendModeFromProto, 0, 4},
+                            {CullModeToProto, CullModeFromProto, 1, 3},
+                            {FilterToProto, FilterFromProto, 0, 1},
+                            {AddressingToProto, AddressingFromProto, 0, 2},
+                            {ShadeModeToProto, ShadeModeFromProto, 1, 2}};
     for (const Table& t : tables)
     {
         for (int engine = t.firstEngine; engine <= t.lastEngine; ++engine)

@@ -4,10 +4,10 @@
 #include "../render/RendererTestSupport.h"
 
 #include "core/model3d/Model3dServices.h"
-#include "core/platform/EngineServices.h"
 #include "core/model3d/TInkingEffect.h"
 #include "core/model3d/TToonShadingEffect.h"
 #include "core/model3d/effect.pb.h"
+#include "core/platform/EngineServices.h"
 
 #include <gtest/gtest.h>
 
@@ -160,8 +160,8 @@ protected:
 TEST_F(EffectStates, OwnLightsFirstThenEnabledGlobalOnesUpToTheSlotLimit)
 {
     renderer->GetData()->globalState.lights = {Coloured(0.1f), Coloured(0.2f, false),
-                                               Coloured(0.3f), Coloured(0.4f), Coloured(0.5f),
-                                               Coloured(0.6f)};
+                                               Coloured(0.3f), Coloured(0.4f),
+                                               Coloured(0.5f), Coloured(0.6f)};
     T3dEffect lit;
     lit.Light(1) = Coloured(0.9f);
     lit.Light(3) = Coloured(0.8f);

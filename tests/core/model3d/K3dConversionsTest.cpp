@@ -53,7 +53,9 @@ TEST(K3dValueRoundTrip, VectorsAndMatricesComeBackBitForBit)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float tiny = std::numeric_limits<float>::denorm_min();
-    const float cases[][4] = {{0, 0, 0, 0}, {1, -2.5f, 3e30f, -0.0f}, {tiny, -tiny, nan, 1e-38f},
+    const float cases[][4] = {{0, 0, 0, 0},
+                              {1, -2.5f, 3e30f, -0.0f},
+                              {tiny, -tiny, nan, 1e-38f},
                               {0.1f, 0.2f, 0.3f, 0.7071068f}};
     for (const auto& c : cases)
     {
@@ -96,8 +98,8 @@ TEST(K3dValueRoundTrip, ColoursPackTruncatingAndUnpackByBytes)
         EXPECT_EQ(message.argb(), c.argb);
         TColor back;
         ReadProto(message, back);
-        for (float diff : {c.color.r - back.r, c.color.g - back.g, c.color.b - back.b,
-                           c.color.a - back.a})
+        for (float diff :
+             {c.color.r - back.r, c.color.g - back.g, c.color.b - back.b, c.color.a - back.a})
         {
             EXPECT_GE(diff, -1e-6f);
             EXPECT_LE(diff, 1.0f / 255.0f + 1e-6f);

@@ -92,12 +92,12 @@ TEST(K3dFileReader, MissingRequiredFieldFailsTheWholeFile)
 {
     TsProtoBuf::K3dFile file;
     const std::string cases[] = {
-        Bytes({0x12, 0x00}),                         // camera without name
+        Bytes({0x12, 0x00}),                               // camera without name
         Bytes({0x1A, 0x05, 0x0A, 0x01, 0x6D, 0x12, 0x00}), // vertex without position
         // vertex whose position has x and y only
-        Bytes({0x1A, 0x11, 0x0A, 0x01, 0x6D, 0x12, 0x0C, 0x0A, 0x0A, 0x0D, 0, 0, 0, 0, 0x15, 0,
-               0, 0, 0}),
-        Bytes({0x22, 0x03, 0x0A, 0x01, 0x73}),       // skin without its mesh
+        Bytes({0x1A, 0x11, 0x0A, 0x01, 0x6D, 0x12, 0x0C, 0x0A, 0x0A, 0x0D, 0, 0, 0, 0, 0x15, 0, 0,
+               0, 0}),
+        Bytes({0x22, 0x03, 0x0A, 0x01, 0x73}), // skin without its mesh
     };
     for (const std::string& bytes : cases)
     {
@@ -116,8 +116,8 @@ TEST(K3dFileReader, DamagedAndOversizedInputIsRefused)
     EXPECT_FALSE(Parses(good.substr(0, 3)));
     EXPECT_FALSE(Parses(good.substr(0, good.size() - 1)));
 
-    EXPECT_FALSE(Parses(Bytes({0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                               0xFF, 0x01})))
+    EXPECT_FALSE(
+        Parses(Bytes({0x12, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x01})))
         << "malformed varint";
     EXPECT_FALSE(Parses(Bytes({0x12, 0x05, 0x0A, 0x01, 0x63}))) << "length past the end";
     EXPECT_FALSE(Parses(Bytes({0x0C}))) << "end-group tag at the top level";
@@ -150,10 +150,10 @@ TEST(K3dFileReader, WireDetailsOfObjects)
 
     // Field 4 of a bone and field 6 of the root are skipped; the rest loads.
     TsProtoBuf::K3dFile file;
-    const std::string bytes = Bytes({0x32, 0x01, 0x00, // field 6 of the root
+    const std::string bytes = Bytes({0x32, 0x01, 0x00,       // field 6 of the root
                                      0x0A, 0x02, 0x0A, 0x00, // animation named ""
-                                     0x2A, 0x0F, 0x1A, 0x0D, 0x0A, 0x01, 0x73, 0x12, 0x08, 0x0A,
-                                     0x01, 0x6A, 0x12, 0x01, 0x6E, 0x20, 0x05});
+                                     0x2A, 0x0F, 0x1A, 0x0D, 0x0A, 0x01, 0x73, 0x12, 0x08,
+                                     0x0A, 0x01, 0x6A, 0x12, 0x01, 0x6E, 0x20, 0x05});
     ASSERT_TRUE(Parse(bytes, file)) << Hex(bytes);
     ASSERT_EQ(file.models(0).skeleton().bones_size(), 1);
     EXPECT_EQ(file.models(0).skeleton().bones(0).node_name(), "n");

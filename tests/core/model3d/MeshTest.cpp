@@ -31,8 +31,8 @@ TVec3 NormalOf(const TLitVertex& v)
     return TVec3(v.nx, v.ny, v.nz);
 }
 
-std::shared_ptr<TMeshImpl> LitMesh(std::vector<TLitVertex> vertices,
-                                   std::vector<uint16_t> indices, int primitiveType)
+std::shared_ptr<TMeshImpl> LitMesh(std::vector<TLitVertex> vertices, std::vector<uint16_t> indices,
+                                   int primitiveType)
 {
     auto* array = new TLitVertex[vertices.size()];
     std::copy(vertices.begin(), vertices.end(), array);
@@ -131,8 +131,8 @@ protected:
 
 TEST_F(MeshMessages, BothVertexFormatsRoundTripAndRegisterUnderTheirContainer)
 {
-    auto* lit = new TLitVertex[3]{Lit(0, 0, 0, 0, 0, 1), Lit(1, 0, 0, 0, 1, 0),
-                                  Lit(0, 1, 0, 1, 0, 0)};
+    auto* lit =
+        new TLitVertex[3]{Lit(0, 0, 0, 0, 0, 1), Lit(1, 0, 0, 0, 1, 0), Lit(0, 1, 0, 1, 0, 0)};
     auto* coloured = new TColoredVertex[3]{{0, 0, 0, TColor32(0x80FF0000), 0.25f, 0.5f},
                                            {1, 2, 3, TColor32(0xFF00FF00), 1, 0},
                                            {-1, -2, -3, TColor32(0), 0, 1}};

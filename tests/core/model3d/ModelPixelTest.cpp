@@ -4,10 +4,10 @@
 #include "../render/RendererTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
+#include "collada/ColladaTestSupport.h"
 #include "core/model3d/TInkingEffect.h"
 #include "core/model3d/TMeshImpl.h"
 #include "core/model3d/TModelImpl.h"
-#include "collada/ColladaTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +100,8 @@ TEST_F(ModelPixels, ColouredCubeShowsItsNearestFaceWhereItsCornersProject)
     {
         int x, y;
         uint32_t expected;
-    } probes[] = {{320, 240, kRed}, {165, 125, kRed}, {475, 355, kRed},
-                  {155, 240, kBlue}, {485, 240, kBlue}, {320, 115, kBlue}, {320, 365, kBlue}};
+    } probes[] = {{320, 240, kRed},  {165, 125, kRed},  {475, 355, kRed}, {155, 240, kBlue},
+                  {485, 240, kBlue}, {320, 115, kBlue}, {320, 365, kBlue}};
     for (const auto& p : probes)
         EXPECT_EQ(At(pixels, p.x, p.y), p.expected) << p.x << "," << p.y;
 }

@@ -5,11 +5,11 @@
 
 #include "core/files/TAssetManager.h"
 #include "core/model3d/Model3dServices.h"
-#include "core/platform/EngineServices.h"
 #include "core/model3d/T3dEffect.h"
 #include "core/model3d/TMeshImpl.h"
 #include "core/model3d/TModelImpl.h"
 #include "core/model3d/model.pb.h"
+#include "core/platform/EngineServices.h"
 
 #include <gtest/gtest.h>
 

@@ -49,8 +49,8 @@ TEST(MatrixToQuat, GivesTheQuaternionBackForEveryBranch)
 {
     // Angles near 180 degrees about each axis reach the three non-positive-trace branches.
     const TVec4 cases[] = {
-        AxisAngle(TVec3(1, 2, 3), 0.4f),  AxisAngle(TVec3(1, 0, 0), 3.0f),
-        AxisAngle(TVec3(0, 1, 0), 3.0f),  AxisAngle(TVec3(0, 0, 1), 3.1f),
+        AxisAngle(TVec3(1, 2, 3), 0.4f),        AxisAngle(TVec3(1, 0, 0), 3.0f),
+        AxisAngle(TVec3(0, 1, 0), 3.0f),        AxisAngle(TVec3(0, 0, 1), 3.1f),
         AxisAngle(TVec3(-1, 0.2f, 0.1f), 2.9f), TVec4(0, 0, 0, 1),
     };
     for (const TVec4& q : cases)

@@ -25,8 +25,7 @@ TMat4 Projection()
 
 TSilhouette Silhouette(const TColor& colour = TColor(0, 0, 0, 1), float width = kWidth)
 {
-    return TSilhouette(width, colour, kIdentityMat4, kIdentityMat4, Projection(), kPixels,
-                       kPixels);
+    return TSilhouette(width, colour, kIdentityMat4, kIdentityMat4, Projection(), kPixels, kPixels);
 }
 
 struct TBand
@@ -73,8 +72,8 @@ TEST(Silhouette, BandLiesOnTheFacingZeroInViewportPixels)
     std::vector<TLitVertex> triangle;
     AddStraddlingTriangle(triangle, 0, 0);
     int count = -1;
-    const T2dVertex* out = Silhouette(TColor(1, 0, 0, 1)).Build(triangle.data(), 3, nullptr, 0,
-                                                                &count);
+    const T2dVertex* out =
+        Silhouette(TColor(1, 0, 0, 1)).Build(triangle.data(), 3, nullptr, 0, &count);
     ASSERT_EQ(count, 6);
     const std::vector<TBand> bands = Bands(out, count);
     // Crossings at (0, -1) on the first edge and (-1, 0) on the third; pixels with y down,
@@ -101,8 +100,10 @@ TEST(Silhouette, TrianglesWithoutACrossingGiveNothing)
     } cases[] = {
         {"facing the camera",
          {Vertex(0, 0, 5, 0, 0, -1), Vertex(1, 0, 5, 0, 0, -1), Vertex(0, 1, 5, 0, 0, -1)}},
-        {"facing away", {Vertex(0, 0, 5, 0, 0, 1), Vertex(1, 0, 5, 0, 0, 1), Vertex(0, 1, 5, 0, 0, 1)}},
-        {"all seen edge-on", {Vertex(0, 0, 5, 0, 0, 0), Vertex(1, 0, 5, 0, 0, 0), Vertex(0, 1, 5, 0, 0, 0)}},
+        {"facing away",
+         {Vertex(0, 0, 5, 0, 0, 1), Vertex(1, 0, 5, 0, 0, 1), Vertex(0, 1, 5, 0, 0, 1)}},
+        {"all seen edge-on",
+         {Vertex(0, 0, 5, 0, 0, 0), Vertex(1, 0, 5, 0, 0, 0), Vertex(0, 1, 5, 0, 0, 0)}},
         {"no vertices", {}},
     };
     for (const auto& c : cases)
@@ -161,7 +162,8 @@ TEST(Silhouette, OutlineBufferGrowsKeepingWhatWasWrittenAndEachBuildHasItsColour
     std::vector<TLitVertex> one;
     AddStraddlingTriangle(one, 0, 0);
     int count = 0;
-    const T2dVertex* first = Silhouette(TColor(0, 0, 1, 1)).Build(one.data(), 3, nullptr, 0, &count);
+    const T2dVertex* first =
+        Silhouette(TColor(0, 0, 1, 1)).Build(one.data(), 3, nullptr, 0, &count);
     ASSERT_EQ(count, 6);
     EXPECT_EQ(TSilhouette::OutlineCapacity(), 50u);
     const std::vector<T2dVertex> single(first, first + 6);
@@ -173,8 +175,8 @@ TEST(Silhouette, OutlineBufferGrowsKeepingWhatWasWrittenAndEachBuildHasItsColour
     std::vector<uint16_t> indices;
     for (uint16_t i = 0; i < 27; ++i)
         indices.push_back(i);
-    const T2dVertex* out = Silhouette(TColor(1, 0, 0, 1))
-                               .Build(nine.data(), 27, indices.data(), 27, &count);
+    const T2dVertex* out =
+        Silhouette(TColor(1, 0, 0, 1)).Build(nine.data(), 27, indices.data(), 27, &count);
     ASSERT_EQ(count, 54);
     EXPECT_EQ(TSilhouette::OutlineCapacity(), 81u);
     for (int i = 0; i < count; ++i)

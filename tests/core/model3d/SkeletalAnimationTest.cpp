@@ -74,10 +74,16 @@ TEST(SkeletalAnimationTest, SamplesAtAndBetweenKeysAndPastTheEnds)
         float a;
     };
     const TCase cases[] = {
-        {"four", 0.0f, 0, 0, 0.0f},   {"four", -2.0f, 0, 0, 0.0f}, {"four", 0.6f, 2, 3, 0.4f},
-        {"four", 0.75f, 3, 3, 0.0f},  {"four", 0.9f, 3, 3, 0.0f},  {"four", 5.0f, 3, 3, 0.0f},
+        {"four", 0.0f, 0, 0, 0.0f},
+        {"four", -2.0f, 0, 0, 0.0f},
+        {"four", 0.6f, 2, 3, 0.4f},
+        {"four", 0.75f, 3, 3, 0.0f},
+        {"four", 0.9f, 3, 3, 0.0f},
+        {"four", 5.0f, 3, 3, 0.0f},
         // A shorter channel is timed by the reference count: it reaches its last key early.
-        {"two", 0.125f, 0, 1, 0.5f},  {"two", 0.25f, 1, 1, 0.0f},  {"two", 0.8f, 1, 1, 0.0f},
+        {"two", 0.125f, 0, 1, 0.5f},
+        {"two", 0.25f, 1, 1, 0.0f},
+        {"two", 0.8f, 1, 1, 0.0f},
     };
     for (const TCase& c : cases)
     {
@@ -85,12 +91,13 @@ TEST(SkeletalAnimationTest, SamplesAtAndBetweenKeysAndPastTheEnds)
         const TSample s = SampleAt(animation, c.node, c.seconds);
         ASSERT_TRUE(s.found);
         const TAnimChannel& channel = animation.GetChannels()[c.node == TString("four") ? 0 : 1];
-        const TVec3 t = c.a * channel.translations[c.key1] + (1 - c.a) * channel.translations[c.key0];
+        const TVec3 t =
+            c.a * channel.translations[c.key1] + (1 - c.a) * channel.translations[c.key0];
         ExpectNear(s.translation, t, 1e-4f);
         ExpectNear(s.scale, c.a * channel.scales[c.key1] + (1 - c.a) * channel.scales[c.key0],
                    1e-4f);
-        ExpectNear(s.rotation,
-                   QuatSlerp(channel.rotations[c.key0], channel.rotations[c.key1], c.a), 1e-4f);
+        ExpectNear(s.rotation, QuatSlerp(channel.rotations[c.key0], channel.rotations[c.key1], c.a),
+                   1e-4f);
     }
 }
 
@@ -175,8 +182,9 @@ protected:
         mSkeleton.ApplyAnimations(list);
     }
 
-    TSkeleton mSkeleton{"s", {TBone("j0", "root", -1, ColumnTranslation(0, 0, 1)),
-                              TBone("j1", "arm", 0, ColumnTranslation(1, 0, 0))}};
+    TSkeleton mSkeleton{"s",
+                        {TBone("j0", "root", -1, ColumnTranslation(0, 0, 1)),
+                         TBone("j1", "arm", 0, ColumnTranslation(1, 0, 0))}};
     std::shared_ptr<TClock> mClock;
 };
 
@@ -185,7 +193,7 @@ uint32_t SkeletonBlendTest::sNow = 0;
 TEST_F(SkeletonBlendTest, WeightsAverageTheSamples)
 {
     Apply({Play({StillChannel("arm", QuatAboutZ(0), TVec3(1, 0, 0))}, 1.0f),
-                               Play({StillChannel("arm", QuatAboutZ(0), TVec3(0, 4, 0))}, 3.0f)});
+           Play({StillChannel("arm", QuatAboutZ(0), TVec3(0, 4, 0))}, 3.0f)});
     const TBone& arm = mSkeleton.GetBones()[1];
     ASSERT_TRUE(arm.IsPosed());
     ExpectNear(arm.GetTranslation(), TVec3(0.25f, 3.0f, 0.0f));
@@ -219,7 +227,7 @@ TEST_F(SkeletonBlendTest, OppositeQuaternionsCancelToZero)
 {
     const TVec4 q = QuatAboutZ(0.5f);
     Apply({Play({StillChannel("arm", q, TVec3())}, 1.0f),
-                               Play({StillChannel("arm", -q, TVec3())}, 1.0f)});
+           Play({StillChannel("arm", -q, TVec3())}, 1.0f)});
     ExpectNear(mSkeleton.GetBones()[1].GetRotation(), TVec4(0, 0, 0, 0));
     // The zero rotation gives the identity rather than a collapsed matrix.
     mSkeleton.UpdateWorldMatrices();

@@ -172,7 +172,8 @@ TEST(SkeletonProtoTest, CameraRoundTrip)
     // A camera without a transform holds the zero matrix, as the file says.
     TsProtoBuf::Camera bare;
     bare.set_name("bare");
-    EXPECT_EQ(TCamera::CreateFromProto("c", bare)->GetMatrix(), TMat4(TVec4(), TVec4(), TVec4(), TVec4()));
+    EXPECT_EQ(TCamera::CreateFromProto("c", bare)->GetMatrix(),
+              TMat4(TVec4(), TVec4(), TVec4(), TVec4()));
 }
 
 } // namespace

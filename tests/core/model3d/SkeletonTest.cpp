@@ -86,14 +86,12 @@ TEST(SkeletonTest, PoseReplacesTheBindMatrixAndItsScaleSkipsRoots)
     bones[1].ResetPose();
     EXPECT_FALSE(bones[1].IsPosed());
     skeleton.UpdateWorldMatrices();
-    ExpectNear(bones[1].GetWorldMatrix(),
-               ColumnTranslation(5, 0, 0) * bones[1].GetBindMatrix());
+    ExpectNear(bones[1].GetWorldMatrix(), ColumnTranslation(5, 0, 0) * bones[1].GetBindMatrix());
 }
 
 TEST(SkeletonTest, IndexesFindTheLaterOfTwoNamesakes)
 {
-    const TSkeleton skeleton("s", {TBone("a", "same", -1, TMat4()),
-                                   TBone("b", "same", 0, TMat4()),
+    const TSkeleton skeleton("s", {TBone("a", "same", -1, TMat4()), TBone("b", "same", 0, TMat4()),
                                    TBone("a", "other", 0, TMat4())});
     EXPECT_EQ(skeleton.FindNode("same"), 1);
     EXPECT_EQ(skeleton.FindJoint("a"), 2);

@@ -48,16 +48,12 @@ std::shared_ptr<TSkinMesh> MakeStrip()
         vertices[i].x = points[i].x;
         vertices[i].ny = 1.0f;
     }
-    auto source = std::make_shared<TMeshImpl>("strip", vertices, kCount,
-                                              std::vector<uint16_t>{0, 1, 2, 3, 4, 5},
-                                              kPrimTriangleList);
+    auto source = std::make_shared<TMeshImpl>(
+        "strip", vertices, kCount, std::vector<uint16_t>{0, 1, 2, 3, 4, 5}, kPrimTriangleList);
     const std::vector<TSkinVertex> skin = {
-        Influences({{0, 1.0f}}),
-        Influences({{0, 0.5f}, {1, 0.5f}}),
-        Influences({{1, 1.0f}}),
-        Influences({{1, 0.7f}, {0, 0.0f}, {0, 0.3f}}),
-        Influences({}),
-        Influences({{2, 1.0f}}),
+        Influences({{0, 1.0f}}), Influences({{0, 0.5f}, {1, 0.5f}}),
+        Influences({{1, 1.0f}}), Influences({{1, 0.7f}, {0, 0.0f}, {0, 0.3f}}),
+        Influences({}),          Influences({{2, 1.0f}}),
     };
     return std::make_shared<TSkinMesh>(
         "skinnedStrip", source, skin,

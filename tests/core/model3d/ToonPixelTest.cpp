@@ -4,8 +4,8 @@
 // map again.
 
 #include "../render/RendererTestSupport.h"
-#include "tests/support/BackBuffer.h"
 #include "Model3dTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/model3d/TMeshImpl.h"
 #include "core/model3d/TModelImpl.h"

@@ -8,9 +8,9 @@
 #include "core/platform/TDxState.h"
 #include "core/platform/TDxTimer.h"
 #include "os/gfx/fake/GfxFakeDevice.h"
-#include "tests/support/WindowedDeviceSettings.h"
 #include "os/gfx/fake/GfxFakeSystem.h"
 #include "os/window/PlatMessage.h"
+#include "tests/support/WindowedDeviceSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "core/platform/Folders.h"
-#include "tests/support/TempFolder.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TDirIterator.h"
 #include "core/platform/TextConversion.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

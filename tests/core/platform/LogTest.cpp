@@ -1,7 +1,7 @@
 #include "core/platform/Log.h"
-#include "tests/support/TempFolder.h"
 #include "core/platform/DxErrorText.h"
 #include "core/platform/Settings.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/platform/Settings.h"
 #include "CipherTestTools.h"
-#include "tests/support/TempFolder.h"
 #include "core/platform/SettingKeys.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

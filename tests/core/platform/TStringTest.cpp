@@ -351,12 +351,14 @@ TEST(TStringTest, ReplaceOfMalformedSearchTextsChangesOnlyWhatMatched)
     } cases[] = {
         {"a\xE0\x80\xAD"
          "b",
-         "-", kSearchIgnoreCase, "a\xE0\x80\xAD"
-                                 "b"},
+         "-", kSearchIgnoreCase,
+         "a\xE0\x80\xAD"
+         "b"},
         {"a\xE0\x80\xAD"
          "b-",
-         "-", TSearchFlags(kSearchIgnoreCase, kSearchAll, kSearchBackward), "a\xE0\x80\xAD"
-                                                                            "bx"},
+         "-", TSearchFlags(kSearchIgnoreCase, kSearchAll, kSearchBackward),
+         "a\xE0\x80\xAD"
+         "bx"},
         {"kkkkkkkkkkkkk\n", TString("\0h\xFF", 3), TSearchFlags(kSearchIgnoreCase, kSearchAll),
          "kkkkkkkkkkkkk\n"},
         {"kkkkkkkkkkkkk\n", TString("\0h\xFF", 3), kSearchAll, "kkkkkkkkkkkkk\n"},
@@ -381,17 +383,17 @@ TEST(TStringTest, OverlongAndMalformedSequencesReadAsZero)
         const char* bytes;
         int codePoint;
     } cases[] = {
-        {"\xC0\xAF", 0},            // "/" in two bytes
-        {"\xC1\xA4", 0},            // "d" in two bytes
-        {"\xE0\x80\xAD", 0},        // "-" in three bytes
-        {"\xF0\x80\x80\xAF", 0},    // "/" in four bytes
-        {"\xF4\x90\x80\x80", 0},    // above U+10FFFF
-        {"\xFC\x8F\xBF\xBF", 0},    // no lead byte above 0xF4 starts a character
-        {"\xC3\xC3", 0},            // a lead byte where a continuation belongs
-        {"\xC3", 0},                // cut short
+        {"\xC0\xAF", 0},         // "/" in two bytes
+        {"\xC1\xA4", 0},         // "d" in two bytes
+        {"\xE0\x80\xAD", 0},     // "-" in three bytes
+        {"\xF0\x80\x80\xAF", 0}, // "/" in four bytes
+        {"\xF4\x90\x80\x80", 0}, // above U+10FFFF
+        {"\xFC\x8F\xBF\xBF", 0}, // no lead byte above 0xF4 starts a character
+        {"\xC3\xC3", 0},         // a lead byte where a continuation belongs
+        {"\xC3", 0},             // cut short
         {"\xC2\x80", 0x80},
         {"\xE0\xA0\x80", 0x800},
-        {"\xED\xA0\x80", 0xD800},   // a lone surrogate is what the encoder writes for one
+        {"\xED\xA0\x80", 0xD800}, // a lone surrogate is what the encoder writes for one
         {"\xF0\x90\x80\x80", 0x10000},
         {"\xF4\x8F\xBF\xBF", 0x10FFFF},
     };
@@ -399,7 +401,8 @@ TEST(TStringTest, OverlongAndMalformedSequencesReadAsZero)
         EXPECT_EQ(CodePointFromUtf8(c.bytes), c.codePoint) << c.bytes;
 
     // Stepping is unchanged: the overlong form is one character.
-    const TString name("..\xC0\xAF" "x");
+    const TString name("..\xC0\xAF"
+                       "x");
     EXPECT_EQ(name.Length(), 4);
     EXPECT_EQ(name.CharAt(2), 0);
     EXPECT_EQ(name.FindChar('/', 0), -1);
@@ -579,8 +582,10 @@ TEST(TStringTest, ByteRangesMayHoldZeroBytes)
 // terminator or moved -1 bytes and ToLower read past the buffer.
 TEST(TStringTest, JoinedTextsCountWhatTheWalkersSee)
 {
-    const auto recounted = [](const TString& s) { return TString(s.CStr(), s.ByteLength()).Length(); };
-    const auto bytes = [](const TString& s) { return std::string(s.CStr(), size_t(s.ByteLength())); };
+    const auto recounted = [](const TString& s)
+    { return TString(s.CStr(), s.ByteLength()).Length(); };
+    const auto bytes = [](const TString& s)
+    { return std::string(s.CStr(), size_t(s.ByteLength())); };
 
     TString s("\x06\x06\x06\x06"
               "9\x06",
@@ -599,13 +604,13 @@ TEST(TStringTest, JoinedTextsCountWhatTheWalkersSee)
         TString left;
         TString right;
     } cases[] = {
-        {"ab\xD0", "cd"},                      // a cut lead takes the next part's first byte
-        {"ab\xE2\x82", "\x82x"},               // ... or its continuation
-        {"\xF0", "abc"},                        // a four-byte lead takes three
+        {"ab\xD0", "cd"},                         // a cut lead takes the next part's first byte
+        {"ab\xE2\x82", "\x82x"},                  // ... or its continuation
+        {"\xF0", "abc"},                          // a four-byte lead takes three
         {TString("a\0b", 3), "\xF0\x9F\x98\x80"}, // a NUL inside the left part
-        {"x", TString("\0\0", 2)},               // NUL bytes on the right
-        {"x\xC3\xA9", "\x80\x80"},             // stray continuations after a whole character
-        {"\xC3\xA9", "\xE2\x82\xAC"},           // whole characters on both sides
+        {"x", TString("\0\0", 2)},                // NUL bytes on the right
+        {"x\xC3\xA9", "\x80\x80"},                // stray continuations after a whole character
+        {"\xC3\xA9", "\xE2\x82\xAC"},             // whole characters on both sides
     };
     for (const auto& c : cases)
     {

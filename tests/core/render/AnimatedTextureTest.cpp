@@ -101,8 +101,10 @@ TEST_F(AnimatedTexture, FramesAreProxiesUnderIndexedNames)
         int32_t index, regx, regy;
         TRect rect;
     };
-    const Case cases[] = {{0, 1, 2, TRect(0, 0, 2, 4)},  {3, 3, 1, TRect(4, 1, 6, 4)},
-                          {-1, 0, 0, TRect(0, 0, 0, 0)}, {4, 0, 0, TRect(0, 0, 0, 0)},
+    const Case cases[] = {{0, 1, 2, TRect(0, 0, 2, 4)},
+                          {3, 3, 1, TRect(4, 1, 6, 4)},
+                          {-1, 0, 0, TRect(0, 0, 0, 0)},
+                          {4, 0, 0, TRect(0, 0, 0, 0)},
                           {99, 0, 0, TRect(0, 0, 0, 0)}};
     for (const Case& c : cases)
     {
@@ -173,9 +175,10 @@ TEST_F(AnimatedTexture, AtlasPacksImagesAndSharesDuplicateFrames)
     const std::string small = Place("rgba.png", "small.png");
     const std::string wide = Place("wide.png", "wide.png");
     std::shared_ptr<TTextureAtlas> atlas = TTextureAtlas::Create("");
-    EXPECT_EQ(manager.FindAsset(TString::Format(
-                  "atlas:%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(atlas.get())))),
-              atlas);
+    EXPECT_EQ(
+        manager.FindAsset(TString::Format(
+            "atlas:%lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(atlas.get())))),
+        atlas);
     atlas->AddImage(Sheet());
     atlas->AddImage(TString(tall.c_str()));
     atlas->AddImage(TString(small.c_str()));

@@ -1,5 +1,5 @@
-#include "core/platform/Settings.h"
 #include "core/render/FrameStatistics.h"
+#include "core/platform/Settings.h"
 
 #include <gtest/gtest.h>
 

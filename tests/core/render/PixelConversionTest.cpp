@@ -42,12 +42,12 @@ uint32_t Kept(uint32_t byte, uint32_t bits)
 
 TEST(PixelConversion, EveryFormatRoundTripsWithinItsPrecision)
 {
-    const GfxFormat formats[] = {
-        GfxFormat::R8G8B8,   GfxFormat::A8R8G8B8,    GfxFormat::X8R8G8B8,    GfxFormat::R5G6B5,
-        GfxFormat::X1R5G5B5, GfxFormat::A1R5G5B5,    GfxFormat::A4R4G4B4,    GfxFormat::X4R4G4B4,
-        GfxFormat::A2B10G10R10, GfxFormat::A8B8G8R8, kFormatX8B8G8R8, GfxFormat::A2R10G10B10};
-    const std::vector<uint32_t> pixels = {0xFF123456, 0x80FEDCBA, 0x00FFFFFF, 0xC0000000,
-                                          0x7F80C0E0, 0xFF000000};
+    const GfxFormat formats[] = {GfxFormat::R8G8B8,   GfxFormat::A8R8G8B8, GfxFormat::X8R8G8B8,
+                                 GfxFormat::R5G6B5,   GfxFormat::X1R5G5B5, GfxFormat::A1R5G5B5,
+                                 GfxFormat::A4R4G4B4, GfxFormat::X4R4G4B4, GfxFormat::A2B10G10R10,
+                                 GfxFormat::A8B8G8R8, kFormatX8B8G8R8,     GfxFormat::A2R10G10B10};
+    const std::vector<uint32_t> pixels = {0xFF123456, 0x80FEDCBA, 0x00FFFFFF,
+                                          0xC0000000, 0x7F80C0E0, 0xFF000000};
     for (GfxFormat format : formats)
     {
         const TFormatMasks m = GetFormatMasks(format);

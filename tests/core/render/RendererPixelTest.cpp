@@ -1,7 +1,7 @@
 // The renderer on the OpenGL device: what reaches the pixels.
 
-#include "tests/support/BackBuffer.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/render/TEffect.h"
 #include "core/render/TTexture.h"
@@ -46,7 +46,7 @@ TEST_F(RendererPixels, ScreenFillCoversExactlyItsRectangleAndReplacesThePixels)
     {
         int x, y;
         uint32_t expected;
-    } probes[] = {{10, 20, kRed}, {49, 59, kRed}, {30, 40, kRed}, {9, 20, kBlue},
+    } probes[] = {{10, 20, kRed},  {49, 59, kRed},  {30, 40, kRed},  {9, 20, kBlue},
                   {10, 19, kBlue}, {50, 59, kBlue}, {49, 60, kBlue}, {300, 300, kBlue}};
     for (const auto& p : probes)
         EXPECT_EQ(At(pixels, p.x, p.y), p.expected) << p.x << "," << p.y;

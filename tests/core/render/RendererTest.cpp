@@ -13,9 +13,9 @@
 #include "core/render/TTexture.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <future>
 #include <thread>
 
@@ -128,10 +128,12 @@ TEST_F(RendererFake, StateMachineRefusesWithItsMessages)
         EXPECT_EQ(LogCount(line), count) << line;
     EXPECT_EQ(Fake()->DrawCount(), 0);
     // The frame gave the mutex back: another thread can take it.
-    std::thread other([this] {
-        EXPECT_TRUE(renderer->GetData()->mutex.Lock(0));
-        renderer->GetData()->mutex.Unlock();
-    });
+    std::thread other(
+        [this]
+        {
+            EXPECT_TRUE(renderer->GetData()->mutex.Lock(0));
+            renderer->GetData()->mutex.Unlock();
+        });
     other.join();
 }
 
@@ -180,8 +182,8 @@ TEST_F(RendererFake, BlendModesSetTheirDeviceStates)
          GFX_TOP_SELECTARG1, GFX_TA_TEXTURE},
         {6, true, 1, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA, 1, GFX_BLEND_ONE, GFX_BLEND_ONE,
          GFX_TOP_MODULATE, GFX_TA_TEXTURE},
-        {6, false, 1, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA, 1, GFX_BLEND_ZERO,
-         GFX_BLEND_ONE, GFX_TOP_MODULATE, GFX_TA_TEXTURE},
+        {6, false, 1, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA, 1, GFX_BLEND_ZERO, GFX_BLEND_ONE,
+         GFX_TOP_MODULATE, GFX_TA_TEXTURE},
     };
     Open2d();
     std::shared_ptr<T2dEffect> effect = renderer->GetDefault2dEffect();
@@ -276,8 +278,7 @@ TEST_F(RendererFake, QuadsOfOneTextureBatchAndATextureChangeFlushes)
     renderer->GetDefault2dEffect()->SetTexture(b);
     DrawQuad();
     // The ten quads of a went out as one triangle list of 20 triangles.
-    EXPECT_EQ(CallsStarting("DrawPrimitiveUP"),
-              std::vector<std::string>{"DrawPrimitiveUP 4 20"});
+    EXPECT_EQ(CallsStarting("DrawPrimitiveUP"), std::vector<std::string>{"DrawPrimitiveUP 4 20"});
     // A strip does not batch: it flushes what is pending and draws at once.
     DrawStrip();
     EXPECT_EQ(CallsStarting("DrawPrimitiveUP"),
@@ -558,13 +559,15 @@ TEST_F(RendererFake, LossDuringARunningLoadSuspendsTheLoaderWithoutDeadlock)
     // A deadlock would hang the test: a watchdog ends the program instead.
     std::promise<void> finished;
     std::future<void> done = finished.get_future();
-    std::thread watchdog([&done] {
-        if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+    std::thread watchdog(
+        [&done]
         {
-            std::fprintf(stderr, "the loader's suspension deadlocked against a running load\n");
-            std::abort();
-        }
-    });
+            if (done.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+            {
+                std::fprintf(stderr, "the loader's suspension deadlocked against a running load\n");
+                std::abort();
+            }
+        });
     impl->OnDeviceEvent(kPhaseLost);
     finished.set_value();
     watchdog.join();

@@ -145,8 +145,8 @@ inline void MakeQuad(T2dVertex quad[4], float x, float y, float size, uint32_t a
     const float xs[4] = {x, x + size, x + size, x};
     const float ys[4] = {y, y, y + size, y + size};
     for (int i = 0; i < 4; ++i)
-        quad[i] = T2dVertex{xs[i], ys[i], 0, TColor32(argb), xs[i] > x ? 1.0f : 0.0f,
-                            ys[i] > y ? 1.0f : 0.0f};
+        quad[i] = T2dVertex{
+            xs[i], ys[i], 0, TColor32(argb), xs[i] > x ? 1.0f : 0.0f, ys[i] > y ? 1.0f : 0.0f};
 }
 
 } // namespace TS50::rendertest

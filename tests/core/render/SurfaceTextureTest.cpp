@@ -106,9 +106,9 @@ TEST_F(SurfaceTexture, FormatsComeFromThePreferenceLists)
     // A8R3G3B2 comes first on that device but has no masks to convert with.
     EXPECT_EQ(TDxTextureData::GetAlphaFormat(), GfxFormat::A4R4G4B4);
     EXPECT_EQ(TDxTextureData::GetOpaqueFormat(), GfxFormat::R5G6B5);
-    EXPECT_FALSE(TDxTextureData::ChooseFormats(system.get(), 0, GfxDeviceType::Hal,
-                                               GfxFormat::X8R8G8B8) &&
-                 false);
+    EXPECT_FALSE(
+        TDxTextureData::ChooseFormats(system.get(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8) &&
+        false);
 }
 
 TEST_F(SurfaceTexture, LocksHandOutPixelsInEveryFormat)

@@ -1,8 +1,8 @@
 // Text on the OpenGL device: the span calibration, text drawn as line lists against the same
 // text blended by CPU into a texture, and the statistics overlay.
 
-#include "tests/support/BackBuffer.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/platform/Settings.h"
 #include "core/render/TCvMiniVecDraw.h"
@@ -58,9 +58,8 @@ protected:
         EXPECT_NE(texture, nullptr);
         if (!texture)
             return {};
-        renderer->FillRect(TRect(0, 0, kWidth, kHeight), TColor(0x20 / 255.0f, 0x30 / 255.0f,
-                                                                 0x40 / 255.0f, 1),
-                           texture);
+        renderer->FillRect(TRect(0, 0, kWidth, kHeight),
+                           TColor(0x20 / 255.0f, 0x30 / 255.0f, 0x40 / 255.0f, 1), texture);
         text.Draw(at, kHeight, 1.0f, 1.0f, texture);
         uint32_t* pixels = nullptr;
         int32_t pitch = 0;

@@ -29,7 +29,8 @@ MvecGlyph Glyph(uint32_t code, int x0, int y0, int x1, int y1, int advance)
 }
 
 // The text font: ascent 6, descent 2, so at size 10 one font unit is one pixel (4 quarter
-// pixels) and the baseline lies 7.5 pixels below the line top. "a" is 5 pixels wide, the first glyph of a line 1 more.
+// pixels) and the baseline lies 7.5 pixels below the line top. "a" is 5 pixels wide, the first
+// glyph of a line 1 more.
 std::string LayoutFont()
 {
     return cvtools::BuildMvec({Glyph(' ', 0, 0, 0, 0, 3), Glyph('<', 0, -4, 3, -1, 4),
@@ -108,22 +109,26 @@ TEST_F(TextLayoutTest, Wrapping)
     };
     const Case cases[] = {
         {"aaa aaa", 17, 0, {"aaa", "aaa"}},
-        {"aaaaaa", 17, 0, {"aaa", "aaa"}},      // no blank: broken at the edge
-        {"aa", 1, 0, {"a", "a"}},               // at least one character a line
-        {" aaaa", 17, 0, {" aa", "aa"}},        // a leading blank is no break
+        {"aaaaaa", 17, 0, {"aaa", "aaa"}},        // no blank: broken at the edge
+        {"aa", 1, 0, {"a", "a"}},                 // at least one character a line
+        {" aaaa", 17, 0, {" aa", "aa"}},          // a leading blank is no break
         {"aaa aaa aaa", 17, 16, {"aaa aaa aaa"}}, // no wrapping
         {"aa\xC2\xAD"
          "aaaa",
-         17, 0, {"aa-", "aaa", "a"}}, // the hyphen shows where the line breaks
+         17,
+         0,
+         {"aa-", "aaa", "a"}}, // the hyphen shows where the line breaks
         {"aa\xC2\xAD"
          "a",
-         100, 0, {"aaa"}}, // and only there
+         100,
+         0,
+         {"aaa"}}, // and only there
         {"aa <b>aaaa", 17, 0, {"aa", "aaa", "a"}},
         {"aaa<br>", 100, 0, {"aaa"}}, // a trailing break adds no line
         {"aaa\n", 100, 0, {"aaa"}},
         {"aaa\n\naaa", 100, 0, {"aaa", "", "aaa"}},
         {"", 100, 0, {}},
-        {"a<x>a<bold>a", 100, 0, {"aaa"}}, // unknown tags are swallowed
+        {"a<x>a<bold>a", 100, 0, {"aaa"}},    // unknown tags are swallowed
         {"a\\<b>a\\", 100, 0, {"a\\<b>a\\"}}, // escapes stay in the runs
         {"a<b", 100, 0, {"a<b"}},
     };

@@ -47,8 +47,8 @@ TEST_F(TextureNames, MemoryTexturesAreRegisteredUnderTheirAddressUntilTheyGo)
     TAssetManager manager;
     std::shared_ptr<TTexture> texture = TTexture::Create(8, 8, true);
     ASSERT_TRUE(texture);
-    const TString key = TString::Format("%lx:tex:r", static_cast<unsigned long>(
-                                                         reinterpret_cast<uintptr_t>(texture.get())));
+    const TString key = TString::Format(
+        "%lx:tex:r", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(texture.get())));
     EXPECT_EQ(manager.FindAsset(key), texture);
     EXPECT_EQ(texture->GetLoadState(), TAsset::kLoaded);
     TAsset* raw = texture.get();
@@ -95,7 +95,8 @@ TEST_F(TextureNames, ProxiesAreWindowsOfTheirParent)
     MakeDevice(CapsWith(GFX_PTEXTURECAPS_POW2));
     TAssetManager manager;
     auto parent = TSurfaceTexture::Create(300, 200, true, kTexturePlain, true, true);
-    auto proxy = TProxyTexture::Create("atlas/leaf.png?alpha", TRect(64, 32, 96, 96), parent, false);
+    auto proxy =
+        TProxyTexture::Create("atlas/leaf.png?alpha", TRect(64, 32, 96, 96), parent, false);
     EXPECT_EQ(proxy->GetWidth(), 32);
     EXPECT_EQ(proxy->GetHeight(), 64);
     float uv[4];
@@ -110,8 +111,8 @@ TEST_F(TextureNames, ProxiesAreWindowsOfTheirParent)
     EXPECT_FALSE(proxy->IsNoRotate());
     EXPECT_EQ(TProxyTexture::Find("atlas/leaf"), proxy) << "found by its short name";
 
-    auto turned = TProxyTexture::Create("atlas/stem.png?norotate", TRect(0, 0, 10, 30), parent,
-                                        true);
+    auto turned =
+        TProxyTexture::Create("atlas/stem.png?norotate", TRect(0, 0, 10, 30), parent, true);
     EXPECT_EQ(turned->GetWidth(), 30);
     EXPECT_EQ(turned->GetHeight(), 10);
     EXPECT_TRUE(turned->IsRotated());

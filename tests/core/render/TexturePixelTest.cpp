@@ -9,9 +9,9 @@
 #include "core/platform/DxDevice.h"
 #include "core/platform/Log.h"
 #include "core/platform/TDxState.h"
+#include "core/render/TAnimatedTexture.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"
-#include "core/render/TAnimatedTexture.h"
 #include "core/render/TSurfaceTexture.h"
 #include "core/render/TTextureAtlas.h"
 #include "os/window/PlatMessage.h"
@@ -64,8 +64,8 @@ protected:
             },
             nullptr);
         ASSERT_EQ(DxCreateDeviceFromSettings(&s, false, false), GFX_OK);
-        ASSERT_TRUE(TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal,
-                                                  GfxFormat::X8R8G8B8));
+        ASSERT_TRUE(
+            TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8));
         renderer->GetImpl()->OnDeviceEvent(kPhaseCreated);
         renderer->GetImpl()->ResetViewport(128, 128);
         renderer->SetValue("initcache", "1");
@@ -126,8 +126,8 @@ protected:
     {
         for (int shift : {0, 8, 16})
             EXPECT_NEAR(int((got >> shift) & 0xFF), int((expected >> shift) & 0xFF), tolerance)
-                << what << " at " << x << "," << y << std::hex << ": got " << got
-                << ", expected " << expected;
+                << what << " at " << x << "," << y << std::hex << ": got " << got << ", expected "
+                << expected;
     }
 
     static uint32_t Over(uint32_t rgb, uint32_t alpha)
@@ -199,7 +199,8 @@ TEST_F(TexturePixels, LockedEditsDrawTurnedAndMirrored)
     uint32_t* pixels = nullptr;
     int32_t pitch = 0;
     ASSERT_TRUE(t->Lock(&pixels, &pitch, kLockReadWrite));
-    auto colour = [](int x, int y) { return 0xFF000000u | uint32_t(40 + 50 * x) << 16 | uint32_t(60 + 150 * y) << 8 | 0x20; };
+    auto colour = [](int x, int y)
+    { return 0xFF000000u | uint32_t(40 + 50 * x) << 16 | uint32_t(60 + 150 * y) << 8 | 0x20; };
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             pixels[y * pitch + x] = colour(x, y);
@@ -244,7 +245,8 @@ TEST_F(TexturePixels, OpaqueTexturesDrawAsTheyDoBlended)
         EXPECT_TRUE(t->Lock(&pixels, &pitch, kLockWriteDiscard));
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                pixels[y * pitch + x] = 0xFF000000u | ((uint32_t(x * 37 + y * 11) * seed) & 0xFFFFFF);
+                pixels[y * pitch + x] =
+                    0xFF000000u | ((uint32_t(x * 37 + y * 11) * seed) & 0xFFFFFF);
         t->Unlock();
         return t;
     };
@@ -264,13 +266,15 @@ TEST_F(TexturePixels, OpaqueTexturesDrawAsTheyDoBlended)
     {
         auto frame = [&](const std::shared_ptr<TSurfaceTexture>& top)
         {
-            return Render([&] {
-                Draw(under, 0, 0);
-                Draw(under, 20, 20);
-                TDrawSpec spec({c.x, c.y}, 1.0f, 1.0f, kDrawUseOrigin);
-                spec.color = c.tint;
-                top->Draw(spec);
-            });
+            return Render(
+                [&]
+                {
+                    Draw(under, 0, 0);
+                    Draw(under, 20, 20);
+                    TDrawSpec spec({c.x, c.y}, 1.0f, 1.0f, kDrawUseOrigin);
+                    spec.color = c.tint;
+                    top->Draw(spec);
+                });
         };
         const std::vector<uint32_t> got = frame(opaque);
         EXPECT_EQ(got, frame(blended)) << c.x << "," << c.y;
@@ -287,11 +291,13 @@ TEST_F(TexturePixels, TintsOutsideTheRangeSaturate)
         for (int x = 0; x < 4; ++x)
             pixels[y * pitch + x] = 0xFFFFFFFF;
     white->Unlock();
-    std::vector<uint32_t> got = Render([&] {
-        TDrawSpec spec({4, 4}, 1.0f, 1.0f, kDrawUseOrigin);
-        spec.color = TColor(1.5f, -0.25f, 0.5f, 1.0f); // would wrap to 127, 192, 127
-        white->Draw(spec);
-    });
+    std::vector<uint32_t> got = Render(
+        [&]
+        {
+            TDrawSpec spec({4, 4}, 1.0f, 1.0f, kDrawUseOrigin);
+            spec.color = TColor(1.5f, -0.25f, 0.5f, 1.0f); // would wrap to 127, 192, 127
+            white->Draw(spec);
+        });
     ExpectRgbNear(got[5 * kTarget + 5], 0xFF007F, 1, "tinted", 5, 5);
 }
 
@@ -309,16 +315,20 @@ TEST_F(TexturePixels, NamedTexturesComeBackFromTheirFilesAfterAReset)
     ASSERT_TRUE(kept->Lock(&pixels, &pitch, kLockReadWrite));
     pixels[0] = pixels[1] = pixels[pitch] = pixels[pitch + 1] = 0xFF30C060;
     kept->Unlock();
-    const std::vector<uint32_t> before = Render([&] {
-        Draw(item, 0, 0);
-        Draw(kept, 30, 30);
-    });
+    const std::vector<uint32_t> before = Render(
+        [&]
+        {
+            Draw(item, 0, 0);
+            Draw(kept, 30, 30);
+        });
 
     ASSERT_EQ(DxResetD3DDevice(), GFX_OK);
-    const std::vector<uint32_t> after = Render([&] {
-        Draw(item, 0, 0);
-        Draw(kept, 30, 30);
-    });
+    const std::vector<uint32_t> after = Render(
+        [&]
+        {
+            Draw(item, 0, 0);
+            Draw(kept, 30, 30);
+        });
     EXPECT_TRUE(item->GetTextureData()->texture) << "reloaded from its file";
     EXPECT_EQ(after[3 * kTarget + 5], before[3 * kTarget + 5]);
     EXPECT_EQ(after[31 * kTarget + 31] & 0xFFFFFF, 0x30C060u);
@@ -356,13 +366,15 @@ TEST_F(TexturePixels, AnimatedTextureDrawsItsCurrentFrameAtItsRegistrationPoint)
     const Case cases[] = {{0, 11, 22, 10, 20, 0, 0, 2, 4, 255},
                           {1, 30, 20, 30, 20, 2, 0, 2, 4, 128},
                           {2, 43, 21, 40, 20, 4, 1, 2, 3, 255}};
-    std::vector<uint32_t> got = Render([&] {
-        for (const Case& c : cases)
+    std::vector<uint32_t> got = Render(
+        [&]
         {
-            anim->SetCurrentFrame(c.frame);
-            anim->Draw(TDrawSpec({c.x, c.y}, 1.0f, 1.0f, 0));
-        }
-    });
+            for (const Case& c : cases)
+            {
+                anim->SetCurrentFrame(c.frame);
+                anim->Draw(TDrawSpec({c.x, c.y}, 1.0f, 1.0f, 0));
+            }
+        });
     for (const Case& c : cases)
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
@@ -395,8 +407,10 @@ TEST_F(TexturePixels, TurnedAtlasImageDrawsAsTheImageAlone)
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 12; ++x)
             ExpectRgbNear(fromPage[y * kTarget + x], fromFile[y * kTarget + x], 1, "packed", x, y);
-    ExpectRgbNear(fromPage[(5 + 4) * kTarget + 7], uint32_t(OneWide(0, 4).r) << 16 | uint32_t(OneWide(0, 4).g) << 8 | OneWide(0, 4).b, 2,
-                  "pixel", 0, 4);
+    ExpectRgbNear(fromPage[(5 + 4) * kTarget + 7],
+                  uint32_t(OneWide(0, 4).r) << 16 | uint32_t(OneWide(0, 4).g) << 8 |
+                      OneWide(0, 4).b,
+                  2, "pixel", 0, 4);
 }
 
 } // namespace

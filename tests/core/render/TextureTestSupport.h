@@ -75,8 +75,7 @@ protected:
             root = mkdtemp(pattern);
         }
         std::filesystem::copy_file(std::filesystem::path(CV_IMAGE_FIXTURES_DIR) / fixture,
-                                   root / as,
-                                   std::filesystem::copy_options::overwrite_existing);
+                                   root / as, std::filesystem::copy_options::overwrite_existing);
         return Name(as);
     }
     // The disk name of a file in the scratch folder (which need not exist).

@@ -77,11 +77,11 @@ TEST_F(LuaBindingTest, ArgumentsAndResultsConvertByPosition)
     };
     const Case cases[] = {
         {"Twice(3)", "6"},
-        {"Twice(2.9)", "4"},   // truncated toward zero
-        {"Twice(-2.9)", "-4"}, // toward zero, not down
-        {"Twice('21')", "42"}, // a numeric string is a number
-        {"Twice()", "0"},      // missing converts like nil
-        {"Twice(0/0)", "0"},   // NaN
+        {"Twice(2.9)", "4"},                 // truncated toward zero
+        {"Twice(-2.9)", "-4"},               // toward zero, not down
+        {"Twice('21')", "42"},               // a numeric string is a number
+        {"Twice()", "0"},                    // missing converts like nil
+        {"Twice(0/0)", "0"},                 // NaN
         {"AsUnsigned(1e300)", "2147483647"}, // clamped, not undefined
         {"AsUnsigned(-1e300)", "2147483648"},
         {"AsUnsigned(-1)", "4294967295"},

@@ -79,11 +79,13 @@ TEST_F(FlashHostTest, AStartedMovieGetsItsTextsIsAskedAndStopsCleanly)
     EXPECT_EQ(Global("set"), "true");
     const std::string classId = TFlashHost::kFlashClassId;
     const std::vector<std::string> opening(mRecorder.calls.begin(),
-                                           mRecorder.calls.begin() + std::min<size_t>(7, mRecorder.calls.size()));
-    EXPECT_EQ(opening, (std::vector<std::string>{
-                           "installed " + classId, "initialise", "create blocker 0,0 0x0",
-                           "create control " + classId + " 0,0 0x0", "put FlashVars=",
-                           "put Loop=false", "put Movie=" + mFolder + "/assets/intro.swf"}));
+                                           mRecorder.calls.begin() +
+                                               std::min<size_t>(7, mRecorder.calls.size()));
+    EXPECT_EQ(opening, (std::vector<std::string>{"installed " + classId, "initialise",
+                                                 "create blocker 0,0 0x0",
+                                                 "create control " + classId + " 0,0 0x0",
+                                                 "put FlashVars=", "put Loop=false",
+                                                 "put Movie=" + mFolder + "/assets/intro.swf"}));
     EXPECT_TRUE(Called("call SetVariable(level,3)"));
     EXPECT_FALSE(Called("swallow right button")) << "not exclusive";
     EXPECT_FALSE(mManager->IsMouseInputBlocked());
@@ -130,9 +132,11 @@ TEST_F(FlashHostTest, AMovieThatCannotPlayLeavesNothingOpen)
         bool started;
     } cases[] = {
         {"a current player", 10 << 16, true, nullptr, nullptr, "intro.swf", true, true, true},
-        {"version 5 without texts", 5 << 16, false, nullptr, nullptr, "intro.swf", true, true, true},
+        {"version 5 without texts", 5 << 16, false, nullptr, nullptr, "intro.swf", true, true,
+         true},
         {"version 5 with texts", 5 << 16, true, nullptr, nullptr, "intro.swf", true, true, false},
-        {"version 5 below the setting", 5 << 16, false, "7", nullptr, "intro.swf", true, true, false},
+        {"version 5 below the setting", 5 << 16, false, "7", nullptr, "intro.swf", true, true,
+         false},
         {"dxbroken", 10 << 16, false, nullptr, "1", "intro.swf", true, true, false},
         {"no movie file", 10 << 16, false, nullptr, nullptr, "missing.swf", true, true, false},
         {"no control", 10 << 16, false, nullptr, nullptr, "intro.swf", false, true, false},
@@ -160,7 +164,8 @@ TEST_F(FlashHostTest, AMovieThatCannotPlayLeavesNothingOpen)
         if (c.dxbroken)
         {
             EXPECT_FALSE(std::any_of(recorder.calls.begin(), recorder.calls.end(),
-                                     [](const std::string& s) { return s.rfind("create", 0) == 0; }))
+                                     [](const std::string& s)
+                                     { return s.rfind("create", 0) == 0; }))
                 << "no window is made when the device is broken";
         }
         PlatSetActiveXHost(nullptr);

@@ -2,10 +2,10 @@
 // from the environment switched off (the tests talk to 127.0.0.1 only) and a loopback server.
 #pragma once
 
-#include "tests/support/LoopbackHttpServer.h"
 #include "core/files/FileSystem.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <gtest/gtest.h>
 

@@ -66,8 +66,9 @@ TEST_F(XSellWindowTest, TheDemoPageFillsItsTextsAndHidesTheEmptySlots)
     EXPECT_EQ(TXSellWindow::Current(), window);
     EXPECT_STREQ(window->GetConfig().CStr(), "xsell/xsell.xml");
 
-    EXPECT_EQ(Text("descrip1"), "Find what the lighthouse keeper lost in the storm. <u><font "
-                                "color=\"003cff\"><a id='xsellbutton1'>Play the demo</a></font></u>");
+    EXPECT_EQ(Text("descrip1"),
+              "Find what the lighthouse keeper lost in the storm. <u><font "
+              "color=\"003cff\"><a id='xsellbutton1'>Play the demo</a></font></u>");
     EXPECT_EQ(Text("descrip3"), "Three winters of puzzles in an old mountain hotel.")
         << "no inline link without a link text";
     EXPECT_EQ(Text("centertext1"), "More games from the makers of Brindlemoor");
@@ -84,11 +85,10 @@ TEST_F(XSellWindowTest, TheDemoPageFillsItsTextsAndHidesTheEmptySlots)
     // The layout gives the buttons' centres: each moved up and left by half its size.
     TRect screen;
     window->GetScreenRect(screen);
-    EXPECT_EQ(Find("xsellbutton1")->GetRect(),
-              TRect(screen.left + 900 - 80, screen.top + 140 - 20, screen.left + 980,
-                    screen.top + 160));
-    EXPECT_EQ(Find("gamesite")->GetRect(),
-              TRect(screen.left + 512 - 120, screen.top + 700, screen.left + 632, screen.top + 740));
+    EXPECT_EQ(Find("xsellbutton1")->GetRect(), TRect(screen.left + 900 - 80, screen.top + 140 - 20,
+                                                     screen.left + 980, screen.top + 160));
+    EXPECT_EQ(Find("gamesite")->GetRect(), TRect(screen.left + 512 - 120, screen.top + 700,
+                                                 screen.left + 632, screen.top + 740));
 
     EXPECT_STREQ(window->GetLink(1).CStr(), "https://example.org/games/lighthouse");
     EXPECT_STREQ(window->GetLink(3).CStr(), "https://example.org/games/hotel");

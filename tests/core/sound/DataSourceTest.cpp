@@ -117,8 +117,7 @@ TEST_F(DataSourceTest, BadFilesFailWithALogLineAndMissingOnesSilently)
             std::filesystem::remove(TS50::GetLogPath().CStr());
             TOggDataSource source;
             EXPECT_FALSE(source.Open(Fixture(c.name), streaming)) << c.name;
-            EXPECT_EQ(LogText().find("OGG file could not be opened") != std::string::npos,
-                      c.logged)
+            EXPECT_EQ(LogText().find("OGG file could not be opened") != std::string::npos, c.logged)
                 << c.name;
             EXPECT_FALSE(TOggDataSourceBuilder::Instance()->Create(Fixture(c.name), streaming));
         }

@@ -194,7 +194,8 @@ TEST_F(SoundManagerTest, CallbackMayCallBackIntoTheManager)
     static std::shared_ptr<TSoundInstance> requeue;
     requeue = instance;
     Counter counter;
-    counter.onEvent = [](Counter* self) {
+    counter.onEvent = [](Counter* self)
+    {
         // Queued from inside a dispatch pass: looked at by the next pass only.
         TSoundManager::Instance()->QueueCallBack({requeue, self, 0});
         TSoundManager::Instance()->SetMasterVolume(0.5f);

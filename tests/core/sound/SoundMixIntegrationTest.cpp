@@ -77,7 +77,7 @@ TEST(SoundMixIntegration, TwoSoundsAtKnownVolumesReachTheDiskDriver)
     size_t first = 0;
     {
         TSoundManager manager;
-        manager.SetGroupVolume(1, 0.9f); // -500 hundredths of a dB
+        manager.SetGroupVolume(1, 0.9f);                            // -500 hundredths of a dB
         std::shared_ptr<TSound> tone = LoadFixture("tone.ogg", 0);  // 440 Hz stereo 44.1 kHz
         std::shared_ptr<TSound> other = LoadFixture("long.ogg", 1); // 1000 Hz mono 22.05 kHz
         std::shared_ptr<TSoundInstance> a = tone->Play(false, 0.0f);

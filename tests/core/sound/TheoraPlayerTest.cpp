@@ -49,8 +49,8 @@ TEST(YuvToRgbTest, ReadsEachChromaLayoutAtThePictureOffset)
     for (const TSize& size : sizes)
         for (int format : {kChroma420, kChroma422, kChroma444})
         {
-            SCOPED_TRACE(testing::Message() << "format " << format << ", " << size.width
-                                            << " wide");
+            SCOPED_TRACE(testing::Message()
+                         << "format " << format << ", " << size.width << " wide");
             const int width = size.width;
             const int height = size.height;
             const TPictureRect& rect = size.rect;
@@ -108,8 +108,8 @@ TEST(YuvToRgbTest, EveryColourConvertsAsYuvToRgbDoes)
     constexpr int kWidth = 256 + 16 + 5;
     std::vector<uint8_t> y(kWidth * 256), u(y.size()), v(y.size());
     std::vector<uint32_t> out(y.size());
-    const TYuvPicture picture{y.data(), u.data(), v.data(), kWidth, 256, kWidth,
-                              kWidth,   256,      kWidth};
+    const TYuvPicture picture{y.data(), u.data(), v.data(), kWidth, 256,
+                              kWidth,   kWidth,   256,      kWidth};
     int wrong = 0;
     for (int uValue = 0; uValue < 256; ++uValue)
     {
@@ -124,8 +124,7 @@ TEST(YuvToRgbTest, EveryColourConvertsAsYuvToRgbDoes)
         ConvertYuvPicture(picture, kChroma444, {0, 0, kWidth, 256}, out.data(), kWidth);
         for (size_t at = 0; at < out.size(); ++at)
             if (out[at] != YuvToRgb(y[at], u[at], v[at]).value && ++wrong <= 5)
-                ADD_FAILURE() << "Y " << int(y[at]) << " U " << int(u[at]) << " V "
-                              << int(v[at]);
+                ADD_FAILURE() << "Y " << int(y[at]) << " U " << int(u[at]) << " V " << int(v[at]);
     }
     EXPECT_EQ(wrong, 0);
 }
@@ -314,8 +313,7 @@ TEST(TheoraPlayerTest, RefusesWhatCannotBePlayed)
     {
         SCOPED_TRACE(c.what);
         static const char kNothing = 0;
-        RegisterMemoryFile(name, c.bytes.empty() ? &kNothing : c.bytes.data(),
-                           int(c.bytes.size()));
+        RegisterMemoryFile(name, c.bytes.empty() ? &kNothing : c.bytes.data(), int(c.bytes.size()));
         TTheoraPlayer player;
         EXPECT_EQ(player.Open(name), 0.0f);
         const TYuvPicture& picture = player.NextFrame();

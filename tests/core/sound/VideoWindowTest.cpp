@@ -1,9 +1,9 @@
 // The movie window in a dialog of the window system: geometry, timer and end over a recording
 // output, and whole movies played into a real OpenGL device on an Xvfb window and read back
 // from the back buffer.
-#include "tests/support/BackBuffer.h"
 #include "MovieTestSupport.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/render/TDxTextureData.h"
 
@@ -417,8 +417,7 @@ public:
             return nullptr;
         for (int y = 0; y < textureHeight; ++y)
             for (int x = 0; x < textureWidth; ++x)
-                static_cast<uint32_t*>(locked.bits)[size_t(y) * locked.pitch / 4 + x] =
-                    0xffff00ff;
+                static_cast<uint32_t*>(locked.bits)[size_t(y) * locked.pitch / 4 + x] = 0xffff00ff;
         texture->UnlockRect(0);
         return std::make_shared<GfxVideoTexture>(texture, width, height, textureWidth,
                                                  textureHeight);
@@ -444,7 +443,6 @@ private:
     GfxDevice& mDevice;
     bool mPad;
 };
-
 
 class VideoWindowScreenTest : public testing::Test, public TDialogFixture
 {
@@ -530,13 +528,13 @@ TEST_F(VideoWindowScreenTest, PlaysTheClipCentredAtItsFrameRate)
     for (int k = 0; k < moviefixtures::kColourFrames; ++k)
     {
         const std::vector<uint32_t> screen = Frame(window, untilTick);
-        EXPECT_TRUE(ShowsFixtureFrame(screen.data() + top * kScreenWidth + left, kScreenWidth,
-                                      64, 48, k));
+        EXPECT_TRUE(
+            ShowsFixtureFrame(screen.data() + top * kScreenWidth + left, kScreenWidth, 64, 48, k));
         EXPECT_EQ(screen[0], kClearColour) << "outside the movie";
         // Until the next tick is due the same picture stays up.
-        EXPECT_TRUE(ShowsFixtureFrame(Frame(window, interval - 1).data() + top * kScreenWidth +
-                                          left,
-                                      kScreenWidth, 64, 48, k));
+        EXPECT_TRUE(
+            ShowsFixtureFrame(Frame(window, interval - 1).data() + top * kScreenWidth + left,
+                              kScreenWidth, 64, 48, k));
         untilTick = 1;
     }
     EXPECT_EQ(window.ends, 0);
@@ -559,10 +557,11 @@ TEST_F(VideoWindowScreenTest, StretchesAPictureSmallerThanItsFrameAndTexture)
         const std::vector<uint32_t> screen = Frame(window, window.GetTickInterval());
         EXPECT_TRUE(ShowsFixtureFrame(screen.data(), kScreenWidth, kScreenWidth, kScreenHeight, k));
         // The corners show the picture's own corners.
-        for (const auto& [x, y] : {std::pair{1, 1}, {int(kScreenWidth) - 2, int(kScreenHeight) - 2}})
-            EXPECT_TRUE(NearColour(screen[y * kScreenWidth + x],
-                                   moviefixtures::FixtureColour(k, x, y, kScreenWidth,
-                                                                kScreenHeight)))
+        for (const auto& [x, y] :
+             {std::pair{1, 1}, {int(kScreenWidth) - 2, int(kScreenHeight) - 2}})
+            EXPECT_TRUE(
+                NearColour(screen[y * kScreenWidth + x],
+                           moviefixtures::FixtureColour(k, x, y, kScreenWidth, kScreenHeight)))
                 << "corner " << x << "," << y << " of frame " << k;
     }
     Frame(window, window.GetTickInterval());
@@ -579,8 +578,8 @@ protected:
         Start(false);
         // The start-up that picks the texture formats for the device is not wired to the
         // renderer yet; the test does that part itself.
-        ASSERT_TRUE(TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal,
-                                                  GfxFormat::X8R8G8B8));
+        ASSERT_TRUE(
+            TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8));
         mDialogs = std::make_unique<TDialogFixture>(kWidth, kHeight);
     }
     void TearDown() override

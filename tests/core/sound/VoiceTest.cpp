@@ -173,7 +173,7 @@ TEST_F(VoiceTest, VolumeTable)
     {
         float volume;
         int32_t hundredths;
-    } cases[] = {{0.0f, -10000}, {1.0f, 0},        {0.5f, -2500}, {0.75f, -1250},
+    } cases[] = {{0.0f, -10000}, {1.0f, 0},       {0.5f, -2500}, {0.75f, -1250},
                  {0.25f, -3750}, {0.001f, -4995}, {1.5f, 2500}};
     std::unique_ptr<TSoundInstanceData> voice = MakeVoice(1000, false);
     for (const Case& c : cases)

@@ -92,9 +92,10 @@ protected:
 
 TEST_F(AnimationInstanceTest, FramesLastTheirTimeAndLagIsCaughtUpAtMost200ms)
 {
-    auto instance = Play(Timeline({Key(T2dKeyFrame::kFrame, 100, 0), Key(T2dKeyFrame::kFrame, 100, 1),
-                                   Key(T2dKeyFrame::kFrame, 100, 2), Key(T2dKeyFrame::kFrame, 100, 3),
-                                   Key(T2dKeyFrame::kFrame, 100, 4)}));
+    auto instance =
+        Play(Timeline({Key(T2dKeyFrame::kFrame, 100, 0), Key(T2dKeyFrame::kFrame, 100, 1),
+                       Key(T2dKeyFrame::kFrame, 100, 2), Key(T2dKeyFrame::kFrame, 100, 3),
+                       Key(T2dKeyFrame::kFrame, 100, 4)}));
     EXPECT_EQ(instance->GetTextureFrame(), 0);
     Advance(*instance, 150);
     EXPECT_EQ(instance->GetTextureFrame(), 1);
@@ -111,13 +112,11 @@ TEST_F(AnimationInstanceTest, KeyFrameKinds)
 {
     // 0 frame, 1 comment, 2 hold, 3 jump to label "loop" (index 4), 4 frame 7 "loop",
     // 5 switch to a missing timeline (passed over), 6 jump by index to 4.
-    auto instance = Play(Timeline({Key(T2dKeyFrame::kFrame, 100, 2),
-                                   Key(T2dKeyFrame::kComment, 0, 0, "note"),
-                                   Key(T2dKeyFrame::kHold, 100),
-                                   Key(T2dKeyFrame::kJump, 0, 0, "loop"),
-                                   Key(T2dKeyFrame::kFrame, 100, 7, "", "loop"),
-                                   Key(T2dKeyFrame::kSwitch, 0, 0, "missing"),
-                                   Key(T2dKeyFrame::kJump, 0, 0, "4")}));
+    auto instance = Play(
+        Timeline({Key(T2dKeyFrame::kFrame, 100, 2), Key(T2dKeyFrame::kComment, 0, 0, "note"),
+                  Key(T2dKeyFrame::kHold, 100), Key(T2dKeyFrame::kJump, 0, 0, "loop"),
+                  Key(T2dKeyFrame::kFrame, 100, 7, "", "loop"),
+                  Key(T2dKeyFrame::kSwitch, 0, 0, "missing"), Key(T2dKeyFrame::kJump, 0, 0, "4")}));
     EXPECT_EQ(instance->GetTextureFrame(), 2);
     Advance(*instance, 100);
     EXPECT_EQ(instance->GetIndex(), 2); // the hold keeps frame 2
@@ -132,8 +131,9 @@ TEST_F(AnimationInstanceTest, KeyFrameKinds)
 
 TEST_F(AnimationInstanceTest, PauseKeyFrameWaitsForResume)
 {
-    auto instance = Play(Timeline({Key(T2dKeyFrame::kFrame, 50, 1), Key(T2dKeyFrame::kFrame, T2dKeyFrame::kPause, 2),
-                                   Key(T2dKeyFrame::kFrame, 50, 3), Key(T2dKeyFrame::kFrame, 50, 4)}));
+    auto instance = Play(
+        Timeline({Key(T2dKeyFrame::kFrame, 50, 1), Key(T2dKeyFrame::kFrame, T2dKeyFrame::kPause, 2),
+                  Key(T2dKeyFrame::kFrame, 50, 3), Key(T2dKeyFrame::kFrame, 50, 4)}));
     Advance(*instance, 500);
     EXPECT_EQ(instance->GetTextureFrame(), 2);
     EXPECT_TRUE(instance->IsPaused());
@@ -170,9 +170,10 @@ TEST_F(AnimationInstanceTest, ClockTiming)
 
 TEST_F(AnimationInstanceTest, LuaDelayThenJump)
 {
-    auto instance = Play(Timeline({Key(T2dKeyFrame::kFrame, 100, 1),
-                                   Key(T2dKeyFrame::kLua, 0, 0, "thisAnim.delay = 500; thisAnim.jumpto = 0"),
-                                   Key(T2dKeyFrame::kFrame, 100, 9)}));
+    auto instance =
+        Play(Timeline({Key(T2dKeyFrame::kFrame, 100, 1),
+                       Key(T2dKeyFrame::kLua, 0, 0, "thisAnim.delay = 500; thisAnim.jumpto = 0"),
+                       Key(T2dKeyFrame::kFrame, 100, 9)}));
     Advance(*instance, 100);
     EXPECT_EQ(instance->GetIndex(), 1);
     Advance(*instance, 490);
@@ -197,7 +198,8 @@ TEST_F(AnimationInstanceTest, LuaTablesArePerInstanceAndNamesStayData)
 {
     // A timeline name that would break out of a quoted Lua string stays plain data.
     auto timeline = std::make_shared<TKeyFramedAnimation>("x'] = 1; hacked = true; --", 100);
-    timeline->GetKeyFrames().PushBack(Key(T2dKeyFrame::kLua, 0, 0, "seen = thisAnim.current.a; thisAnim.defaulttime = 40"));
+    timeline->GetKeyFrames().PushBack(
+        Key(T2dKeyFrame::kLua, 0, 0, "seen = thisAnim.current.a; thisAnim.defaulttime = 40"));
     timeline->GetKeyFrames().PushBack(Key(T2dKeyFrame::kFrame, T2dKeyFrame::kDefaultTime, 1));
     auto first = Play(timeline);
     auto second = Play(timeline);
@@ -216,7 +218,8 @@ TEST_F(AnimationInstanceTest, LuaTablesArePerInstanceAndNamesStayData)
 
 TEST_F(AnimationInstanceTest, SetTimeRewindsToTheFirstKeyFrame)
 {
-    auto instance = Play(Timeline({Key(T2dKeyFrame::kFrame, 100, 0), Key(T2dKeyFrame::kFrame, 100, 1)}));
+    auto instance =
+        Play(Timeline({Key(T2dKeyFrame::kFrame, 100, 0), Key(T2dKeyFrame::kFrame, 100, 1)}));
     Advance(*instance, 150);
     EXPECT_EQ(instance->GetIndex(), 1);
     instance->SetTime(2.5f);

@@ -1,8 +1,8 @@
 // The sprite tree on the OpenGL device: alpha hit tests read back from the device, and a text
 // sprite drawn on the screen.
 
-#include "tests/support/BackBuffer.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/render/TCvMiniVecDraw.h"
 #include "core/render/TFontCache.h"

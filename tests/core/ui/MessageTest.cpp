@@ -148,5 +148,4 @@ TEST_F(MessageTest, TheScriptLearnsTheTopDialogAndTheStringTableSwitch)
 
     EXPECT_FALSE(mManager->SetUseStringTable(true));
     EXPECT_TRUE(mScript->GetUseStringTable());
-
 }

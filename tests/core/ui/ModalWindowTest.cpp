@@ -89,8 +89,7 @@ TEST_F(ModalWindowTest, HotKeysPressTheirButtons)
     // The plain key name only fires without modifiers; a missing button is reported.
     EXPECT_FALSE(dialog->OnKeyDown(kKeyEscape, 2));
     EXPECT_TRUE(dialog->OnKeyDown(kKeyEscape, 0));
-    EXPECT_NE(LogText().find("ERROR: Hot key button not found. Button:'gone'"),
-              std::string::npos);
+    EXPECT_NE(LogText().find("ERROR: Hot key button not found. Button:'gone'"), std::string::npos);
 
     dialog->SetHotKey("ctrl-p", "");
     EXPECT_FALSE(dialog->OnKeyDown('P', 2));

@@ -5,10 +5,10 @@
 // The drawing tests put it over a renderer on the fake graphics device.
 
 #include "core/platform/Log.h"
+#include "core/render/TRenderer.h"
 #include "core/ui/TMessage.h"
 #include "core/ui/TModalWindow.h"
 #include "core/ui/TScreen.h"
-#include "core/render/TRenderer.h"
 #include "core/ui/TWindowManager.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ inline void NoteEvent(const TWindow* window, const std::string& event)
 template <class TBase> class TNotingWindow : public TBase
 {
 public:
-    template <class... TArgs> explicit TNotingWindow(const char* name, TArgs... args) : TBase(args...)
+    template <class... TArgs>
+    explicit TNotingWindow(const char* name, TArgs... args) : TBase(args...)
     {
         this->SetName(name);
     }

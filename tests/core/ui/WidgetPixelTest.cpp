@@ -3,8 +3,8 @@
 #include "WidgetSupport.h"
 
 #include "../render/RendererTestSupport.h"
-#include "tests/support/BackBuffer.h"
 #include "FixturePixels.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/render/TTexture.h"
 #include "core/ui/TButton.h"

@@ -32,8 +32,8 @@ protected:
     void WriteImage(const std::string& name, int width, int height)
     {
         std::vector<uint32_t> pixels(size_t(width * height), 0xFF4080C0u);
-        ASSERT_TRUE(SavePngImage(("user:" + name).c_str(), pixels.data(), width, height,
-                                 width * 4));
+        ASSERT_TRUE(
+            SavePngImage(("user:" + name).c_str(), pixels.data(), width, height, width * 4));
         std::filesystem::copy_file(mFolder + "/User/" + name, mFolder + "/assets/" + name);
         Index();
     }

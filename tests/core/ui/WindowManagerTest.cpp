@@ -77,8 +77,7 @@ TEST_F(WindowManagerTest, MessagesGoToTheFocusWindowThenItsDialogThenTheScript)
     mManager->PostMessage(new TMessage(kGeneric, "hello", nullptr));
     Events().clear();
     mManager->Update(0.0f);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"field message 0 hello",
-                                                  "dialog message 0 hello",
+    EXPECT_EQ(Events(), (std::vector<std::string>{"field message 0 hello", "dialog message 0 hello",
                                                   "field message 0 hello"}));
     // No script: the message is dropped with a line naming it at full pointer width.
     const std::regex dropped("dumps message\\[\\[[0-9a-f]{" + std::to_string(2 * sizeof(void*)) +
@@ -90,8 +89,7 @@ TEST_F(WindowManagerTest, MessagesGoToTheFocusWindowThenItsDialogThenTheScript)
     mManager->PostMessage(new TMessage(kButtonPress, "ok", field));
     Events().clear();
     mManager->Update(0.0f);
-    EXPECT_EQ(Events(),
-              (std::vector<std::string>{"field message 3 ok", "dialog message 3 ok"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"field message 3 ok", "dialog message 3 ok"}));
 }
 
 TEST_F(WindowManagerTest, WithoutFocusMessagesGoToTheTopDialog)

@@ -28,8 +28,7 @@ TWindowScript* gDeliveringScript = nullptr;
 // deliver(name): hands the script a message while its coroutine runs.
 int DeliverFromLua(lua_State* L)
 {
-    gDeliveringScript->DeliverMessage(new TMessage(kGeneric, lua_tostring(L, 1), nullptr),
-                                      nullptr);
+    gDeliveringScript->DeliverMessage(new TMessage(kGeneric, lua_tostring(L, 1), nullptr), nullptr);
     return 0;
 }
 
@@ -39,7 +38,8 @@ TEST_F(WindowScriptTest, BuiltInScriptRunsUnderItsChunkNameWithItsGlobals)
 {
     // An error inside one of its functions names the chunk.
     Run("local ok, err = pcall(GetTag, nil, 'x'); where = string.match(err, '^[^:]*')");
-    EXPECT_EQ(Global("where"), std::string("[string \"") + TWindowScript::kBuiltInChunkName + "\"]");
+    EXPECT_EQ(Global("where"),
+              std::string("[string \"") + TWindowScript::kBuiltInChunkName + "\"]");
 
     Run("kinds = table.concat({kGeneric, kCloseWindow, kButtonPress, kModalClosed, "
         "kTextEditChanged, kCommandOnly, kSliderValChanged, kLowMemoryWarning}, ',')");
@@ -234,7 +234,8 @@ TEST_F(WindowScriptTest, MessagesWakeTheWaitingCoroutineOrQueueNewestFirst)
 
 TEST_F(WindowScriptTest, CommandsRunInTheCoroutineAndAWaitTimesOut)
 {
-    Run("return function() ran = 0; repeat local m = WaitForMessage() until m and m.name == 'stop' end");
+    Run("return function() ran = 0; repeat local m = WaitForMessage() until m and m.name == 'stop' "
+        "end");
     Run("ran = ran + 1");
     EXPECT_EQ(Global("ran"), "1") << "a call made while the loop waits runs in it, once";
 
@@ -256,7 +257,7 @@ TEST_F(WindowScriptTest, CommandsRunInTheCoroutineAndAWaitTimesOut)
     EXPECT_FALSE(mScript->IsSuspended());
 
     Run("return function() started = GetTimer(); local m = HandleGetMessage(100);"
-                         "  waited = GetTimer() - started; empty = (m == nil) end");
+        "  waited = GetTimer() - started; empty = (m == nil) end");
     ASSERT_TRUE(StepUntilGlobal("empty", "true"));
     EXPECT_GE(std::atof(Global("waited").c_str()), 100.0);
 }
@@ -330,8 +331,8 @@ TEST_F(WindowScriptTest, ASplashMovieRunsOutsideTheCoroutineUntilItEnds)
     TRecordingMovieHost::playing = false;
     ASSERT_TRUE(StepUntilGlobal("done", "true"));
     EXPECT_EQ(mManager->GetTopModal(), mScreen);
-    EXPECT_EQ(TRecordingMovieHost::calls,
-              (std::vector<std::string>{"new intro.swf", "start 000", "set k=x", "stop", "deleted"}));
+    EXPECT_EQ(TRecordingMovieHost::calls, (std::vector<std::string>{"new intro.swf", "start 000",
+                                                                    "set k=x", "stop", "deleted"}));
     TMovieHost::SetFactory(nullptr);
 }
 
@@ -361,8 +362,9 @@ TEST_F(WindowScriptTest, KeyframeHelpersEditThisAnim)
     Run("thisAnim = { stack = {}, current = { a = 'main', kf = 2 } }; Returnsub();"
         "untouched = tostring(thisAnim.switchtotimeline) .. tostring(thisAnim.jumpto)");
     EXPECT_EQ(Global("untouched"), "nilnil");
-    EXPECT_NE(LogText().find("Lua error: Error! Animation stack empty, but Returnsub() was called!"),
-              std::string::npos);
+    EXPECT_NE(
+        LogText().find("Lua error: Error! Animation stack empty, but Returnsub() was called!"),
+        std::string::npos);
 }
 
 TEST_F(WindowScriptTest, LoadersAreMadeOncePerKeyAndUnloadsRunInOrder)

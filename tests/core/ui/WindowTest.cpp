@@ -43,12 +43,12 @@ TEST_F(WindowTest, DescriptionCodesPlaceTheWindowInItsParent)
         int width;
     };
     const TCase cases[] = {
-        {1024, "{ x = 80000, w = 100 }", 462, 100},                 // centred
-        {1024, "{ x = 160000 - 10, w = 50, align = 2 }", 964, 50},   // right edge 10 inside
-        {1024, "{ x = 10, w = 160000 - 20 }", 10, 994},              // to 20 before the edge
-        {1000, "{ x = 80000 + 30, w = 160000 - 100 }", 110, 840},    // margins kept, moved 30
-        {1024, "{ x = 100, w = 40, align = 1 }", 80, 40},            // x names the centre
-        {1024, "{ x = 7, y = 80000, w = 10, h = 100 }", 7, 10},      // plain x, centred y
+        {1024, "{ x = 80000, w = 100 }", 462, 100},                // centred
+        {1024, "{ x = 160000 - 10, w = 50, align = 2 }", 964, 50}, // right edge 10 inside
+        {1024, "{ x = 10, w = 160000 - 20 }", 10, 994},            // to 20 before the edge
+        {1000, "{ x = 80000 + 30, w = 160000 - 100 }", 110, 840},  // margins kept, moved 30
+        {1024, "{ x = 100, w = 40, align = 1 }", 80, 40},          // x names the centre
+        {1024, "{ x = 7, y = 80000, w = 10, h = 100 }", 7, 10},    // plain x, centred y
     };
     for (const TCase& c : cases)
     {

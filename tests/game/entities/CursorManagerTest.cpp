@@ -30,7 +30,8 @@ TEST_F(CursorKinds, TheLastMatchingRowWins)
         int kind;
     } cases[] = {
         {{}, kxCCursorManager::kDefault},
-        {{kxCLockComponent::StaticTypeId(), kxCHintComponent::StaticTypeId()}, kxCCursorManager::kInfo},
+        {{kxCLockComponent::StaticTypeId(), kxCHintComponent::StaticTypeId()},
+         kxCCursorManager::kInfo},
         {{kxCSubSceneComponent::StaticTypeId(), kxCInventoryComponent::StaticTypeId()},
          kxCCursorManager::kCollect},
         {{kxCNavigationComponent::StaticTypeId(), kxCHintComponent::StaticTypeId()},

@@ -3,15 +3,15 @@
 // hall.
 #include "DemoLevelFixture.h"
 
+#include "core/files/TStringTable.h"
 #include "game/entities/kxCRotateComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
 #include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCButton.h"
+#include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCTextBox.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxITextSprite.h"
-#include "core/files/TStringTable.h"
-#include "game/framework/kxCStringTableCV.h"
 #include "game/play/kxCGUI.h"
 #include "game/play/kxCHOGLevelController.h"
 

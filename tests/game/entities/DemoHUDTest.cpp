@@ -39,10 +39,9 @@ TEST_F(DemoLevel, TheHUDShowsTheFindListOfTheScene)
     for (int k = 1; k <= std::min(list.GetEntryCount(), 6); ++k)
     {
         const auto& entry = *list.GetEntries()[k - 1];
-        const std::string expected =
-            entry.remaining > 1
-                ? std::string(entry.name.CStr()) + "(" + std::to_string(entry.remaining) + ")"
-                : entry.name.CStr();
+        const std::string expected = entry.remaining > 1 ? std::string(entry.name.CStr()) + "(" +
+                                                               std::to_string(entry.remaining) + ")"
+                                                         : entry.name.CStr();
         EXPECT_EQ(RowText(k), expected) << k;
     }
     // Without the string table here the display name is made from the item's name.

@@ -59,20 +59,27 @@ protected:
         return {-1, -1};
     }
     kxCEntityManager* Manager() { return mLevel->GetEntityManager(); }
-    kxCHOGInventory* Inventory() { return static_cast<kxCHOGInventory*>(Manager()->GetInventory()); }
+    kxCHOGInventory* Inventory()
+    {
+        return static_cast<kxCHOGInventory*>(Manager()->GetInventory());
+    }
     // Clicks the entity of the current scene; false when no point of it can be clicked.
     bool ClickEntity(const char* name)
     {
         kxIEntity* entity = FindEntity(Manager()->GetCurrentScene(), name);
-        const TVec2i point = PointOn(entity, [&](const TVec2i& p)
-                                     { return p.y < 600 && Manager()->FindEntityUnderPointer(p) == entity; });
+        const TVec2i point =
+            PointOn(entity, [&](const TVec2i& p)
+                    { return p.y < 600 && Manager()->FindEntityUnderPointer(p) == entity; });
         if (point.x < 0)
             return false;
         Click(point.x, point.y);
         Frame();
         return true;
     }
-    static bool ScreenOpen() { return gWindowManager->FindWindow("CollectInventoryWindow") != nullptr; }
+    static bool ScreenOpen()
+    {
+        return gWindowManager->FindWindow("CollectInventoryWindow") != nullptr;
+    }
 };
 
 TEST_F(DemoInventory, TheKeyFromTheDrawerOpensTheDoorFromTheStrip)
@@ -114,7 +121,8 @@ TEST_F(DemoInventory, TheKeyFromTheDrawerOpensTheDoorFromTheStrip)
 
     // The close-up has no find list: the strip shows the key; a click picks it up, a click on
     // the door uses it.
-    const TVec2i onKey = PointOn(key, [&](const TVec2i& p) { return Inventory()->ItemAt(p) == key; });
+    const TVec2i onKey =
+        PointOn(key, [&](const TVec2i& p) { return Inventory()->ItemAt(p) == key; });
     ASSERT_GE(onKey.x, 0) << "the key is not in the strip";
     Click(onKey.x, onKey.y);
     Frame();

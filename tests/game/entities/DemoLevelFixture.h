@@ -5,10 +5,10 @@
 // engine's windows for the intro movie, the game's factories, level services and play services,
 // and a new player; Open() loads the demo level into a level window.
 
-#include "tests/support/BackBuffer.h"
 #include "EntitiesTestSupport.h"
 #include "LevelTestSupport.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/files/FileSystem.h"
 #include "core/platform/TClock.h"
@@ -78,8 +78,7 @@ protected:
     std::vector<uint32_t> DrawScene()
     {
         EXPECT_TRUE(renderer->BeginDraw());
-        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000, 1.0f,
-                             0);
+        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         EXPECT_TRUE(renderer->Begin2d());
         gWindowManager->GetScene()->Draw();
         renderer->End2d();

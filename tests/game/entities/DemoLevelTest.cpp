@@ -38,9 +38,8 @@ TEST_F(DemoLevel, LoadsDrawsPlaysItsMovieFirstAndIsRestoredFromTheProfile)
         level->Update(40);
     }
     EXPECT_TRUE(level->IsMusicPending());
-    EXPECT_EQ(std::count(mAudio.calls.begin(), mAudio.calls.end(),
-                         "music audio/music/hallmusic.ogg"),
-              0);
+    EXPECT_EQ(
+        std::count(mAudio.calls.begin(), mAudio.calls.end(), "music audio/music/hallmusic.ogg"), 0);
     level->GetMovie()->Stop();
     level->Update(16);
     EXPECT_FALSE(level->IsMusicPending());
@@ -75,9 +74,9 @@ TEST_F(DemoLevel, LoadsDrawsPlaysItsMovieFirstAndIsRestoredFromTheProfile)
     ASSERT_NE(lamp, nullptr);
     ASSERT_TRUE(GetComponent(lamp, collectable));
     EXPECT_TRUE(collectable->collected);
-    EXPECT_NE(std::find(mAudio.calls.begin(), mAudio.calls.end(),
-                        "music audio/music/hallmusic.ogg"),
-              mAudio.calls.end());
+    EXPECT_NE(
+        std::find(mAudio.calls.begin(), mAudio.calls.end(), "music audio/music/hallmusic.ogg"),
+        mAudio.calls.end());
     const std::vector<uint32_t> restored = DrawScene();
     EXPECT_EQ(At(restored, 512, 110), 0xc8b890u) << Log();
 }

@@ -36,9 +36,9 @@ TEST_F(EntityManager, NamesMatchWholeOrFromTheirFirstDash)
         const char* entity;
         bool matches;
     } cases[] = {
-        {"PCK-door", "PCK-door", true},  {"NAVN-door", "PCK-door", true},
-        {"vase", "lamp", true},          {"PCK-door", "PCK-lamp", false},
-        {"door", "PCK-door", false},     {"REQ-a-b", "INV-a-b", true},
+        {"PCK-door", "PCK-door", true}, {"NAVN-door", "PCK-door", true},
+        {"vase", "lamp", true},         {"PCK-door", "PCK-lamp", false},
+        {"door", "PCK-door", false},    {"REQ-a-b", "INV-a-b", true},
     };
     MakeManager();
     for (const auto& c : cases)
@@ -104,7 +104,10 @@ TEST_F(EntityManager, OnlyAFullScreenCloseUpHidesTheMainScene)
         int width;
         int height;
         bool keeps;
-    } cases[] = {{1024, 600, true}, {1024, 768, false}, {800, 768, false}, {640, 480, true},
+    } cases[] = {{1024, 600, true},
+                 {1024, 768, false},
+                 {800, 768, false},
+                 {640, 480, true},
                  {800, 600, true}};
     for (const auto& c : cases)
     {
@@ -273,8 +276,8 @@ TEST_F(Click, OfTwoOverlappingItemsTheLaterOneIsTaken)
 {
     Add(0, "REQ-cup", 200, 200);
     Add(0, "REQ-lamp", 210, 210);
-    EXPECT_EQ(ClickAt({205, 205}),
-              (Log{"tutorial REQ-lamp", "select REQ-lamp", "collect REQ-lamp", "add item REQ-lamp"}));
+    EXPECT_EQ(ClickAt({205, 205}), (Log{"tutorial REQ-lamp", "select REQ-lamp", "collect REQ-lamp",
+                                        "add item REQ-lamp"}));
     EXPECT_EQ(ClickAt({185, 185}),
               (Log{"tutorial REQ-cup", "select REQ-cup", "collect REQ-cup", "add item REQ-cup"}));
 }
@@ -323,9 +326,8 @@ TEST_F(Click, ALockGetsTheDraggedItem)
     Add(0, "PRE-key-door", 300, 300);
     manager->EnterScene();
     manager->GetInventory()->SetDraggedItem(key);
-    EXPECT_EQ(ClickAt({300, 300}),
-              (Log{"tutorial PRE-key-door", "select PRE-key-door", "use item on PRE-key-door",
-                   "cancel drag"}));
+    EXPECT_EQ(ClickAt({300, 300}), (Log{"tutorial PRE-key-door", "select PRE-key-door",
+                                        "use item on PRE-key-door", "cancel drag"}));
 }
 
 TEST_F(Click, AClickOnNothingOrUnderTheMisclickCursorIsAMisclick)

@@ -8,7 +8,6 @@
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCSpriteComponent.h"
-#include "game/framework/kxICursorManager.h"
 #include "game/entities/kxIFindList.h"
 #include "game/entities/kxIHUD.h"
 #include "game/entities/kxIInventory.h"
@@ -16,6 +15,7 @@
 #include "game/entities/kxIPlayServices.h"
 #include "game/entities/kxITutorialManager.h"
 #include "game/framework/kxIColour.h"
+#include "game/framework/kxICursorManager.h"
 #include "game/framework/kxISprite.h"
 
 #include <memory>
@@ -147,7 +147,10 @@ public:
             mLog.push_back("begin completion");
             return false;
         }
-        void SelectPiece(TS50::kxIEntity* entity) override { mLog.push_back("select " + Name(entity)); }
+        void SelectPiece(TS50::kxIEntity* entity) override
+        {
+            mLog.push_back("select " + Name(entity));
+        }
         void ShowWrongDifference(const TS50::TVec2i&, TS50::EntityScene*) override
         {
             mLog.push_back("wrong difference");
@@ -163,7 +166,8 @@ public:
         explicit TTutorial(Log& log) : mLog(log) {}
         void OnClick(TS50::kxCAttributeComponent* attributes) override
         {
-            mLog.push_back("tutorial " + std::string(attributes->GetStringAttribute("name").CStr()));
+            mLog.push_back("tutorial " +
+                           std::string(attributes->GetStringAttribute("name").CStr()));
         }
 
     private:
@@ -179,7 +183,10 @@ public:
             mLog.push_back("use item on " + Name(target));
             return true;
         }
-        void AddItem(TS50::kxIEntity* entity) override { mLog.push_back("add item " + Name(entity)); }
+        void AddItem(TS50::kxIEntity* entity) override
+        {
+            mLog.push_back("add item " + Name(entity));
+        }
         void CancelDrag() override
         {
             if (mDraggedItem)
@@ -242,7 +249,8 @@ protected:
     }
 
     void MakeManager(int act = 1, TS50::kxIHUD* hud = nullptr,
-                     TS50::kxCAttributeSet* settings = nullptr, const char* level = "levels/hall.txt")
+                     TS50::kxCAttributeSet* settings = nullptr,
+                     const char* level = "levels/hall.txt")
     {
         manager = std::make_unique<TS50::kxCEntityManager>(level, hud, settings, &cursor, act);
     }

@@ -90,8 +90,8 @@ TEST_F(EntityModel, OperationsRunInTypeIdOrderWhateverTheInsertionOrder)
                                                                 &postLoad})
         entity.ForEachComponent(*fn);
     const std::vector<std::string> expected = {
-        "10:init",     "20:init",     "30:init",     "10:update16", "20:update16", "30:update16",
-        "10:initlua",  "20:initlua",  "30:initlua",  "10:postload", "20:postload", "30:postload"};
+        "10:init",    "20:init",    "30:init",    "10:update16", "20:update16", "30:update16",
+        "10:initlua", "20:initlua", "30:initlua", "10:postload", "20:postload", "30:postload"};
     EXPECT_EQ(gCalls, expected);
 
     TString text = "head\n";

@@ -31,20 +31,34 @@ TEST(EntityKinds, PickKindTestsPrefixesAnywhereInRegistrationOrder)
         const char* kind;
     } cases[] = {
         {"Background", "Background"},
-        {"door", "MASK-"},        // no prefix at all
-        {"CMN-INV-key", "INV-"},  // inventory is tested before the plain layers
-        {"PRE-TOT-x", "TOT-"},    // roulette before locks
-        {"SKP-TUT-1", "TUT-"},    // tutorial markers before everything
-        {"BONUS", "MASK-"},       // case-sensitive and needs the dash
-        {"SUBH3", "SUB"},         // "SUB" is registered first
+        {"door", "MASK-"},       // no prefix at all
+        {"CMN-INV-key", "INV-"}, // inventory is tested before the plain layers
+        {"PRE-TOT-x", "TOT-"},   // roulette before locks
+        {"SKP-TUT-1", "TUT-"},   // tutorial markers before everything
+        {"BONUS", "MASK-"},      // case-sensitive and needs the dash
+        {"SUBH3", "SUB"},        // "SUB" is registered first
         // One name per row of the kinds table.
-        {"SKP-next", "SKP-"},     {"JTD-dot1", "JTD-"},     {"BNS-coin", "BNS-"},
-        {"TUT-click", "TUT-"},    {"TOTL-cup", "TOTL-"},    {"TOT-cup", "TOT-"},
-        {"REQ-lamp", "REQ-"},     {"DIF-vase", "DIF-"},     {"PRS-card", "PRS-"},
-        {"ANM-bird", "ANM-"},     {"PAR-smoke", "PAR-"},    {"ROT-wheel", "ROT-"},
-        {"FLP-tile", "FLP-"},     {"JIG-piece", "JIG-"},    {"MSG-note", "MSG-"},
-        {"PRE-key-door", "PRE-"}, {"TLZ-hammer", "TLZ-"},   {"NAVSW-hall", "NAVSW-"},
-        {"MASK-shade", "MASK-"},  {"PCK-shell", "PCK-"},    {"HOT-spot", "HOT-"},
+        {"SKP-next", "SKP-"},
+        {"JTD-dot1", "JTD-"},
+        {"BNS-coin", "BNS-"},
+        {"TUT-click", "TUT-"},
+        {"TOTL-cup", "TOTL-"},
+        {"TOT-cup", "TOT-"},
+        {"REQ-lamp", "REQ-"},
+        {"DIF-vase", "DIF-"},
+        {"PRS-card", "PRS-"},
+        {"ANM-bird", "ANM-"},
+        {"PAR-smoke", "PAR-"},
+        {"ROT-wheel", "ROT-"},
+        {"FLP-tile", "FLP-"},
+        {"JIG-piece", "JIG-"},
+        {"MSG-note", "MSG-"},
+        {"PRE-key-door", "PRE-"},
+        {"TLZ-hammer", "TLZ-"},
+        {"NAVSW-hall", "NAVSW-"},
+        {"MASK-shade", "MASK-"},
+        {"PCK-shell", "PCK-"},
+        {"HOT-spot", "HOT-"},
         {"NAVIN-cellar", "NAVIN-"},
     };
     for (const auto& c : cases)
@@ -79,19 +93,17 @@ TEST_F(EntityFactory, KindsGetTheirComponents)
     EXPECT_EQ(TypeNames("door"), TypeNames("Background"));
     EXPECT_EQ(TypeNames("CMN-INV-key"),
               (Names{"kxCAttributeComponent", "kxCInventoryComponent", "kxCSpriteComponent"}));
-    EXPECT_EQ(TypeNames("REQ-lamp"),
-              (Names{"kxCAttributeComponent", "kxCCollectableComponent",
-                     "kxCCollectionListComponent", "kxCMinigameSparkleComponent",
-                     "kxCSpriteComponent"}));
+    EXPECT_EQ(TypeNames("REQ-lamp"), (Names{"kxCAttributeComponent", "kxCCollectableComponent",
+                                            "kxCCollectionListComponent",
+                                            "kxCMinigameSparkleComponent", "kxCSpriteComponent"}));
     EXPECT_EQ(TypeNames("BNS-coin"),
               (Names{"kxCAttributeComponent", "kxCBonusComponent", "kxCCollectableComponent",
                      "kxCMinigameSparkleComponent", "kxCSpriteComponent"}));
     EXPECT_EQ(TypeNames("TOTL-cup"),
               (Names{"kxCAttributeComponent", "kxCCollectionListComponent",
-                     "kxCMinigameSparkleComponent", "kxCRouletteComponent",
-                     "kxCSpriteComponent"}));
-    EXPECT_EQ(TypeNames("ANM-bird"), (Names{"kxCAnimatingSpriteComponent",
-                                            "kxCAttributeComponent", "kxCSpriteComponent"}));
+                     "kxCMinigameSparkleComponent", "kxCRouletteComponent", "kxCSpriteComponent"}));
+    EXPECT_EQ(TypeNames("ANM-bird"), (Names{"kxCAnimatingSpriteComponent", "kxCAttributeComponent",
+                                            "kxCSpriteComponent"}));
     EXPECT_EQ(TypeNames("PAR-smoke"),
               (Names{"kxCAttributeComponent", "kxCParticleComponent", "kxCSpriteComponent"}));
     // Kinds are registered under every prefix of their row.

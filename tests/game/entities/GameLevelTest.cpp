@@ -47,9 +47,8 @@ TEST_F(LevelTest, DebugKeysMoveTheViewAndOtherKeysPassOn)
         bool handled;
         float zoom, panX, panY;
     } cases[] = {
-        {'H', true, -1, 0, 0}, {'Y', true, 1, 0, 0},  {'J', true, 0, -1, 0},
-        {'L', true, 0, 1, 0},  {'I', true, 0, 0, -1}, {'K', true, 0, 0, 1},
-        {'Z', false, 0, 0, 0}, {'h', false, 0, 0, 0},
+        {'H', true, -1, 0, 0}, {'Y', true, 1, 0, 0}, {'J', true, 0, -1, 0}, {'L', true, 0, 1, 0},
+        {'I', true, 0, 0, -1}, {'K', true, 0, 0, 1}, {'Z', false, 0, 0, 0}, {'h', false, 0, 0, 0},
     };
     for (const auto& c : cases)
     {

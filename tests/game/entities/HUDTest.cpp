@@ -2,8 +2,8 @@
 // level's base name, and the panels that take the pointer.
 #include "WindowManagerTestSupport.h"
 
-#include "game/entities/kxILevelWindowServices.h"
 #include "game/entities/kxIHUD.h"
+#include "game/entities/kxILevelWindowServices.h"
 #include "game/play/kxCGUI.h"
 #include "game/play/kxCHOGListPanel.h"
 #include "game/play/kxCLevelWindowServices.h"
@@ -57,8 +57,8 @@ TEST_F(HUDLayout, TheHUDLoadsItsLayoutAndGoesWithTheLevel)
     Write("assets/gui/layouts/game/hud.txt",
           "Panel\n{\n name = HOGGUIWindow\n Panel\n {\n  name = HOGGUIListPanel\n }\n}\n");
     Index();
-    std::unique_ptr<kxIHUD> hud(
-        GetLevelWindowServices()->CreateHUD("gui/layouts/game/hud.txt", nullptr, "levels/attic.txt"));
+    std::unique_ptr<kxIHUD> hud(GetLevelWindowServices()->CreateHUD("gui/layouts/game/hud.txt",
+                                                                    nullptr, "levels/attic.txt"));
     ASSERT_NE(hud, nullptr);
     gWindowManager->AttachPending();
     EXPECT_NE(gWindowManager->FindWindow("HOGGUIWindow"), nullptr);

@@ -88,9 +88,10 @@ TEST_F(LayerSetup, NamesAreNormalisedForLookUps)
         const char* layer;
         const char* name;
     } cases[] = {
-        {"-+REQ-cupACT2", "REQ-cup"}, {"+REQ-cup", "REQ-cup"}, {"+-REQ-cup", "-REQ-cup"},
-        {"REQ-ACT3-cup", "REQ-cup"},  {"Background", "Background"}, {"", ""},
-        {"PCK-vaseACTX", "PCK-vase"},  {"PRE-ACTX-key-door", "PRE-key-door"},
+        {"-+REQ-cupACT2", "REQ-cup"}, {"+REQ-cup", "REQ-cup"},
+        {"+-REQ-cup", "-REQ-cup"},    {"REQ-ACT3-cup", "REQ-cup"},
+        {"Background", "Background"}, {"", ""},
+        {"PCK-vaseACTX", "PCK-vase"}, {"PRE-ACTX-key-door", "PRE-key-door"},
     };
     for (const auto& c : cases)
     {

@@ -46,9 +46,9 @@ TEST_F(LevelComponents, NavigationDirectionsComeFromTheNamePrefix)
         const char* name;
         int direction;
     } cases[] = {
-        {"NAVN-hall", 0},  {"NAVNE-hall", 1}, {"NAVE-hall", 2},    {"NAVSE-hall", 3},
-        {"NAVS-hall", 4},  {"NAVSW-hall", 5}, {"NAVW-hall", 6},    {"NAVNW-hall", 7},
-        {"NAVIN-hall", 8}, {"NAVX-hall", 4},  {"NAVNX-hall", 4},   {"NAVS", 4},
+        {"NAVN-hall", 0},  {"NAVNE-hall", 1}, {"NAVE-hall", 2},   {"NAVSE-hall", 3},
+        {"NAVS-hall", 4},  {"NAVSW-hall", 5}, {"NAVW-hall", 6},   {"NAVNW-hall", 7},
+        {"NAVIN-hall", 8}, {"NAVX-hall", 4},  {"NAVNX-hall", 4},  {"NAVS", 4},
         {"NAVNE", 1},      {"hall", 4},       {"NAVSWW-hall", 4},
     };
     for (const auto& c : cases)
@@ -288,8 +288,8 @@ TEST_F(LevelComponents, SaveLinesRoundTripAndCutTextsFail)
         TString saved;
         c.component->Save(saved);
         EXPECT_STREQ(saved.CStr(), c.lines) << name;
-        std::unique_ptr<kxIComponent> fresh(gComponentFactory->CreateComponent(
-            entity.get(), c.component->GetTypeId()));
+        std::unique_ptr<kxIComponent> fresh(
+            gComponentFactory->CreateComponent(entity.get(), c.component->GetTypeId()));
         TString text = saved + "next\n";
         ASSERT_TRUE(fresh->Load(text)) << name;
         EXPECT_STREQ(text.CStr(), "next\n") << name;
@@ -300,8 +300,8 @@ TEST_F(LevelComponents, SaveLinesRoundTripAndCutTextsFail)
         const std::string whole = c.lines;
         for (size_t cut = 0; cut < whole.size(); ++cut)
         {
-            std::unique_ptr<kxIComponent> partial(gComponentFactory->CreateComponent(
-                entity.get(), c.component->GetTypeId()));
+            std::unique_ptr<kxIComponent> partial(
+                gComponentFactory->CreateComponent(entity.get(), c.component->GetTypeId()));
             TString shorter(whole.substr(0, cut).c_str());
             testing::internal::CaptureStderr();
             EXPECT_FALSE(partial->Load(shorter)) << name << " cut at " << cut;

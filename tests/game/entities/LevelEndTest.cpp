@@ -50,7 +50,8 @@ TEST_F(LevelEnd, TheCellarFoundInFullEndsInTheHighScores)
     }
     std::string states = std::to_string(controller->GetCompletionState());
     // At most 20 seconds of play at 60 frames a second.
-    for (int frame = 0; frame < 1200 && kxCHOGCore::Instance()->GetPendingScene().IsEmpty(); ++frame)
+    for (int frame = 0; frame < 1200 && kxCHOGCore::Instance()->GetPendingScene().IsEmpty();
+         ++frame)
     {
         gWindowManager->UpdateWindows(16);
         const std::string state = std::to_string(controller->GetCompletionState());

@@ -2,9 +2,9 @@
 // scene shows, a click collects an item that fades out while it grows and is gone at 1800 ms,
 // and a close-up smaller than the screen keeps the main scene drawn behind it.
 
-#include "tests/support/BackBuffer.h"
 #include "EntitiesTestSupport.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCCollectableComponent.h"
@@ -42,7 +42,8 @@ protected:
         gComponentFactory = &mComponents;
         gEntityFactory = &mEntities;
         InstallPlayServices();
-        mManager = std::make_unique<kxCEntityManager>("levels/hall.txt", nullptr, nullptr, nullptr, 1);
+        mManager =
+            std::make_unique<kxCEntityManager>("levels/hall.txt", nullptr, nullptr, nullptr, 1);
     }
     void TearDown() override
     {

@@ -85,11 +85,15 @@ TEST(LevelSettings, IncidentalSoundsAndTheirPauses)
         std::vector<std::string> files;
     } cases[] = {
         {"incidentalSFX = wind.ogg\nincidentalSFX2 = owl.ogg\n", 15, 15, {"wind.ogg", "owl.ogg"}},
-        {"incidentalSFX = a.ogg\nincidentalSFXminDelay = 8\nincidentalSFXdelayRange = 10\n", 8,
-         10, {"a.ogg"}},
+        {"incidentalSFX = a.ogg\nincidentalSFXminDelay = 8\nincidentalSFXdelayRange = 10\n",
+         8,
+         10,
+         {"a.ogg"}},
         // Negative pauses count as unset rather than wrapping round.
         {"incidentalSFX = a.ogg\nincidentalSFXminDelay = -3\nincidentalSFXdelayRange = -1\n",
-         15, 15, {"a.ogg"}},
+         15,
+         15,
+         {"a.ogg"}},
         {"incidentalSFX = a.ogg\nincidentalSFX3 = c.ogg\n", 15, 15, {"a.ogg"}},
         {"incidentalSFX2 = b.ogg\n", 15, 15, {}},
     };

@@ -116,8 +116,7 @@ protected:
     TS50::kxCHOGGameLevel* Open(const char* name)
     {
         Index();
-        mLevel = std::make_unique<TS50::kxCHOGGameLevel>(
-            TS50::gProfileManager->GetCurrentPlayer());
+        mLevel = std::make_unique<TS50::kxCHOGGameLevel>(TS50::gProfileManager->GetCurrentPlayer());
         mLevel->Load(name);
         return mLevel.get();
     }

@@ -179,7 +179,8 @@ TEST_F(MiniGameRules, AWrongClickInASpotTheDifferenceSceneShowsOneCross)
     Controller().ShowWrongDifference({300, 320}, &spot);
     EXPECT_EQ(Controller().GetWrongDifferenceCross(), cross);
     EXPECT_EQ(cross->GetPosition().y, 320);
-    EXPECT_EQ(mAudio.played, (std::vector<std::string>{"audio/sfx/fail.ogg", "audio/sfx/fail.ogg"}));
+    EXPECT_EQ(mAudio.played,
+              (std::vector<std::string>{"audio/sfx/fail.ogg", "audio/sfx/fail.ogg"}));
 }
 
 } // namespace

@@ -58,7 +58,8 @@ TEST_F(MiniGameSetUp, EverySceneAppendsSixGroupsInFamilyOrderAndTheFirstFamilyGr
     EntityScene& attic = AddScene();
     kxIEntity* wheel = Spawn(attic, "ROT-wheel");
     Controller().SetUpSceneMiniGames(&attic, &mSettings, false);
-    EXPECT_EQ(FamilyGroup<kxCRotateComponent>(Controller().GetGroups()), &Controller().GetGroups()[6]);
+    EXPECT_EQ(FamilyGroup<kxCRotateComponent>(Controller().GetGroups()),
+              &Controller().GetGroups()[6]);
     Controller().LockRotatePieces();
     EXPECT_TRUE(Piece<kxCRotateComponent>(gear)->locked);
     EXPECT_FALSE(Piece<kxCRotateComponent>(wheel)->locked);

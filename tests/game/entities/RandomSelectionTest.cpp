@@ -90,13 +90,13 @@ TEST_F(RandomSelection, FillsTheRoomTheListLeaves)
         int capacity;
         size_t chosen;
     } cases[] = {
-        {15, 1, 4, 12, 8},  // room for 12, 4 listed
-        {15, 2, 4, 12, 8},  // chosen whole, both members
-        {5, 1, 0, 12, 5},   // fewer groups than room
-        {1, 3, 0, 0, 1},    // a lone group with nothing listed, whatever the room
-        {1, 1, 1, 12, 1},   // a lone group beside a listed item takes the room
-        {1, 1, 1, 1, 0},    // no room left
-        {6, 1, 9, 4, 0},    // more listed than room
+        {15, 1, 4, 12, 8}, // room for 12, 4 listed
+        {15, 2, 4, 12, 8}, // chosen whole, both members
+        {5, 1, 0, 12, 5},  // fewer groups than room
+        {1, 3, 0, 0, 1},   // a lone group with nothing listed, whatever the room
+        {1, 1, 1, 12, 1},  // a lone group beside a listed item takes the room
+        {1, 1, 1, 1, 0},   // no room left
+        {6, 1, 9, 4, 0},   // more listed than room
     };
     for (const auto& c : cases)
     {

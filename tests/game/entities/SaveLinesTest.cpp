@@ -95,8 +95,7 @@ const SSaveCase kCases[] = {
     {"attributes", MakeAttributes, "name\nREQ-key\nstrEnd\npicked\n0\nremain\n1\nboolEnd\n",
      kxCAttributeComponent::Create},
     // Parts, parts held, reserved, used up, tool, collected.
-    {"single inventory item", MakeInventory, "-1\n0\n0\n0\n0\n1\n",
-     kxCInventoryComponent::Create},
+    {"single inventory item", MakeInventory, "-1\n0\n0\n0\n0\n1\n", kxCInventoryComponent::Create},
     {"inventory item of parts", MakePartsInventory, "3\n2\n1\n1\n1\n0\n",
      kxCInventoryComponent::Create},
     {"sprite without an image", kxCSpriteComponent::Create, "0,0\n", kxCSpriteComponent::Create},
@@ -204,9 +203,10 @@ TEST(SaveLines, DamagedNumbersAreRefused)
         const char* text;
         bool loads;
     } sprite[] = {
-        {"12,-34\n", true},   {"2147483647,0\n", true}, {"2147483648,0\n", false},
-        {"-2147483649,0\n", false}, {"12\n34,5\n", false}, {"a,1\n", false},
-        {",1\n", false},      {"1,\n", false},
+        {"12,-34\n", true},        {"2147483647,0\n", true},
+        {"2147483648,0\n", false}, {"-2147483649,0\n", false},
+        {"12\n34,5\n", false},     {"a,1\n", false},
+        {",1\n", false},           {"1,\n", false},
     };
     for (const auto& c : sprite)
     {

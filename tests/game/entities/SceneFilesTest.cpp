@@ -17,8 +17,8 @@ protected:
     void SetUp() override
     {
         FactoryTestOn::SetUp();
-        for (const char* file : {"scenes/hall/old_lamp.xml", "scenes/hall/bird.xml",
-                                 "scenes/hall/smoke.lua"})
+        for (const char* file :
+             {"scenes/hall/old_lamp.xml", "scenes/hall/bird.xml", "scenes/hall/smoke.lua"})
             Write(std::string("assets/") + file, "x");
         Index();
     }

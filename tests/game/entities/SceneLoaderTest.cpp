@@ -1,8 +1,8 @@
 // The scene loader: the split index "coords.txt", the names and image paths of split images,
 // the split folder a language picks, the layered file's layers and the scenes they open.
 
-#include "LogCapture.h"
 #include "EntitiesTestSupport.h"
+#include "LogCapture.h"
 
 #include "core/files/ImageFiles.h"
 #include "core/render/TTexture.h"
@@ -15,8 +15,8 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/framework/kxCSpriteCV.h"
-#include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxCStringTableCV.h"
+#include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxIStringTable.h"
 
 #include <gtest/gtest.h>
@@ -61,17 +61,21 @@ TEST(CoordsFile, ReadsEntriesUpToTheEndMarkerOrTheEndOfTheFile)
          "Background.png, 512, 384\nINV-key.png, 420, 380\nsub&lamp.png, -5, 7\nEND, 0, 0\n"
          "after.png, 1, 1\n",
          {{"Background.png", 512, 384}, {"INV-key.png", 420, 380}, {"sub&lamp.png", -5, 7}}},
-        {"CR LF line ends", "a.png, 1, 2\r\nb.png, 3, 4\r\nEND, 0, 0\r\n",
+        {"CR LF line ends",
+         "a.png, 1, 2\r\nb.png, 3, 4\r\nEND, 0, 0\r\n",
          {{"a.png", 1, 2}, {"b.png", 3, 4}}},
-        {"no END: the last line may end with the file", "a.png, 1, 2\nb.png, 3, 4",
+        {"no END: the last line may end with the file",
+         "a.png, 1, 2\nb.png, 3, 4",
          {{"a.png", 1, 2}, {"b.png", 3, 4}}},
         {"a file cut inside x ends the list", "a.png, 1, 2\nb.png, 3", {{"a.png", 1, 2}}},
         {"a file cut inside a name ends the list", "a.png, 1, 2\nb.pn", {{"a.png", 1, 2}}},
         {"a file cut right after a comma", "a.png, 1, 2\nb.png,", {{"a.png", 1, 2}}},
         {"fewer than three bytes left", "a.png, 1, 2\nx\n", {{"a.png", 1, 2}}},
         {"numbers skip blanks and stop at what cannot continue them",
-         "a.png,   12px, +7\tz\n", {{"a.png", 12, 7}}},
-        {"no number reads as 0, one too large as the limit", "a.png, x, 99999999999\n",
+         "a.png,   12px, +7\tz\n",
+         {{"a.png", 12, 7}}},
+        {"no number reads as 0, one too large as the limit",
+         "a.png, x, 99999999999\n",
          {{"a.png", 0, 2147483647}}},
         {"empty file", "", {}},
         {"END alone", "END, 0, 0\n", {}},
@@ -101,7 +105,7 @@ TEST(SplitImages, EntityNamesAndImagePaths)
         {"CMN-key-m2.png", "CMN-key", "common/key.png"},
         {"sub&lamp.png", "sub/lamp", "levels/split/sub&lamp.png"},
         {"Background-m1.png", "Background", "levels/split/Background-m1.png"},
-        {"REQ-mug.png", "REQ-mug", "levels/split/REQ-mug.png"},      // "-m" without a digit
+        {"REQ-mug.png", "REQ-mug", "levels/split/REQ-mug.png"},          // "-m" without a digit
         {"REQ-m1-mug.png", "REQ-m1-mug", "levels/split/REQ-m1-mug.png"}, // the last "-m" counts
         {"noextension", "noextension", "levels/split/noextension"},
     };
@@ -205,8 +209,7 @@ protected:
     {
         std::filesystem::create_directories(mRoot / "assets" / folder);
         std::filesystem::copy(std::filesystem::path(CV_GAME_ASSETS_DIR) / folder,
-                              mRoot / "assets" / folder,
-                              std::filesystem::copy_options::recursive);
+                              mRoot / "assets" / folder, std::filesystem::copy_options::recursive);
     }
     // Loads quietly: the loader echoes the split names to standard output.
     static void Load(const std::string& scene, kxCEntityManager* manager, bool restore = false)
@@ -218,8 +221,8 @@ protected:
 
     std::unique_ptr<kxCEntityManager> NewManager()
     {
-        return std::make_unique<kxCEntityManager>("levels/test/test.txt", nullptr, nullptr,
-                                                  nullptr, 0);
+        return std::make_unique<kxCEntityManager>("levels/test/test.txt", nullptr, nullptr, nullptr,
+                                                  0);
     }
 
     kxCTextureManager mTextures;
@@ -308,9 +311,11 @@ TEST_F(SceneLoading, ASplitFolderMakesOneEntityPerEntryAndCountsScenesAtBackgrou
                                "Background-m1.png\nsub&REQ-lamp.png\n"),
               std::string::npos)
         << log.Texts();
-    const std::vector<Placed> expected = {
-        {0, "Background", 512, 384}, {0, "INV-key", 420, 380}, {0, "CMN-REQ-gem", 100, 120},
-        {1, "Background", 512, 384}, {1, "sub/REQ-lamp", 300, 200}};
+    const std::vector<Placed> expected = {{0, "Background", 512, 384},
+                                          {0, "INV-key", 420, 380},
+                                          {0, "CMN-REQ-gem", 100, 120},
+                                          {1, "Background", 512, 384},
+                                          {1, "sub/REQ-lamp", 300, 200}};
     EXPECT_EQ(Contents(*manager), expected);
     const EntityScene* main = manager->GetScenes().at(0);
     EXPECT_EQ(PixelOf(main->entities[1], 1, 1), 0xFFE0C050u) << "key-m1 from the split folder";
@@ -380,8 +385,10 @@ TEST_F(SceneLoading, LayeredFilesCountScenesAtBackgrounds)
         layer.page(Magick::Geometry(10, 10, left += 10, 0));
         ImportLayer(layer, context);
     }
-    const std::vector<Placed> expected = {{0, "Background", 15, 5}, {0, "INV-key", 25, 5},
-                                          {1, "Background", 35, 5}, {1, "REQ-cup", 45, 5},
+    const std::vector<Placed> expected = {{0, "Background", 15, 5},
+                                          {0, "INV-key", 25, 5},
+                                          {1, "Background", 35, 5},
+                                          {1, "REQ-cup", 45, 5},
                                           {2, "Background", 55, 5}};
     EXPECT_EQ(Contents(*manager), expected);
 }

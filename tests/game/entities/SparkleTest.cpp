@@ -1,8 +1,8 @@
 // A sparkle flying its collect trail, drawn through the game scene on the OpenGL device: a
 // straight line to the target in 1200 ms, a wait there, gone at 1800 ms.
 
-#include "tests/support/BackBuffer.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/files/TMemoryFile.h"
 #include "game/entities/kxCHOGEntity.h"
@@ -62,8 +62,7 @@ protected:
     void DrawFrame()
     {
         ASSERT_TRUE(renderer->BeginDraw());
-        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000, 1.0f,
-                             0);
+        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000, 1.0f, 0);
         ASSERT_TRUE(renderer->Begin2d());
         mScene->Draw();
         renderer->End2d();

@@ -41,8 +41,8 @@ TEST(SpriteTurning, TurnsTheShortWayAndStopsExactly)
         float direction;
         bool wraps;
     } cases[] = {
-        {0.1f, 6.0f, -1.0f, true},  // down through 0
-        {6.0f, 0.1f, 1.0f, true},   // up through 2π
+        {0.1f, 6.0f, -1.0f, true}, // down through 0
+        {6.0f, 0.1f, 1.0f, true},  // up through 2π
         {1.0f, 2.0f, 1.0f, false},
         {2.0f, 1.0f, -1.0f, false},
     };

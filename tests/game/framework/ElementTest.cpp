@@ -244,7 +244,8 @@ TEST_F(Elements, CheckBoxesAndRadioGroups)
          kBoxLooks + " }\n  RadioButton { name = R2 radioGroup 1 xPos = -50 " + kBoxLooks +
          " }\n  RadioButton { name = R3 radioGroup 2 radioValue = true xPos = 0 " + kBoxLooks +
          " } }\n Panel { name = G2 RadioButton { name = R4 radioGroup 1 radioValue = true "
-         "xPos 100 " + kBoxLooks + " } }\n}");
+         "xPos 100 " +
+         kBoxLooks + " } }\n}");
     auto* box = Find<kxCCheckBox>("C");
     const TVec2i at = box->GetPosition();
     EXPECT_EQ(box->GetShortcutKey(), 'M');
@@ -330,7 +331,8 @@ TEST_F(Elements, DelayedButtonsFill)
     EXPECT_TRUE(button->IsFull());
     EXPECT_TRUE(button->OnMouseDown(button->GetPosition()));
 
-    Load("Panel { DelayedTextButton { name = Full " + block + "fillDelaySecs 10 startsFull = true } }");
+    Load("Panel { DelayedTextButton { name = Full " + block +
+         "fillDelaySecs 10 startsFull = true } }");
     EXPECT_TRUE(Find<kxCDelayedTextButton>("Full")->IsFull());
 }
 

@@ -61,7 +61,8 @@ protected:
         TS50::InitFileSystem();
         gSoundsPlayed.clear();
         TS50::GameWindowHooks hooks;
-        hooks.playSoundEffect = [](const TS50::TString& file) { gSoundsPlayed.push_back(file.CStr()); };
+        hooks.playSoundEffect = [](const TS50::TString& file)
+        { gSoundsPlayed.push_back(file.CStr()); };
         TS50::SetGameWindowHooks(hooks);
         TS50::gStringTable = &mStrings;
         TS50::kxCKeyInputHandler::Create();
@@ -91,8 +92,8 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream{path};
         std::vector<uint32_t> pixels(size_t(width) * height, argb);
-        ASSERT_TRUE(TS50::SavePngImage(TS50::TString(("::" + path.string()).c_str()),
-                                       pixels.data(), width, height, width * 4));
+        ASSERT_TRUE(TS50::SavePngImage(TS50::TString(("::" + path.string()).c_str()), pixels.data(),
+                                       width, height, width * 4));
     }
     void WriteText(const std::string& name, const std::string& text)
     {
@@ -107,8 +108,8 @@ protected:
         const std::string name = "gui/layouts/test" + std::to_string(++count) + ".txt";
         WriteText(name, text);
         TS50::InitFileSystem();
-        TS50::kxCWindow* window = TS50::gWindowManager->LoadLayout(name.c_str(), modal,
-                                                                   TS50::gRootWindow);
+        TS50::kxCWindow* window =
+            TS50::gWindowManager->LoadLayout(name.c_str(), modal, TS50::gRootWindow);
         TS50::gWindowManager->UpdateWindows(0);
         return window;
     }

@@ -1,19 +1,19 @@
 // A layout with one of each kind of element on a real window: it draws as the golden picture
 // shows, and answers the mouse and the keyboard through the engine's message handler and event
 // queue (the pointer is moved for real; the game's event routing is stood in for here).
+#include "ElementTestSupport.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/GoldenPicture.h"
-#include "ElementTestSupport.h"
 
 #include "core/platform/EngineServices.h"
 #include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "core/ui/WindowServices.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCRadioButton.h"
 #include "game/framework/kxCSlider.h"
 #include "game/framework/kxCTextButton.h"
-#include "core/ui/WindowServices.h"
 #include "os/window/PlatInput.h"
 
 #include <algorithm>
@@ -89,27 +89,34 @@ protected:
         const char* box = "imageOff = fx/off.png imageOffOver = fx/off.png "
                           "imageOn = fx/on.png imageOnOver = fx/on.png";
         // Centred at (280, 240) inside the 640 by 480 test window.
-        mFixture = Load(std::string(
-                            "Panel { name = Fixture image = fx/panel.png xPos = -232 yPos = -144\n"
-                            " Button { name = FxButton imageUp = fx/up.png imageOver = fx/over.png"
-                            " imageDown = fx/down.png xPos = -120 yPos = -100 }\n"
-                            " TextButton { name = FxName imageUp = fx/field.png xPos 60 yPos = -100 }\n"
-                            " Slider { name = FxSlider width 200 imageBarMid = fx/bar.png"
-                            " imageBarLeft = fx/cap.png imageBarRight = fx/cap.png"
-                            " imageKnob = fx/knob.png imageKnobActive = fx/knobactive.png yPos = -20 }\n"
-                            " CheckBox { name = FxCheck xPos = -120 yPos 60 ") +
-                            box + " }\n RadioButton { name = FxRadioA radioGroup 1 radioValue = true "
-                            "yPos 60 " + box + " }\n RadioButton { name = FxRadioB radioGroup 1 "
-                            "xPos 60 yPos 60 " + box + " }\n AnimatedPanel { name = FxAnim "
-                            "script = fx/anim.xml xPos 140 yPos 110 }\n}",
-                        true);
+        mFixture =
+            Load(std::string(
+                     "Panel { name = Fixture image = fx/panel.png xPos = -232 yPos = -144\n"
+                     " Button { name = FxButton imageUp = fx/up.png imageOver = fx/over.png"
+                     " imageDown = fx/down.png xPos = -120 yPos = -100 }\n"
+                     " TextButton { name = FxName imageUp = fx/field.png xPos 60 yPos = -100 }\n"
+                     " Slider { name = FxSlider width 200 imageBarMid = fx/bar.png"
+                     " imageBarLeft = fx/cap.png imageBarRight = fx/cap.png"
+                     " imageKnob = fx/knob.png imageKnobActive = fx/knobactive.png yPos = -20 }\n"
+                     " CheckBox { name = FxCheck xPos = -120 yPos 60 ") +
+                     box +
+                     " }\n RadioButton { name = FxRadioA radioGroup 1 radioValue = true "
+                     "yPos 60 " +
+                     box +
+                     " }\n RadioButton { name = FxRadioB radioGroup 1 "
+                     "xPos 60 yPos 60 " +
+                     box +
+                     " }\n AnimatedPanel { name = FxAnim "
+                     "script = fx/anim.xml xPos 140 yPos 110 }\n}",
+                 true);
         ASSERT_NE(mFixture, nullptr);
         Find<kxCSlider>("FxSlider")->SetValue(mVolume);
     }
     void DrawFrame()
     {
         ASSERT_TRUE(renderer->BeginDraw());
-        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f, 0);
+        DxGetDevice()->Clear(0, nullptr, GFX_CLEAR_TARGET | GFX_CLEAR_ZBUFFER, 0xFF000000u, 1.0f,
+                             0);
         ASSERT_TRUE(renderer->Begin2d());
         gWindowManager->GetScene()->Update(16);
         gWindowManager->GetScene()->Draw();
@@ -143,7 +150,8 @@ protected:
         mPlatform = TPlatformData::Create("--multiple", 1, true);
         mPlatform->SetupFolders(mPlatform->GetGameName());
         new TPlatform(mPlatform);
-        mPlatform->SetCallbacks(nullptr, [](float) {}, RouteEvent, [] {});
+        mPlatform->SetCallbacks(
+            nullptr, [](float) {}, RouteEvent, [] {});
     }
     void TearDown() override
     {
@@ -200,8 +208,8 @@ TEST_F(FixtureLayout, DrawsAsTheGoldenPicture)
     int width = 0, height = 0;
     uint32_t background = 0;
     bool alpha = false;
-    ASSERT_TRUE(LoadPngImage(("::" + GoldenPath()).c_str(), &golden, &width, &height,
-                             &background, &alpha));
+    ASSERT_TRUE(
+        LoadPngImage(("::" + GoldenPath()).c_str(), &golden, &width, &height, &background, &alpha));
     ASSERT_EQ(width, kWidth);
     ASSERT_EQ(height, kHeight);
     EXPECT_TRUE(test::LooksLikeGolden(pixels.data(), golden, pixels.size()))

@@ -2,9 +2,9 @@
 // centres, a piece of a texture page, aligned text, alpha hit tests and a movie's draw
 // override.
 
-#include "tests/support/BackBuffer.h"
 #include "FrameworkTestSupport.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/files/ImageFiles.h"
 #include "core/render/TCvMiniVecDraw.h"

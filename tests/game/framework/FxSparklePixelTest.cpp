@@ -1,9 +1,9 @@
 // The demo's sparkle effect on the OpenGL device: its particles glint around the sprite that
 // carries it, wherever that sprite stands, and nowhere else.
 
-#include "tests/support/BackBuffer.h"
 #include "FrameworkTestSupport.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/TAssetManager.h"
@@ -102,7 +102,8 @@ TEST_F(FxSparklePixels, TheDemoSparkleGlintsAroundItsSprite)
         for (int x = 0; x < kWidth; ++x)
         {
             const uint32_t p = pixels[size_t(y) * kWidth + x];
-            const bool bright = (p >> 16 & 0xFF) > 0x30 || (p >> 8 & 0xFF) > 0x30 || (p & 0xFF) > 0x30;
+            const bool bright =
+                (p >> 16 & 0xFF) > 0x30 || (p >> 8 & 0xFF) > 0x30 || (p & 0xFF) > 0x30;
             if (!bright)
                 continue;
             ++lit;

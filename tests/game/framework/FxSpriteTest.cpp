@@ -9,8 +9,8 @@
 #include "game/framework/TFxSprite.h"
 #include "game/framework/TFxSpriteAnimTask.h"
 
-#include <lua.hpp>
 #include <cmath>
+#include <lua.hpp>
 #include <numbers>
 
 namespace TS50
@@ -103,7 +103,8 @@ TEST_F(FxSprites, FinishedEffectsLeaveTheirParentAndGoneOnesTheTask)
 
 TEST_F(FxSprites, CreateFxAddsAChildEffectFromTheParentsFolder)
 {
-    Write("assets/fx/score/plus100.lua", "CreateFx{x = 10, y = 20, layer = 2.7, spec = 'trail.lua'}");
+    Write("assets/fx/score/plus100.lua",
+          "CreateFx{x = 10, y = 20, layer = 2.7, spec = 'trail.lua'}");
     Write("assets/fx/trail.lua", "trail = 1");
     Index();
     const TFxSpritePtr fx = CreateFxSprite(0, "fx/score/plus100.lua", mTask, {});
@@ -155,7 +156,7 @@ TEST_F(FxSprites, EmittersFollowWhereTheSpriteWasLastDrawn)
 
     // Effect expressions read both values: a particle starts at the locus, facing up.
     RunLua(*fx, "pA = Allocate(2)\npB = Allocate(2)\npA:Init(dLocus)\npB:Init(dUp)\n"
-             "SetNumParticles(1)\nCreateParticles(1)");
+                "SetNumParticles(1)\nCreateParticles(1)");
     const TParticleCollection& particles = fx->GetSystem().GetCollection();
     ASSERT_EQ(particles.GetCount(), 1);
     const float* p = particles.Block(particles.First());

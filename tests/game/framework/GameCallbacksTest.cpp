@@ -134,7 +134,8 @@ TEST_F(GameCallbacksTest, AStepRunsOnlyAfter16MillisecondsAndTheWindowsUpdateOnl
 
 TEST_F(GameCallbacksTest, AStallPassesWholeAndTheClockMayWrap)
 {
-    EXPECT_EQ(Frame(5000), "drawWindows step(5000) updateWindows(5000) begin begin2d draw end2d end");
+    EXPECT_EQ(Frame(5000),
+              "drawWindows step(5000) updateWindows(5000) begin begin2d draw end2d end");
     mRecorder.now = 0xFFFFFFF0u;
     Frame(0);
     EXPECT_EQ(Frame(0x20), "drawWindows step(32) updateWindows(32) begin begin2d draw end2d end");
@@ -145,7 +146,8 @@ TEST_F(GameCallbacksTest, TheQuitRequestIsHonouredAlsoWithoutAStep)
     Frame(20);
     mRecorder.quitRequested = true;
     EXPECT_EQ(Frame(3), "drawWindows quit(0) begin begin2d draw end2d end");
-    EXPECT_EQ(Frame(20), "drawWindows step(23) quit(0) updateWindows(23) begin begin2d draw end2d end");
+    EXPECT_EQ(Frame(20),
+              "drawWindows step(23) quit(0) updateWindows(23) begin begin2d draw end2d end");
     // The task stays in the list for the whole run, and only in the draw pass.
     EXPECT_TRUE(mTimer->DoTask());
     EXPECT_FALSE(mTimer->Ready(0));
@@ -232,9 +234,11 @@ TEST(GameMetrics, SessionAndProgressBlocksInOrder)
     {
         const std::string block = "Progress-" + std::to_string(minutes);
         const std::string n = "(" + std::to_string(minutes) + ")=";
-        expected += "begin-elapsed" + n + block + "\nadd-state=PlayedEasyGame\n"
+        expected += "begin-elapsed" + n + block +
+                    "\nadd-state=PlayedEasyGame\n"
                     "add-state=PlayedMediumGame\nadd-state=PlayedDifficultGame\n"
-                    "end-elapsed" + n + block + "\n";
+                    "end-elapsed" +
+                    n + block + "\n";
     }
     EXPECT_EQ(writes, expected);
     SetSetting("version", "");

@@ -50,7 +50,10 @@ public:
     bool IsReadyAtStartup() override { return readyAtStartup; }
     void PollStartup() override { Note("poll"); }
     bool IsStartupDone() override { return true; }
-    void ShowSystemCursor(bool visible) override { Note("system(" + std::to_string(visible) + ")"); }
+    void ShowSystemCursor(bool visible) override
+    {
+        Note("system(" + std::to_string(visible) + ")");
+    }
     void OnGameUpdated(kxCWindow*) override { Note("updated"); }
 
     bool readyAtStartup = true;
@@ -177,10 +180,9 @@ protected:
         FolderTest::SetUp();
         gLog.clear();
         gHooks = HookState();
-        for (const char* layout : {"misc/splashSequence.txt:SplashScreensWindow",
-                                   "menus/mainMenu.txt:MainMenuWindow",
-                                   "menus/highScores.txt:HighScoresWindow",
-                                   "menus/quitGameMenu.txt:QuitGameMenuWindow"})
+        for (const char* layout :
+             {"misc/splashSequence.txt:SplashScreensWindow", "menus/mainMenu.txt:MainMenuWindow",
+              "menus/highScores.txt:HighScoresWindow", "menus/quitGameMenu.txt:QuitGameMenuWindow"})
         {
             const std::string entry = layout;
             const size_t colon = entry.find(':');
@@ -239,9 +241,7 @@ protected:
             return gHooks.levelWindows ? NewLevel() : nullptr;
         };
         hooks.loadGameLevel = [](kxCWindow*, TString name, kxICursorManager* cursors)
-        {
-            Note(std::string("load(") + name.CStr() + (cursors ? ",cursors)" : ")"));
-        };
+        { Note(std::string("load(") + name.CStr() + (cursors ? ",cursors)" : ")")); };
         hooks.hasEntityManager = [](kxCWindow*) { return gHooks.entityManager; };
         hooks.stopLevelMovie = [](kxCWindow*) { Note("movie"); };
     }
@@ -254,7 +254,8 @@ protected:
     }
     frameworktest::FadeStandIn* Fade()
     {
-        return static_cast<frameworktest::FadeStandIn*>(gWindowManager->FindWindow("ScreenFadeWindow"));
+        return static_cast<frameworktest::FadeStandIn*>(
+            gWindowManager->FindWindow("ScreenFadeWindow"));
     }
     static int CountWindows(const char* name)
     {
@@ -284,7 +285,8 @@ TEST_F(GameObjectTest, StartupBuildsTheGameInItsOrder)
     ASSERT_NE(Fade(), nullptr);
     EXPECT_TRUE(Fade()->IsExcluded());
     EXPECT_FALSE(Fade()->IsModal());
-    EXPECT_EQ(gWindowManager->GetTopModalWindow(), gWindowManager->FindWindow("SplashScreensWindow"));
+    EXPECT_EQ(gWindowManager->GetTopModalWindow(),
+              gWindowManager->FindWindow("SplashScreensWindow"));
 }
 
 TEST_F(GameObjectTest, APlatformNotReadyAtStartupShowsTheSplashOnTheFirstStep)
@@ -448,7 +450,8 @@ TEST_F(GameObjectTest, ASecondCloseRequestOpensNoSecondQuitMenu)
     mGame.ShowQuitMenu();
     gWindowManager->AttachPending();
     EXPECT_EQ(CountWindows("QuitGameMenuWindow"), 1);
-    EXPECT_EQ(gWindowManager->GetTopModalWindow(), gWindowManager->FindWindow("QuitGameMenuWindow"));
+    EXPECT_EQ(gWindowManager->GetTopModalWindow(),
+              gWindowManager->FindWindow("QuitGameMenuWindow"));
     EXPECT_EQ(TakeLog(), "");
 
     // Over a level, its movie stops.
@@ -497,10 +500,10 @@ TEST_F(GameObjectTest, ShutdownEndsEverythingInOrderAndSavesThePlayer)
     EXPECT_EQ(TakeLog(), "level cursors core factoriesGone tree");
     EXPECT_EQ(mGame.GetLevelWindow(), nullptr);
     EXPECT_EQ(mGame.GetCursorManager(), nullptr);
-    for (const void* gone : {(const void*)gPlatform, (const void*)gStringTable,
-                             (const void*)gWindowManager, (const void*)gKeyInputHandler,
-                             (const void*)gProfileManager, (const void*)gTextureManager,
-                             (const void*)gAudioManager, (const void*)gThreadManager})
+    for (const void* gone :
+         {(const void*)gPlatform, (const void*)gStringTable, (const void*)gWindowManager,
+          (const void*)gKeyInputHandler, (const void*)gProfileManager, (const void*)gTextureManager,
+          (const void*)gAudioManager, (const void*)gThreadManager})
         EXPECT_EQ(gone, nullptr);
     EXPECT_EQ(kxCDataFile("user00").GetInt("hints"), 5);
 }

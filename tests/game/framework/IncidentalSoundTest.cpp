@@ -44,7 +44,8 @@ TEST(IncidentalSounds, WaitBetweenTheMinimumAndTheMinimumPlusTheRange)
         EXPECT_LE(heard, 600000u / 15000u);
         for (const RecordingAudio::Played& played : audio.played)
         {
-            EXPECT_TRUE(played.file == "audio/sfx/drip.ogg" || played.file == "audio/sfx/creak.ogg");
+            EXPECT_TRUE(played.file == "audio/sfx/drip.ogg" ||
+                        played.file == "audio/sfx/creak.ogg");
             EXPECT_FALSE(played.loop);
             EXPECT_FALSE(played.stream) << "held in memory";
             EXPECT_EQ(played.group, 0);

@@ -66,7 +66,9 @@ TEST(LayoutTokeniser, TokensOfText)
         {"#first is a word", "#first|is|a|word"},
         {"na#me = 1", "na#me=1"},
         {"\xEF\xBB\xBFPanel", "Panel"},
-        {"a\xC3\xA9" "b", "a|b"},
+        {"a\xC3\xA9"
+         "b",
+         "a|b"},
         {"= 5 Panel", "Panel"},
         {"  \n\t ", ""},
         {std::string("Panel\0Button", 12), "Panel"},

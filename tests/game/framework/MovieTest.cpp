@@ -3,10 +3,10 @@
 // out not to be playable. First over a recording picture output, then the demo's own intro
 // movie played through the engine's textures and renderer into an OpenGL back buffer.
 
-#include "tests/support/BackBuffer.h"
 #include "FrameworkTestSupport.h"
 #include "RecordingAudio.h"
 #include "RendererTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/platform/TClock.h"
 #include "core/sound/TVideoOutput.h"

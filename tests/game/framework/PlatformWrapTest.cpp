@@ -132,8 +132,8 @@ class PlatformFiles : public frameworktest::FolderTest
 TEST_F(PlatformFiles, OnlyWebAndMailLinksAreOpened)
 {
     kxIPlatform* platform = kxCPlatformCV::Instance();
-    for (const char* target : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm",
-                               "http://a.example/\n-x"})
+    for (const char* target :
+         {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "http://a.example/\n-x"})
         platform->OpenUrl(target);
     const std::string log = LogText();
     EXPECT_NE(log.find("OpenUrl: refused to open file:///etc/passwd"), std::string::npos) << log;

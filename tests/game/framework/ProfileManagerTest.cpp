@@ -407,9 +407,9 @@ TEST_F(ProfileTest, DamagedSavesAreSetAsideAndNothingElseIsLost)
     {
         const char* what;
         std::function<void()> damage;
-        const char* damaged;     // the file moved aside
-        const char* asideAs;     // its new name
-        int profilesAfterwards;  // what the list holds after start-up
+        const char* damaged;    // the file moved aside
+        const char* asideAs;    // its new name
+        int profilesAfterwards; // what the list holds after start-up
     };
     const auto flip = [this](const char* file)
     {
@@ -421,8 +421,8 @@ TEST_F(ProfileTest, DamagedSavesAreSetAsideAndNothingElseIsLost)
         };
     };
     const Case cases[] = {
-        {"a flipped byte in a player file", flip("user01.dat"), "user01.dat",
-         "user01.dat.damaged", 3},
+        {"a flipped byte in a player file", flip("user01.dat"), "user01.dat", "user01.dat.damaged",
+         3},
         {"a flipped byte in the list", flip("globalValues.dat"), "globalValues.dat",
          "globalValues.dat.damaged", 0},
         {"a cut player file",
@@ -486,7 +486,8 @@ TEST_F(ProfileTest, DamagedSavesAreSetAsideAndNothingElseIsLost)
         // The game goes on: a damaged player starts afresh under their own file, a new
         // profile after a damaged list takes no file that is still on disk.
         ASSERT_TRUE(manager->NewProfile("Neu", true));
-        const std::string file = Global(TString::Format("profileFn%d", c.profilesAfterwards).CStr());
+        const std::string file =
+            Global(TString::Format("profileFn%d", c.profilesAfterwards).CStr());
         EXPECT_EQ(file, "user03");
         EXPECT_EQ(UserFile("user00.dat"), before[brindle + "user00.dat"]);
     }

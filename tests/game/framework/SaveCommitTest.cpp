@@ -2,8 +2,8 @@
 // random moments, each failing disk call, a player's deletion, and files that cannot be read.
 #include "FrameworkTestSupport.h"
 
-#include "tests/support/DiskFaults.h"
 #include "SaveKillLoop.h"
+#include "tests/support/DiskFaults.h"
 
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"
@@ -411,10 +411,13 @@ TEST_F(SaveTest, ADeletedPlayerLeavesTheListBeforeTheirFileGoes)
     }
     EXPECT_FALSE(fs::exists(mRoot / "user/user01.dat"));
     const auto listSaved =
-        std::find_if(calls.begin(), calls.end(), [](const std::string& call)
-                     { return call.rfind("rename globalValues.dat.", 0) == 0 &&
-                              call.size() > 17 &&
-                              call.compare(call.size() - 17, 17, " globalValues.dat") == 0; });
+        std::find_if(calls.begin(), calls.end(),
+                     [](const std::string& call)
+                     {
+                         return call.rfind("rename globalValues.dat.", 0) == 0 &&
+                                call.size() > 17 &&
+                                call.compare(call.size() - 17, 17, " globalValues.dat") == 0;
+                     });
     const auto fileRemoved = std::find(calls.begin(), calls.end(), "unlink user01.dat");
     ASSERT_NE(listSaved, calls.end());
     ASSERT_NE(fileRemoved, calls.end());

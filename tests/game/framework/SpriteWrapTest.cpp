@@ -70,8 +70,9 @@ TEST_F(SpriteWrap, TexturesWholeMissingAndCutFromAPage)
     ASSERT_TRUE(page->GetEngineTexture());
 
     const kxCTexturePtr piece = kxCTextureCV::Create(page, 10, 20, 30, 40);
-    EXPECT_EQ(std::vector<int>({piece->GetX(), piece->GetY(), piece->GetWidth(), piece->GetHeight()}),
-              std::vector<int>({10, 20, 30, 40}));
+    EXPECT_EQ(
+        std::vector<int>({piece->GetX(), piece->GetY(), piece->GetWidth(), piece->GetHeight()}),
+        std::vector<int>({10, 20, 30, 40}));
     EXPECT_EQ(piece->GetEngineTexture(), page->GetEngineTexture());
 
     const kxCTexturePtr missing = kxCTextureCV::Create("nowhere.png");
@@ -107,7 +108,8 @@ TEST_F(SpriteWrap, TheManagerPrefersTheLevelsTexturesAndForgetsThemOnPurge)
 {
     WriteImage("gui/a.png", 8, 8);
     WriteImage("levels/page.png", 64, 64);
-    Write("assets/levels/page.txt", "levels/page.png\r\ngui/a.png 1 2 3 4\r\nkey.png 8 8 16 16\r\n");
+    Write("assets/levels/page.txt",
+          "levels/page.png\r\ngui/a.png 1 2 3 4\r\nkey.png 8 8 16 16\r\n");
     Index();
 
     mManager.Preload("gui/a.png");
@@ -301,8 +303,8 @@ TEST_F(SpriteWrap, SpritesJoinTheSceneByKindAndLeaveItWhenTheyGo)
     EXPECT_EQ(children.Size(), 0u) << "nothing to add before a load";
     image->Load("dot.png", 2);
     image->AddToScene();
-    auto text = kxCPlatformCV::CreateTextSprite(
-        TextSpriteDesc(nullptr, "t", nullptr, 0, 0, 10, 10, 0));
+    auto text =
+        kxCPlatformCV::CreateTextSprite(TextSpriteDesc(nullptr, "t", nullptr, 0, 0, 10, 10, 0));
     text->AddToScene();
     auto anim = kxCPlatformCV::CreateAnimatingSprite("none.xml", -1);
     scene.AddAnimatingSprite(anim.get());

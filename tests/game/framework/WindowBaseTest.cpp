@@ -240,8 +240,8 @@ TEST_F(WindowBase, LayoutAttributesAndTheFadeOverlay)
         bool overlay;
         float alpha;
     } cases[] = {
-        {"name = dim, xPos = 3, yPos = 4, width = 30, height = 20, fadeAlphaPercentage = 0",
-         false, 0},
+        {"name = dim, xPos = 3, yPos = 4, width = 30, height = 20, fadeAlphaPercentage = 0", false,
+         0},
         {"name = dim, fadeAlphaPercentage = -5", false, 0},
         {"name = dim, xPos = 3, fadeAlphaPercentage = 100", true, 1.0f},
         {"name = dim, fadeAlphaPercentage = 40", true, 0.4f},

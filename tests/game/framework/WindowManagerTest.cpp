@@ -20,8 +20,8 @@ std::string Shape(kxCWindow* window)
 {
     if (!window)
         return "null";
-    std::string out = std::string(window->GetName().CStr()) + "(" +
-                      std::to_string(window->GetLayer()) + ")";
+    std::string out =
+        std::string(window->GetName().CStr()) + "(" + std::to_string(window->GetLayer()) + ")";
     if (window->GetChildren().empty())
         return out;
     out += "[";
@@ -118,9 +118,9 @@ TEST_F(Layouts, MissingFileAndMenusSetUp)
 TEST_F(Layouts, TheFactoryRegistersTheTenElements)
 {
     const std::string log = LogText();
-    const char* names[] = {"Panel",       "TextBox",   "Button", "TextButton", "DelayedTextButton",
-                           "CheckBox",    "RadioButton", "Slider", "AnimatedPanel",
-                           "ParticlePanel"};
+    const char* names[] = {
+        "Panel",    "TextBox",     "Button", "TextButton",    "DelayedTextButton",
+        "CheckBox", "RadioButton", "Slider", "AnimatedPanel", "ParticlePanel"};
     size_t at = 0;
     for (const char* name : names)
     {
@@ -256,7 +256,7 @@ TEST_F(Windows, LeavingAndReenteringTheGameAreaRunOnceEach)
         int leaves;
         int reentries;
     } steps[] = {
-        {{500, 300}, 0, 0}, {{-5, 300}, 1, 0},  {{-50, 20}, 1, 0},  {{100, 300}, 1, 1},
+        {{500, 300}, 0, 0},  {{-5, 300}, 1, 0}, {{-50, 20}, 1, 0},   {{100, 300}, 1, 1},
         {{1024, 768}, 1, 1}, {{1025, 5}, 2, 1}, {{1024, 767}, 2, 1}, {{1023, 767}, 2, 2},
     };
     for (const Step& step : steps)

@@ -21,7 +21,10 @@ class TRecordingAction : public FncEntityAction
 {
 public:
     TRecordingAction(Log& log, const char* kind) : mLog(log), mKind(kind) {}
-    void operator()(kxIEntity* entity) override { mLog.push_back(mKind + " " + GetEntityName(entity).CStr()); }
+    void operator()(kxIEntity* entity) override
+    {
+        mLog.push_back(mKind + " " + GetEntityName(entity).CStr());
+    }
 
 private:
     Log& mLog;
@@ -84,7 +87,8 @@ protected:
     static bool Collected(kxIEntity* entity)
     {
         const auto collectables = GetComponents<kxCCollectableComponent>(entity);
-        return !collectables.empty() && static_cast<kxCCollectableComponent*>(collectables[0])->collected;
+        return !collectables.empty() &&
+               static_cast<kxCCollectableComponent*>(collectables[0])->collected;
     }
 
     entitiestest::THUD hud;
@@ -147,7 +151,8 @@ TEST_F(CollectFlow, ACollectedEntityShowsItsStoryElseItsConversation)
         Log log;
     };
     const Case cases[] = {
-        {"REQ-old map", {"listed REQ-old map", "story A map of the cellar inventoryIcons/old_mapB.png"}},
+        {"REQ-old map",
+         {"listed REQ-old map", "story A map of the cellar inventoryIcons/old_mapB.png"}},
         {"REQ-cup", {"listed REQ-cup", "conversation chat-cup"}},
         {"REQ-lamp", {"listed REQ-lamp"}},
     };

@@ -5,6 +5,7 @@
 #include "ElementTestSupport.h"
 #include "LevelTestSupport.h"
 
+#include "game/entities/RandomSelection.h"
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCHOGComponentFactory.h"
@@ -12,7 +13,6 @@
 #include "game/entities/kxCHOGMenuFactory.h"
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIHintManager.h"
-#include "game/entities/RandomSelection.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCDelayedTextButton.h"
 #include "game/framework/kxCPlatformCV.h"
@@ -100,10 +100,11 @@ protected:
     }
     static std::string Layout(const HUDShape& shape)
     {
-        std::string text = "kxCHOGGUI\n{\n name = HOGGUIWindow\n yPos = 300\n"
-                           "Panel\n{\n name = HOGGUIBackground\n image = gui/graphics/hud/bar.png\n}\n"
-                           "Panel\n{\n name = HOGGUIListPanel\n image = gui/graphics/hud/panel.png\n}\n"
-                           "Panel\n{\n name = HOGGUIInvPanel\n image = gui/graphics/hud/panel.png\n}\n";
+        std::string text =
+            "kxCHOGGUI\n{\n name = HOGGUIWindow\n yPos = 300\n"
+            "Panel\n{\n name = HOGGUIBackground\n image = gui/graphics/hud/bar.png\n}\n"
+            "Panel\n{\n name = HOGGUIListPanel\n image = gui/graphics/hud/panel.png\n}\n"
+            "Panel\n{\n name = HOGGUIInvPanel\n image = gui/graphics/hud/panel.png\n}\n";
         for (int n = shape.firstRow; n < shape.firstRow + shape.rows; ++n)
             text += "TextBox\n{\n name = item" + std::to_string(n) +
                     "\n lineSize = 20\n width = 200\n height = 24\n xPos = -200\n yPos = " +
@@ -111,9 +112,10 @@ protected:
         text += "TextBox\n{\n name = singleItem\n lineSize = 20\n width = 500\n height = 24\n}\n";
         for (int n = 1; n <= shape.slots; ++n)
             text += "Panel\n{\n name = inv" + std::to_string(n) +
-                    "\n width = 40\n height = 40\n xPos = " + std::to_string(n * 60 - 300) + "\n}\n";
-        text += Button("DelayedTextButton", "GUIHintButton") +
-                Button("Button", "HOGGUIOptionsButton");
+                    "\n width = 40\n height = 40\n xPos = " + std::to_string(n * 60 - 300) +
+                    "\n}\n";
+        text +=
+            Button("DelayedTextButton", "GUIHintButton") + Button("Button", "HOGGUIOptionsButton");
         if (shape.journalAndScroll)
             text += Button("Button", "HOGGUIJournalButton") +
                     Button("Button", "HOGGUIInvScrollLeft") +
@@ -181,8 +183,12 @@ TEST_F(HUDPanels, TheFindListCountsRepeatedNamesAndStrikesOffTheFoundOnes)
         const char* row;
         bool struck;
     } steps[] = {
-        {true, "key", false},    {true, "key(2)", false}, {true, "key(3)", false},
-        {false, "key(2)", false}, {false, "key", false},   {false, "key", true},
+        {true, "key", false},
+        {true, "key(2)", false},
+        {true, "key(3)", false},
+        {false, "key(2)", false},
+        {false, "key", false},
+        {false, "key", true},
         // An item that comes back is no longer struck off.
         {true, "key", false},
     };
@@ -344,7 +350,8 @@ TEST_F(HUDPanels, TheStripFillsItsSlotsAndScrolls)
         strip.AddItem(items.back());
     }
     const auto& slots = kxCHOGInventoryPanel::sSlotPositions;
-    auto expectShown = [&](int first, bool leftOn, bool rightOn) {
+    auto expectShown = [&](int first, bool leftOn, bool rightOn)
+    {
         for (int i = 0; i < 8; ++i)
         {
             const bool shown = i >= first && i < first + 6;
@@ -393,9 +400,8 @@ TEST_F(HUDPanels, TheStripFillsItsSlotsAndScrolls)
 TEST_F(HUDPanels, OnlyOneOfTheTwoPanelsShows)
 {
     kxCGUI* hud = MakeHUD({3, 2, 1, true});
-    auto visible = [](kxCWindow* panel) {
-        return dynamic_cast<kxIWindowElement*>(panel)->GetMainSprite()->IsVisible();
-    };
+    auto visible = [](kxCWindow* panel)
+    { return dynamic_cast<kxIWindowElement*>(panel)->GetMainSprite()->IsVisible(); };
     EXPECT_FALSE(visible(hud->GetListPanelWindow()));
     EXPECT_FALSE(visible(hud->GetInventoryPanelWindow()));
     kxCHOGInventoryPanel& strip = hud->GetStrip();
@@ -449,8 +455,9 @@ TEST_F(HUDPanels, AHintShownRechargesTheHintButtonOfEitherHUD)
             button->SetElapsed(5000);
             button->GetAction()->Run();
             EXPECT_EQ(button->GetElapsed(), shown ? 0 : 5000) << miniGame << shown;
-            EXPECT_EQ(mAudio.calls, shown ? std::vector<std::string>{"play audio/sfx/hint.ogg group 0"}
-                                          : std::vector<std::string>{})
+            EXPECT_EQ(mAudio.calls,
+                      shown ? std::vector<std::string>{"play audio/sfx/hint.ogg group 0"}
+                            : std::vector<std::string>{})
                 << miniGame << shown;
         }
     }
@@ -497,9 +504,10 @@ public:
 TEST_F(HUDPanels, TheRollOverLabelNamesTheItemAboveIt)
 {
     WriteImage("gui/graphics/misc/rollover.png", 200, 30);
-    WriteText(kxCCursorManager::kRollOverLayout,
-              "Panel\n{\n name = RollOverDialogue\n image = gui/graphics/misc/rollover.png\n"
-              "TextBox\n{\n name = rollOverText\n lineSize = 18\n width = 200\n height = 26\n}\n}\n");
+    WriteText(
+        kxCCursorManager::kRollOverLayout,
+        "Panel\n{\n name = RollOverDialogue\n image = gui/graphics/misc/rollover.png\n"
+        "TextBox\n{\n name = rollOverText\n lineSize = 18\n width = 200\n height = 26\n}\n}\n");
     InitFileSystem();
     KeyOnlyStrings strings;
     gStringTable = &strings;

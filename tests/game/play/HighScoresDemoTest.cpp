@@ -66,13 +66,16 @@ protected:
     {
         int bright = 0;
         const TVec2i centre = window->GetPosition();
-        for (int y = centre.y - window->GetHeight() / 2; y < centre.y + window->GetHeight() / 2; ++y)
-            for (int x = centre.x - window->GetWidth() / 2; x < centre.x + window->GetWidth() / 2; ++x)
+        for (int y = centre.y - window->GetHeight() / 2; y < centre.y + window->GetHeight() / 2;
+             ++y)
+            for (int x = centre.x - window->GetWidth() / 2; x < centre.x + window->GetWidth() / 2;
+                 ++x)
             {
                 if (x < 0 || y < 0 || x >= kWidth || y >= kHeight)
                     continue;
                 const uint32_t rgb = pixels[size_t(y) * kWidth + size_t(x)];
-                bright += (rgb & 0xFF) > 0xB0 && (rgb >> 8 & 0xFF) > 0xB0 && (rgb >> 16 & 0xFF) > 0xB0;
+                bright +=
+                    (rgb & 0xFF) > 0xB0 && (rgb >> 8 & 0xFF) > 0xB0 && (rgb >> 16 & 0xFF) > 0xB0;
             }
         return bright;
     }

@@ -91,7 +91,8 @@ TEST_F(HighScores, AScoreLandsInItsPlaceOrNowhere)
         EXPECT_EQ(RowOf(name.c_str()), c.row) << c.score;
     }
     // After 2600: every default row one place down and the old last row gone.
-    EXPECT_EQ(Scores(), (std::vector<int>{2600, 2500, 2000, 1750, 1500, 1250, 1000, 800, 600, 400}));
+    EXPECT_EQ(Scores(),
+              (std::vector<int>{2600, 2500, 2000, 1750, 1500, 1250, 1000, 800, 600, 400}));
 }
 
 TEST_F(HighScores, APlayerHoldsOneRowThatOnlyImproves)
@@ -107,7 +108,8 @@ TEST_F(HighScores, APlayerHoldsOneRowThatOnlyImproves)
     for (const HighScoreRow& row : kxCHOGHighScoresMenu::GetTable())
         rows += row.name == "Ada";
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(Scores(), (std::vector<int>{2500, 2000, 1800, 1750, 1500, 1250, 1000, 800, 600, 400}));
+    EXPECT_EQ(Scores(),
+              (std::vector<int>{2500, 2000, 1800, 1750, 1500, 1250, 1000, 800, 600, 400}));
 
     // Read back from the file as written, the table is the same.
     kxCHOGHighScoresMenu::UnloadScores();
@@ -128,10 +130,10 @@ TEST_F(HighScores, RowsTheGameCouldNotHaveWrittenAreDropped)
         const char* key;
         std::string value;
     } tampered[] = {
-        {"highHash1", "70000"},         // more than 16 bits
-        {"highScore3", "12ab"},         // not a number
-        {"highScore4", "-5"},           // negative
-        {"highScore5", "99999999999"},  // beyond 32 bits
+        {"highHash1", "70000"},        // more than 16 bits
+        {"highScore3", "12ab"},        // not a number
+        {"highScore4", "-5"},          // negative
+        {"highScore5", "99999999999"}, // beyond 32 bits
         {"highName6", std::string(200, 'x')},
         {"highName7", "tab\x01name"},
     };

@@ -43,10 +43,19 @@ protected:
         CodeLevelTest::TearDown();
     }
 
-    static kxCHOGHintManager& HintManager() { return *static_cast<kxCHOGHintManager*>(gHintManager); }
-    static int HintCount() { return gProfileManager->GetCurrentPlayer()->GetDataFile()->GetInt("hints"); }
+    static kxCHOGHintManager& HintManager()
+    {
+        return *static_cast<kxCHOGHintManager*>(gHintManager);
+    }
+    static int HintCount()
+    {
+        return gProfileManager->GetCurrentPlayer()->GetDataFile()->GetInt("hints");
+    }
     // The entity the last hint pointed at.
-    static kxIEntity* Hinted() { return HintManager().GetHinted().empty() ? nullptr : HintManager().GetHinted().back(); }
+    static kxIEntity* Hinted()
+    {
+        return HintManager().GetHinted().empty() ? nullptr : HintManager().GetHinted().back();
+    }
 
     kxIEntity* AddWith(const char* name, bool collected = false, const char* acts = nullptr,
                        int differenceFound = -1)
@@ -64,7 +73,8 @@ protected:
         if (differenceFound >= 0)
         {
             if (collected)
-                static_cast<kxCCollectableComponent*>(entity->AddComponent(kxCCollectableComponent::StaticTypeId()))
+                static_cast<kxCCollectableComponent*>(
+                    entity->AddComponent(kxCCollectableComponent::StaticTypeId()))
                     ->collected = true;
             kxCSpotTheDiffComponent* difference = nullptr;
             GetComponent(entity, difference);
@@ -101,7 +111,8 @@ TEST_F(HintChoice, WhatAHintMayPointAt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsHintCandidate(AddWith(c.name, c.collected, c.acts, c.differenceFound), 1), c.candidate);
+        EXPECT_EQ(IsHintCandidate(AddWith(c.name, c.collected, c.acts, c.differenceFound), 1),
+                  c.candidate);
     }
 }
 
@@ -140,7 +151,8 @@ TEST_F(HintChoice, TheOnlyItemLeftIsHintedAgainAndNothingLeftGivesNoHint)
     EXPECT_EQ(Hinted(), lamp);
     EXPECT_EQ(HintCount(), 2);
 
-    static_cast<kxCCollectableComponent*>(GetComponents<kxCCollectableComponent>(lamp)[0])->collected = true;
+    static_cast<kxCCollectableComponent*>(GetComponents<kxCCollectableComponent>(lamp)[0])
+        ->collected = true;
     HintManager().SetHintActive(false);
     EXPECT_FALSE(HintManager().ShowHint());
     EXPECT_FALSE(HintManager().IsHintActive());
@@ -164,7 +176,8 @@ TEST_F(HintChoice, WithNothingLeftInTheSceneTheCloseUpHoldingAnItemIsMarked)
     ASSERT_TRUE(HintManager().ShowHint());
     EXPECT_EQ(HintManager().GetMarked(), drawer);
     EXPECT_EQ(HintCount(), 1);
-    for (kxIComponent* component : GetComponents<kxCCollectableComponent>(manager->GetScenes()[1]->entities.back()))
+    for (kxIComponent* component :
+         GetComponents<kxCCollectableComponent>(manager->GetScenes()[1]->entities.back()))
         static_cast<kxCCollectableComponent*>(component)->collected = true;
     HintManager().SetHintActive(false);
     ASSERT_TRUE(HintManager().ShowHint());

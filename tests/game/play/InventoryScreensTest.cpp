@@ -1,7 +1,7 @@
 // The well-done screen's sound, picture and second on screen, and the collect-inventory
 // screen's icon, text and done button.
-#include "LevelTestSupport.h"
 #include "CodeLevelTestSupport.h"
+#include "LevelTestSupport.h"
 
 #include "game/entities/kxCInventoryComponent.h"
 #include "game/framework/GameRandom.h"
@@ -24,7 +24,8 @@ protected:
         CodeLevelTest::SetUp();
         Write("assets/gui/layouts/game/wellDone.txt",
               "kxCHOGWellDoneScreen { name = WellDoneScreenWindow width = 1024 height = 768 }");
-        Write("assets/gui/layouts/game/pauseMenu.txt", "kxCHOGPauseMenu { name = PauseMenuWindow }");
+        Write("assets/gui/layouts/game/pauseMenu.txt",
+              "kxCHOGPauseMenu { name = PauseMenuWindow }");
         Index();
         gAudioManager = &audio;
     }
@@ -66,12 +67,13 @@ TEST_F(InventoryScreens, TheWellDoneScreenCheersAndClosesAfterASecond)
         SCOPED_TRACE(seed);
         audio.calls.clear();
         const auto [sound, picture] = Draws(seed);
-        Write(("assets/fx/wellDone/congrats" + std::to_string(picture) + ".png").c_str(), "picture");
+        Write(("assets/fx/wellDone/congrats" + std::to_string(picture) + ".png").c_str(),
+              "picture");
         Index();
         Open("gui/layouts/game/wellDone.txt");
-        EXPECT_EQ(audio.calls, std::vector<std::string>({"stop all", "play audio/sfx/congratulations" +
-                                                                         std::to_string(sound) +
-                                                                         ".ogg group 0"}));
+        EXPECT_EQ(audio.calls, std::vector<std::string>(
+                                   {"stop all", "play audio/sfx/congratulations" +
+                                                    std::to_string(sound) + ".ogg group 0"}));
         ASSERT_NE(Find("wellDoneScreenMessage"), nullptr);
         EXPECT_EQ(Find("wellDoneScreenMessage")->GetParent(), Find("WellDoneScreenWindow"));
 
@@ -82,7 +84,8 @@ TEST_F(InventoryScreens, TheWellDoneScreenCheersAndClosesAfterASecond)
         EXPECT_NE(Find("WellDoneScreenWindow"), nullptr);
         gWindowManager->UpdateWindows(1);
         EXPECT_EQ(Find("WellDoneScreenWindow"), nullptr);
-        std::filesystem::remove(mRoot / "assets/fx/wellDone" / ("congrats" + std::to_string(picture) + ".png"));
+        std::filesystem::remove(mRoot / "assets/fx/wellDone" /
+                                ("congrats" + std::to_string(picture) + ".png"));
         Index();
     }
 }
@@ -129,7 +132,8 @@ TEST_F(InventoryScreens, TheCollectInventoryScreenShowsTheItemUntilDone)
         inventory->partsHeld = inventory->partCount;
         Open(kxCHOGCollectInventoryScreen::kLayout);
         kxCHOGCollectInventoryScreen::ShowItem(item);
-        EXPECT_NE(LogText().find(std::string("Replacing panel texture: ") + c.picture), std::string::npos);
+        EXPECT_NE(LogText().find(std::string("Replacing panel texture: ") + c.picture),
+                  std::string::npos);
         EXPECT_EQ(TextOf("CollectInventoryTxt"), c.text);
 
         // Done closes the screen in the window manager's update after the click delay.

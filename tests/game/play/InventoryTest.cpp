@@ -4,8 +4,8 @@
 #include "CodeLevelTestSupport.h"
 
 #include "game/entities/EntityScene.h"
-#include "game/entities/kxCInventoryComponent.h"
 #include "game/entities/kxCCollectableComponent.h"
+#include "game/entities/kxCInventoryComponent.h"
 #include "game/framework/TextHelpers.h"
 #include "game/framework/kxCTextBox.h"
 #include "game/framework/kxITextSprite.h"
@@ -95,7 +95,8 @@ TEST_F(InventoryFlow, CollectingWithAnEmptyFindListKeepsCopiesAndShowsTheScreen)
     Find(0, "INV-gem-3");
     CloseScreen();
     Find(0, "INV-gem-3");
-    EXPECT_EQ(Names(Items().GetItems()), std::vector<std::string>({"INV-key", "INV-key", "INV-gem-3"}));
+    EXPECT_EQ(Names(Items().GetItems()),
+              std::vector<std::string>({"INV-key", "INV-key", "INV-gem-3"}));
     EXPECT_EQ(InventoryOf(Items().GetItems()[2])->partsHeld, 2);
     EXPECT_NE(Screen(), nullptr);
     CloseScreen();
@@ -158,10 +159,28 @@ TEST_F(InventoryFlow, DraggedItemsOpenLocksThatNeedThem)
         // One of two needs crossed off: not open yet.
         {"INV-key", 0, "PRE-key-gem-box", false, "PRE-gem-box", true, {}},
         // An unassembled part does not fit; the lock's hint shows.
-        {"INV-gem-3", 1, "PRE-gem-chest", false, "PRE-gem-chest", false, {"hint The chest needs a gem"}},
+        {"INV-gem-3",
+         1,
+         "PRE-gem-chest",
+         false,
+         "PRE-gem-chest",
+         false,
+         {"hint The chest needs a gem"}},
         {"INV-pearl-3", 3, "PRE-pearl-chest", true, "PRE-chest", true, {}},
-        {"INV-ring", 0, "PRE-gem-chest", false, "PRE-gem-chest", false, {"hint The chest needs a gem"}},
-        {nullptr, 0, "PRE-key-gem-box", false, "PRE-key-gem-box", false, {"hint The box needs more"}},
+        {"INV-ring",
+         0,
+         "PRE-gem-chest",
+         false,
+         "PRE-gem-chest",
+         false,
+         {"hint The chest needs a gem"}},
+        {nullptr,
+         0,
+         "PRE-key-gem-box",
+         false,
+         "PRE-key-gem-box",
+         false,
+         {"hint The box needs more"}},
     };
     for (const Case& c : cases)
     {
@@ -179,13 +198,15 @@ TEST_F(InventoryFlow, DraggedItemsOpenLocksThatNeedThem)
                 InventoryOf(item)->partsHeld = c.partsHeld;
         }
         Items().SetDraggedItem(item);
-        const bool opened = Items().UseDraggedItemOn(manager->GetScenes(), manager->GetCurrentScene(), lock,
-                                                     manager.get());
+        const bool opened = Items().UseDraggedItemOn(
+            manager->GetScenes(), manager->GetCurrentScene(), lock, manager.get());
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(GetEntityName(lock), c.lockAfter);
         // An opened lock is collected (its picture leaves the scene).
-        EXPECT_EQ(static_cast<kxCCollectableComponent*>(GetComponents<kxCCollectableComponent>(lock)[0])->collected,
-                  c.opened);
+        EXPECT_EQ(
+            static_cast<kxCCollectableComponent*>(GetComponents<kxCCollectableComponent>(lock)[0])
+                ->collected,
+            c.opened);
         if (item)
         {
             EXPECT_EQ(InventoryOf(item)->usedUp, c.usedUp);

@@ -25,10 +25,11 @@ protected:
                       " Button { name = JournalNextPageButton }"
                       " Button { name = JournalExitButton } }");
         // The text area runs from y 100 (the template) to 700 (the button, 732, less 32).
-        Write("assets/gui/layouts/menus/creditsScreen.txt",
-              "kxCHOGCreditsMenu { name = CreditsScreenWindow\n"
-              " TextBox { name = CreditsScreenEntry0 width = 300 height = 24 xPos = 0 yPos = -284 }\n"
-              " Button { name = CreditsScreenDoneButton xPos = 0 yPos = 348 } }");
+        Write(
+            "assets/gui/layouts/menus/creditsScreen.txt",
+            "kxCHOGCreditsMenu { name = CreditsScreenWindow\n"
+            " TextBox { name = CreditsScreenEntry0 width = 300 height = 24 xPos = 0 yPos = -284 }\n"
+            " Button { name = CreditsScreenDoneButton xPos = 0 yPos = 348 } }");
     }
     static std::string OpenPages()
     {
@@ -107,7 +108,10 @@ TEST_F(JournalAndCredits, CreditsHeadingsAreYellowAndEmptyLinesLeaveGaps)
         const char* text;
         bool yellow;
         int line;
-    } expected[] = {{"Art", true, 0}, {"Ada", false, 1}, {"Bo", false, 3}, {"Sound", true, 4},
+    } expected[] = {{"Art", true, 0},
+                    {"Ada", false, 1},
+                    {"Bo", false, 3},
+                    {"Sound", true, 4},
                     {"Cy]", false, 5}};
     EXPECT_EQ(credits->GetLineStep(), 40);
     for (size_t i = 0; i < entries.size(); ++i)
@@ -149,9 +153,8 @@ TEST_F(JournalAndCredits, CreditsFadeNearTheEdgesOfTheTextArea)
         int line;
         int y;
         float alpha;
-    } placed[] = {{0, 120, 20.0f / 64}, {1, 160, 60.0f / 64}, {2, 200, 1.0f},
-                  {12, 600, 1.0f},      {13, 640, 60.0f / 64}, {14, 680, 20.0f / 64},
-                  {15, 720, 0.0f}};
+    } placed[] = {{0, 120, 20.0f / 64},  {1, 160, 60.0f / 64},  {2, 200, 1.0f}, {12, 600, 1.0f},
+                  {13, 640, 60.0f / 64}, {14, 680, 20.0f / 64}, {15, 720, 0.0f}};
     for (const auto& p : placed)
     {
         EXPECT_EQ(entries[size_t(p.line)].window->GetPosition().y, p.y) << p.line;

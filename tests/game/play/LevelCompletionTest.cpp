@@ -94,10 +94,10 @@ public:
 const char* Name(int state)
 {
     static const char* const kNames[] = {
-        "Playing",         "Completed",      "WaitSparkles",     "FinaleSweep",
-        "WaitFinale",      "OpenCongrats",   "WaitCongrats",     "OpenReward",
-        "WaitReward",      "PostConversation", "WaitConversation", "CollectInventory",
-        "OutroMovie",      "WaitOutroMovie", "NextLevel",        "SkipDelay"};
+        "Playing",    "Completed",        "WaitSparkles",     "FinaleSweep",
+        "WaitFinale", "OpenCongrats",     "WaitCongrats",     "OpenReward",
+        "WaitReward", "PostConversation", "WaitConversation", "CollectInventory",
+        "OutroMovie", "WaitOutroMovie",   "NextLevel",        "SkipDelay"};
     return state >= 0 && state < 16 ? kNames[state] : "?";
 }
 
@@ -121,8 +121,8 @@ protected:
         strings.texts.clear();
         mServices.pending = 0;
         mLevel = OpenLevel();
-        mController = static_cast<kxCHOGLevelController*>(
-            mLevel->GetEntityManager()->GetLevelController());
+        mController =
+            static_cast<kxCHOGLevelController*>(mLevel->GetEntityManager()->GetLevelController());
     }
     void TearDown() override
     {
@@ -173,8 +173,7 @@ TEST_F(LevelCompletion, RunsEachStepThatTheLevelHasThroughToTheNextLevel)
         {"pending items", false, false, 2, false, false, "CollectInventory NextLevel"},
         {"finale", true, false, 0, true, false, "FinaleSweep WaitCongrats WaitReward NextLevel"},
         // Skipped in the sweep: the delay, then the finale again and no screens.
-        {"skip", true, true, 0, true, true,
-         "SkipDelay FinaleSweep WaitConversation NextLevel"},
+        {"skip", true, true, 0, true, true, "SkipDelay FinaleSweep WaitConversation NextLevel"},
     };
     for (const Case& c : cases)
     {
@@ -241,7 +240,8 @@ TEST_F(LevelCompletion, TheFinaleSweepsDiagonallyOverTheScreenInTwoSeconds)
         mScene.entities.push_back(MakeSparkling(x, y));
     // A found item (with a find-list entry) keeps its sparkle for its flight to the list.
     kxIEntity* found = MakeSparkling(10, 10);
-    found->InsertComponent(kxCCollectionListComponent::StaticTypeId(), new kxCCollectionListComponent(found));
+    found->InsertComponent(kxCCollectionListComponent::StaticTypeId(),
+                           new kxCCollectionListComponent(found));
     mScene.entities.push_back(found);
     SparkleOf(mScene, 0)->state = kxCMinigameSparkleComponent::kStopped;
     mController->BuildSparkleTargets(&mScene);
@@ -250,10 +250,12 @@ TEST_F(LevelCompletion, TheFinaleSweepsDiagonallyOverTheScreenInTwoSeconds)
     EXPECT_EQ(mController->GetSparkleTargets()[3].y, 700);
     EXPECT_EQ(SparkleOf(mScene, 0)->state, kxCMinigameSparkleComponent::kIdle);
 
-    auto playing = [&] {
+    auto playing = [&]
+    {
         std::string which;
         for (size_t i = 0; i < mScene.entities.size(); ++i)
-            which += SparkleOf(mScene, i)->state == kxCMinigameSparkleComponent::kPlaying ? '*' : '.';
+            which +=
+                SparkleOf(mScene, i)->state == kxCMinigameSparkleComponent::kPlaying ? '*' : '.';
         return which;
     };
     // The front is at timer x 1024 / 2000: 8, 700, 1023, then 1024 for good.

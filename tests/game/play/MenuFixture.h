@@ -93,12 +93,14 @@ protected:
               " TextBox { name = MainMenuWelcomeMessage }\n"
               " Button { name = MainMenuNewGameButton } Button { name = MainMenuContinueButton }\n"
               " Button { name = MainMenuChoosePlayerButton } }");
-        Write("assets/gui/layouts/menus/choosePlayerMenu.txt",
-              "kxCHOGChoosePlayerMenu { name = ChoosePlayerMenuWindow\n"
-              " TextButton { name = ChoosePlayerProfile0 } TextButton { name = ChoosePlayerProfile1 }\n"
-              " TextButton { name = ChoosePlayerProfile2 } Button { name = ChoosePlayerEditButton }\n"
-              " Button { name = ChoosePlayerOKButton } Button { name = ChoosePlayerNewButton }\n"
-              " Button { name = ChoosePlayerDeleteButton } }");
+        Write(
+            "assets/gui/layouts/menus/choosePlayerMenu.txt",
+            "kxCHOGChoosePlayerMenu { name = ChoosePlayerMenuWindow\n"
+            " TextButton { name = ChoosePlayerProfile0 } TextButton { name = ChoosePlayerProfile1 "
+            "}\n"
+            " TextButton { name = ChoosePlayerProfile2 } Button { name = ChoosePlayerEditButton }\n"
+            " Button { name = ChoosePlayerOKButton } Button { name = ChoosePlayerNewButton }\n"
+            " Button { name = ChoosePlayerDeleteButton } }");
         Write("assets/gui/layouts/menus/newPlayerMenu.txt",
               "kxCHOGNewPlayerMenu { name = NewPlayerMenuWindow\n"
               " TextButton { name = NewPlayerTextField }\n"

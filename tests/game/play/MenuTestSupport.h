@@ -94,7 +94,10 @@ protected:
         TS50::gWindowManager->AttachPending();
         return window;
     }
-    static TS50::kxCWindow* Find(const char* name) { return TS50::gWindowManager->FindWindow(name); }
+    static TS50::kxCWindow* Find(const char* name)
+    {
+        return TS50::gWindowManager->FindWindow(name);
+    }
     static TS50::kxCButton* Button(const char* name)
     {
         return dynamic_cast<TS50::kxCButton*>(Find(name));

@@ -24,12 +24,13 @@ protected:
     void WriteLayouts() override
     {
         Write("assets/gui/layouts/menus/mainMenu.txt", "kxCHOGMainMenu { name = MainMenuWindow }");
-        Write("assets/gui/layouts/menus/optionsMenu.txt",
-              "kxCHOGOptionsMenu { name = OptionsMenuWindow\n"
-              " CheckBox { name = OptionsToggleFullScreen } CheckBox { name = OptionsToggleMute }\n"
-              " Slider { name = OptionsSfxVolumeSlider } Slider { name = OptionsMusicVolumeSlider }\n"
-              " Button { name = OptionsLanguageButton } Button { name = OptionsDoneButton }\n"
-              " Button { name = OptionsCreditsButton } }");
+        Write(
+            "assets/gui/layouts/menus/optionsMenu.txt",
+            "kxCHOGOptionsMenu { name = OptionsMenuWindow\n"
+            " CheckBox { name = OptionsToggleFullScreen } CheckBox { name = OptionsToggleMute }\n"
+            " Slider { name = OptionsSfxVolumeSlider } Slider { name = OptionsMusicVolumeSlider }\n"
+            " Button { name = OptionsLanguageButton } Button { name = OptionsDoneButton }\n"
+            " Button { name = OptionsCreditsButton } }");
         Write("assets/gui/layouts/menus/languageMenu.txt",
               "kxCHOGLanguageMenu { name = LanguageMenuWindow\n"
               " Button { name = LangEngButton } Button { name = LangFrButton } }");
@@ -196,8 +197,8 @@ TEST_F(OptionsAndPauseMenus, AdvertButtonsOpenOnlyWebAddresses)
         {"https://a.example/1\nhttp://b.example/2\nHTTPS://c.example/3\n",
          {"https://a.example/1", "http://b.example/2", "HTTPS://c.example/3", "-"}},
         {"", {"-", "-", "-", "-"}},
-        {"https://a.example/1\r\n\r\nhttps://c.example/3", {"https://a.example/1", "off",
-                                                            "https://c.example/3", "-"}},
+        {"https://a.example/1\r\n\r\nhttps://c.example/3",
+         {"https://a.example/1", "off", "https://c.example/3", "-"}},
         {"file:///etc/passwd\n-x https://a\njavascript:alert(1)\nhttps://a.example/a b\n",
          {"off", "off", "off", "off"}},
         {"https://\nftp://x.example/\n\n", {"off", "off", "off", "-"}},

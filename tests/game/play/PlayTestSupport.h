@@ -9,13 +9,13 @@
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCHOGCore.h"
 #include "game/entities/kxCHOGGameLevel.h"
+#include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxICursorManager.h"
 #include "game/framework/kxIScene.h"
-#include "game/framework/fncButtonAction.h"
 #include "game/framework/kxIStringTable.h"
 #include "game/play/CGame.h"
 
@@ -68,7 +68,8 @@ public:
     {
         mLevelName = "levels/demo/demo.txt";
         mLevelSettings = TS50::kxCAttributeSet::Create();
-        mEntityManager = new TS50::kxCEntityManager(mLevelName, nullptr, mLevelSettings, cursors, 1);
+        mEntityManager =
+            new TS50::kxCEntityManager(mLevelName, nullptr, mLevelSettings, cursors, 1);
     }
 };
 
@@ -119,7 +120,10 @@ protected:
         TS50::gRootWindow->AddChild(level);
         return level;
     }
-    static TS50::kxCWindow* Find(const char* name) { return TS50::gWindowManager->FindWindow(name); }
+    static TS50::kxCWindow* Find(const char* name)
+    {
+        return TS50::gWindowManager->FindWindow(name);
+    }
     // Runs the button's action as its click would, outside the window update.
     static void Press(TS50::kxCWindow* menu, const char* button)
     {

@@ -6,9 +6,9 @@
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCRadioButton.h"
-#include "game/framework/kxISprite.h"
 #include "game/framework/kxCTextButton.h"
 #include "game/framework/kxCUserSettings.h"
+#include "game/framework/kxISprite.h"
 #include "game/play/kxCHOGChoosePlayerMenu.h"
 #include "game/play/kxCHOGNewPlayerMenu.h"
 
@@ -127,8 +127,8 @@ TEST_F(ProfileMenusTest, DeleteAsksFirstAndOnlyYesRemovesThePlayer)
         const char* slots;
         bool ok;
     };
-    for (const Case& c : {Case{false, "Ada Bo*", true}, Case{true, "Ada*", true},
-                          Case{true, "", false}})
+    for (const Case& c :
+         {Case{false, "Ada Bo*", true}, Case{true, "Ada*", true}, Case{true, "", false}})
     {
         SCOPED_TRACE(c.slots);
         Press("ChoosePlayerDeleteButton");
@@ -238,8 +238,7 @@ TEST_F(ProfileMenusTest, TheTextCursorBlinksAfterTheFieldIsClicked)
         int ms;
         int phase;
         bool shown;
-    } steps[] = {{0, 1, true}, {100, 101, true}, {27, 128, false}, {127, 255, false},
-                 {1, 1, true}};
+    } steps[] = {{0, 1, true}, {100, 101, true}, {27, 128, false}, {127, 255, false}, {1, 1, true}};
     for (const auto& step : steps)
     {
         Step(step.ms);
@@ -279,8 +278,8 @@ TEST_F(ProfileMenusTest, WithoutAKeyboardThePlatformsAnswerIsCutToTwelve)
         Press("NewPlayerTextField");
         EXPECT_EQ(platform->asked, 12);
         EXPECT_EQ(menu->GetEnteredName().Length(), std::min<int>(12, std::strlen(answer)));
-        EXPECT_STREQ(field->GetText().CStr(), *answer ? menu->GetEnteredName().CStr()
-                                                      : "pleaseenteraname");
+        EXPECT_STREQ(field->GetText().CStr(),
+                     *answer ? menu->GetEnteredName().CStr() : "pleaseenteraname");
         EXPECT_EQ(Enabled("NewPlayerOkButton"), *answer != 0);
     }
     kxCPlatformCV::DeleteInstance();

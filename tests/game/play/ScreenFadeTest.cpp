@@ -27,10 +27,7 @@ public:
 class ScreenFadeTest : public playtest::MenuTest
 {
 protected:
-    kxCHOGScreenFade* Fade()
-    {
-        return dynamic_cast<kxCHOGScreenFade*>(Find("ScreenFadeWindow"));
-    }
+    kxCHOGScreenFade* Fade() { return dynamic_cast<kxCHOGScreenFade*>(Find("ScreenFadeWindow")); }
 };
 
 TEST_F(ScreenFadeTest, EachStepMovesTheFadeAtMost66AndTheVolumeFollows)

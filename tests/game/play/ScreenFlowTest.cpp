@@ -10,12 +10,12 @@
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCTextBox.h"
-#include "game/framework/kxITextSprite.h"
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIScene.h"
 #include "game/framework/kxIScreenFade.h"
+#include "game/framework/kxITextSprite.h"
 #include "game/play/CGame.h"
 #include "game/play/kxCHOGSplashScreens.h"
 
@@ -49,11 +49,12 @@ protected:
               "kxCHOGSplashScreens { name = SplashScreensWindow\n"
               " Button { name = SplashScreen3 } Button { name = SplashScreen2 }"
               " Button { name = SplashScreen1 } }");
-        Write("assets/gui/layouts/menus/mainMenu.txt",
-              "kxCHOGMainMenu { name = MainMenuWindow\n"
-              " TextBox { name = MainMenuWelcomeMessage }\n"
-              " Button { name = MainMenuNewGameButton } Button { name = MainMenuContinueButton }\n"
-              " Button { name = MainMenuChoosePlayerButton } Button { name = MainMenuQuitButton } }");
+        Write(
+            "assets/gui/layouts/menus/mainMenu.txt",
+            "kxCHOGMainMenu { name = MainMenuWindow\n"
+            " TextBox { name = MainMenuWelcomeMessage }\n"
+            " Button { name = MainMenuNewGameButton } Button { name = MainMenuContinueButton }\n"
+            " Button { name = MainMenuChoosePlayerButton } Button { name = MainMenuQuitButton } }");
         Write("assets/gui/layouts/menus/newPlayerMenu.txt",
               "kxCHOGNewPlayerMenu { name = NewPlayerMenuWindow }");
         Write("assets/gui/layouts/menus/quitGameMenu.txt",
@@ -165,14 +166,15 @@ TEST_F(ScreenFlowTest, TheMainMenuOffersWhatThePlayerCanDo)
     // A player without a game to continue, then one with.
     ASSERT_TRUE(gProfileManager->NewProfile("Ada", true));
     Open("gui/layouts/menus/mainMenu.txt");
-    EXPECT_EQ(Shown(buttons), "MainMenuNewGameButton MainMenuChoosePlayerButton MainMenuQuitButton");
+    EXPECT_EQ(Shown(buttons),
+              "MainMenuNewGameButton MainMenuChoosePlayerButton MainMenuQuitButton");
     // The name takes the place of "%s" only; the rest of the text stays as it is.
-    EXPECT_STREQ(TextOf("MainMenuWelcomeMessage").c_str(),
-                 "Welcome, Ada! 100%");
+    EXPECT_STREQ(TextOf("MainMenuWelcomeMessage").c_str(), "Welcome, Ada! 100%");
     gWindowManager->CloseWindow(false, Find("MainMenuWindow"));
     gProfileManager->GetCurrentPlayer()->SetCurrentLocation("levels/cellar.txt");
     Open("gui/layouts/menus/mainMenu.txt");
-    EXPECT_EQ(Shown(buttons), "MainMenuContinueButton MainMenuChoosePlayerButton MainMenuQuitButton");
+    EXPECT_EQ(Shown(buttons),
+              "MainMenuContinueButton MainMenuChoosePlayerButton MainMenuQuitButton");
 
     // Quit asks over the menu.
     Button("MainMenuQuitButton")->GetAction()->Run();

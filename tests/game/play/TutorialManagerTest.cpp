@@ -62,7 +62,8 @@ protected:
         sprite->sprite->AddToScene();
         entity->InsertComponent(kxCSpriteComponent::StaticTypeId(), sprite);
         if (std::string(name).starts_with("TUT-"))
-            entity->InsertComponent(kxCTutorialComponent::StaticTypeId(), new kxCTutorialComponent(entity));
+            entity->InsertComponent(kxCTutorialComponent::StaticTypeId(),
+                                    new kxCTutorialComponent(entity));
         return entity;
     }
     kxIEntity* Named(const char* name) const
@@ -98,7 +99,10 @@ protected:
     }
     static std::string StoredSeen()
     {
-        return gProfileManager->GetCurrentPlayer()->GetDataFile()->GetString("tutorialsSeen").CStr();
+        return gProfileManager->GetCurrentPlayer()
+            ->GetDataFile()
+            ->GetString("tutorialsSeen")
+            .CStr();
     }
 
     std::unique_ptr<kxCTutorialManager> mManager;
@@ -144,7 +148,8 @@ TEST_F(TutorialManager, ADialogueOnTopStopsTheClock)
 {
     NewPlayer(true);
     OpenLevel();
-    kxCWindow* pause = gWindowManager->LoadLayout("gui/layouts/menus/pauseMenu.txt", true, gRootWindow);
+    kxCWindow* pause =
+        gWindowManager->LoadLayout("gui/layouts/menus/pauseMenu.txt", true, gRootWindow);
     gWindowManager->AttachPending();
     mManager->Update(6000);
     EXPECT_EQ(mManager->GetTimer(), 0u);

@@ -62,8 +62,8 @@ TEST_F(AudioMixerTest, VolumeInHundredthsOfDbMapsToGain)
     {
         int32_t volume;
         float gain;
-    } cases[] = {{0, 1.0f},          {-600, 0.50119f}, {-2000, 0.1f},   {-2500, 0.056234f},
-                 {-5000, 0.0031623f}, {-10000, 0.0f},  {-20000, 0.0f},  {500, 1.0f}};
+    } cases[] = {{0, 1.0f},           {-600, 0.50119f}, {-2000, 0.1f},  {-2500, 0.056234f},
+                 {-5000, 0.0031623f}, {-10000, 0.0f},   {-20000, 0.0f}, {500, 1.0f}};
     for (const Case& c : cases)
         EXPECT_NEAR(AudioBuffer::GainOf(c.volume), c.gain, 1e-5f) << c.volume;
 
@@ -217,9 +217,12 @@ TEST_F(AudioMixerTest, BadFormatsAndSizesAreRefused)
         uint32_t bytes;
         AudioResult result;
     } cases[] = {
-        {{44100, 0}, 1024, AUDIOERR_BADFORMAT}, {{44100, 6}, 1024, AUDIOERR_BADFORMAT},
-        {{0, 2}, 1024, AUDIOERR_BADFORMAT},     {{1000000, 2}, 1024, AUDIOERR_BADFORMAT},
-        {{44100, 2}, 0, AUDIO_E_INVALIDARG},    {{44100, 2}, 1023, AUDIO_E_INVALIDARG},
+        {{44100, 0}, 1024, AUDIOERR_BADFORMAT},
+        {{44100, 6}, 1024, AUDIOERR_BADFORMAT},
+        {{0, 2}, 1024, AUDIOERR_BADFORMAT},
+        {{1000000, 2}, 1024, AUDIOERR_BADFORMAT},
+        {{44100, 2}, 0, AUDIO_E_INVALIDARG},
+        {{44100, 2}, 1023, AUDIO_E_INVALIDARG},
         {{8000, 1}, 2, AUDIO_OK},
     };
     for (const Case& c : cases)

@@ -182,9 +182,9 @@ TEST_F(FakeDraw, TargetsViewportsClearsAndReadBack)
     ASSERT_EQ(device->Clear(0, nullptr, GFX_CLEAR_TARGET, 0x80FF0000, 1, 0), GFX_OK);
 
     std::shared_ptr<GfxSurface> copy;
-    ASSERT_EQ(device->CreateOffscreenPlainSurface(16, 8, GfxFormat::A8R8G8B8, GfxPool::SystemMem,
-                                                  copy),
-              GFX_OK);
+    ASSERT_EQ(
+        device->CreateOffscreenPlainSurface(16, 8, GfxFormat::A8R8G8B8, GfxPool::SystemMem, copy),
+        GFX_OK);
     ASSERT_EQ(device->GetRenderTargetData(level.get(), copy.get()), GFX_OK);
     GfxLockedRect locked;
     ASSERT_EQ(copy->LockRect(locked, nullptr, GFX_LOCK_READONLY), GFX_OK);

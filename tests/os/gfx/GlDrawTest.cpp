@@ -104,10 +104,9 @@ struct GlDraw : testing::TestWithParam<bool>
         p.autoDepthStencilFormat = GfxFormat::D24S8;
         p.presentationInterval = GFX_PRESENT_INTERVAL_IMMEDIATE;
         // Only the loader test shares the device with another thread.
-        const bool threads = std::string(testing::UnitTest::GetInstance()
-                                             ->current_test_info()
-                                             ->name())
-                                 .find("AnotherThread") != std::string::npos;
+        const bool threads =
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name())
+                .find("AnotherThread") != std::string::npos;
         ASSERT_EQ(system->CreateDevice(0, GfxDeviceType::Hal, window,
                                        GFX_CREATE_HARDWARE_VERTEXPROCESSING |
                                            (threads ? GFX_CREATE_MULTITHREADED : 0),
@@ -201,9 +200,9 @@ struct GlDraw : testing::TestWithParam<bool>
                                             uint32_t levels = 1, uint32_t usage = 0)
     {
         std::shared_ptr<GfxTexture> t;
-        EXPECT_EQ(device->CreateTexture(w, h, levels, usage, GfxFormat::A8R8G8B8,
-                                        GfxPool::Managed, t),
-                  GFX_OK);
+        EXPECT_EQ(
+            device->CreateTexture(w, h, levels, usage, GfxFormat::A8R8G8B8, GfxPool::Managed, t),
+            GFX_OK);
         GfxLockedRect locked;
         EXPECT_EQ(t->LockRect(0, locked, nullptr, 0), GFX_OK);
         for (uint32_t y = 0; y < h; ++y)
@@ -236,8 +235,7 @@ struct GlDraw : testing::TestWithParam<bool>
 
 INSTANTIATE_TEST_SUITE_P(Paths, GlDraw, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& path) {
-                             return path.param ? std::string("Window")
-                                               : std::string("Framebuffer");
+                             return path.param ? std::string("Window") : std::string("Framebuffer");
                          });
 
 // The renderer's seven blend modes, with separate alpha, into an A8R8G8B8 target.
@@ -272,7 +270,8 @@ TEST_P(GlDraw, BlendModesWithSeparateAlpha)
         {"6 alpha, alpha added", 1, GFX_BLEND_SRCALPHA, GFX_BLEND_INVSRCALPHA, 1, GFX_BLEND_ONE,
          GFX_BLEND_ONE},
     };
-    auto factor = [&](uint32_t f, uint32_t s, int shift) -> float {
+    auto factor = [&](uint32_t f, uint32_t s, int shift) -> float
+    {
         switch (f)
         {
         case GFX_BLEND_ZERO:
@@ -365,7 +364,8 @@ TEST_P(GlDraw, HalfPixelRuleWithoutFlipInWindowAndTarget)
     for (uint32_t i = 0; i < 16; ++i)
         texels[i] = 0xFF000000 | (i * 16) << 16 | (255 - i * 16) << 8 | 0x40;
     auto texture = MakeTexture(4, 4, texels);
-    auto check = [&](const Pixels& p, uint32_t x0, uint32_t y0, uint32_t background) {
+    auto check = [&](const Pixels& p, uint32_t x0, uint32_t y0, uint32_t background)
+    {
         for (uint32_t y = 0; y < 4; ++y)
             for (uint32_t x = 0; x < 4; ++x)
                 EXPECT_TRUE(Near(p.At(x0 + x, y0 + y), texels[y * 4 + x], 0)) << x << "," << y;
@@ -579,9 +579,9 @@ TEST_P(GlDraw, TexelForPixelDrawsSampleByPointWithTheLinearPicture)
                 device->SetTextureStageState(1, GfxTextureStageState::ColorOp,
                                              reference ? GFX_TOP_MODULATE : GFX_TOP_DISABLE);
                 ASSERT_EQ(device->SetFVF(kFvf2d), GFX_OK);
-                ASSERT_EQ(device->DrawPrimitiveUP(GfxPrimitiveType::TriangleFan, 2, v,
-                                                  sizeof(Vertex2d)),
-                          GFX_OK);
+                ASSERT_EQ(
+                    device->DrawPrimitiveUP(GfxPrimitiveType::TriangleFan, 2, v, sizeof(Vertex2d)),
+                    GFX_OK);
                 EXPECT_EQ(gl->applied.magFilter, !reference && c.point ? GL_NEAREST : GL_LINEAR);
                 pictures[reference] = ReadBackBuffer();
             }
@@ -631,9 +631,9 @@ TEST_P(GlDraw, LineListsLightTheExpectedPixels)
     device->SetTexture(0, nullptr);
     device->SetFVF(kFvfScreen);
     const uint32_t c = 0xFFFFFFFF;
-    VertexScreen v[6] = {{10, 5, 0, 1, c, 0, 0}, {20, 5, 0, 1, c, 0, 0},   // across
-                         {30, 2, 0, 1, c, 0, 0}, {30, 12, 0, 1, c, 0, 0},  // down
-                         {40, 2, 0, 1, c, 0, 0}, {46, 8, 0, 1, c, 0, 0}};  // diagonal
+    VertexScreen v[6] = {{10, 5, 0, 1, c, 0, 0}, {20, 5, 0, 1, c, 0, 0},  // across
+                         {30, 2, 0, 1, c, 0, 0}, {30, 12, 0, 1, c, 0, 0}, // down
+                         {40, 2, 0, 1, c, 0, 0}, {46, 8, 0, 1, c, 0, 0}}; // diagonal
     ASSERT_EQ(device->DrawPrimitiveUP(GfxPrimitiveType::LineList, 3, v, sizeof v[0]), GFX_OK);
     Pixels p = ReadBackBuffer();
     auto lit = [&](uint32_t x, uint32_t y) { return (p.At(x, y) & 0xFFFFFF) != 0; };
@@ -668,12 +668,23 @@ TEST_P(GlDraw, LitCubeAgainstReference)
             u[0] = 1, u[2] = 0;
         const float v[3] = {u[1] * n[2] - u[2] * n[1], u[2] * n[0] - u[0] * n[2],
                             u[0] * n[1] - u[1] * n[0]};
-        auto corner = [&](float su, float sv) {
-            return VertexLit{n[0] + su * u[0] + sv * v[0], n[1] + su * u[1] + sv * v[1],
-                             n[2] + su * u[2] + sv * v[2], n[0], n[1], n[2], 0, 0};
+        auto corner = [&](float su, float sv)
+        {
+            return VertexLit{n[0] + su * u[0] + sv * v[0],
+                             n[1] + su * u[1] + sv * v[1],
+                             n[2] + su * u[2] + sv * v[2],
+                             n[0],
+                             n[1],
+                             n[2],
+                             0,
+                             0};
         };
-        for (auto [a, b] : {std::pair{-1.f, 1.f}, {1.f, 1.f}, {1.f, -1.f}, {-1.f, 1.f},
-                            {1.f, -1.f}, {-1.f, -1.f}})
+        for (auto [a, b] : {std::pair{-1.f, 1.f},
+                            {1.f, 1.f},
+                            {1.f, -1.f},
+                            {-1.f, 1.f},
+                            {1.f, -1.f},
+                            {-1.f, -1.f}})
             tris.push_back(corner(a, b));
     }
     const float c = std::cos(0.7853982f), s = std::sin(0.7853982f);
@@ -750,8 +761,8 @@ TEST_P(GlDraw, ToonShaderPair)
     for (uint32_t f = 0; f < 6; ++f)
     {
         auto code = [](int c) { return uint32_t(126.5f * float(c + 1)); };
-        const uint32_t texel = 0xFF000000 | code(normals[f][0]) << 16 | code(normals[f][1]) << 8 |
-                               code(normals[f][2]);
+        const uint32_t texel =
+            0xFF000000 | code(normals[f][0]) << 16 | code(normals[f][1]) << 8 | code(normals[f][2]);
         GfxLockedRect locked;
         ASSERT_EQ(cube->LockRect(GfxCubeFace(f), 0, locked, nullptr, 0), GFX_OK);
         for (uint32_t y = 0; y < 4; ++y)
@@ -825,8 +836,8 @@ TEST_P(GlDraw, WindowSizeChangeMovesTheBackBuffer)
     device->SetRenderState(GfxRenderState::AlphaRef, 9);
     ASSERT_EQ(device->EndScene(), GFX_OK);
     const bool before = gl->DrawsToWindow();
-    ASSERT_TRUE(PlatSetClientSize(window, before ? int(kW) * 2 : int(kW),
-                                  before ? int(kH) * 2 : int(kH)));
+    ASSERT_TRUE(
+        PlatSetClientSize(window, before ? int(kW) * 2 : int(kW), before ? int(kH) * 2 : int(kH)));
     int w = 0, h = 0;
     for (int i = 0; i < 500 && (uint32_t(w) == kW) == before; ++i)
     {
@@ -851,18 +862,20 @@ TEST_P(GlDraw, WindowSizeChangeMovesTheBackBuffer)
 TEST_P(GlDraw, TextureMadeOnAnotherThreadDrawsOnTheMainThread)
 {
     std::shared_ptr<GfxTexture> texture;
-    std::thread loader([&] {
-        ASSERT_EQ(device->CreateTexture(4, 4, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed,
-                                        texture),
-                  GFX_OK);
-        GfxLockedRect locked;
-        ASSERT_EQ(texture->LockRect(0, locked, nullptr, 0), GFX_OK);
-        for (uint32_t y = 0; y < 4; ++y)
-            for (uint32_t x = 0; x < 4; ++x)
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) +
-                                            y * locked.pitch)[x] = 0xFF10A0F0;
-        ASSERT_EQ(texture->UnlockRect(0), GFX_OK);
-    });
+    std::thread loader(
+        [&]
+        {
+            ASSERT_EQ(
+                device->CreateTexture(4, 4, 1, 0, GfxFormat::A8R8G8B8, GfxPool::Managed, texture),
+                GFX_OK);
+            GfxLockedRect locked;
+            ASSERT_EQ(texture->LockRect(0, locked, nullptr, 0), GFX_OK);
+            for (uint32_t y = 0; y < 4; ++y)
+                for (uint32_t x = 0; x < 4; ++x)
+                    reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) +
+                                                y * locked.pitch)[x] = 0xFF10A0F0;
+            ASSERT_EQ(texture->UnlockRect(0), GFX_OK);
+        });
     loader.join();
     ASSERT_NE(texture, nullptr);
     Clear(0xFF000000);

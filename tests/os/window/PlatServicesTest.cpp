@@ -40,11 +40,10 @@ TEST(PlatServices, LinksOutsideTheAllowListAreRefused)
         SCOPED_TRACE(url);
         EXPECT_TRUE(PlatIsAllowedUrl(url));
     }
-    for (const char* url :
-         {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "relative/path",
-          "ftp://example.com/", "", "mailto:", "-http://x", "http:/x",
-          "https://example.com/\nfile:///etc/passwd", "data:text/html,hi",
-          "https://example.com/a b"})
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm",
+                            "relative/path", "ftp://example.com/", "", "mailto:", "-http://x",
+                            "http:/x", "https://example.com/\nfile:///etc/passwd",
+                            "data:text/html,hi", "https://example.com/a b"})
     {
         SCOPED_TRACE(url);
         EXPECT_FALSE(PlatIsAllowedUrl(url));

@@ -138,8 +138,8 @@ public:
     ~KeptReports() override { SetFailureReporter(nullptr); }
     void Report(const TString& message, int line, const TString& sourceFile) override
     {
-        reports += std::string(sourceFile.CStr()) + "(" + std::to_string(line) + "): " +
-                   message.CStr() + "\n";
+        reports += std::string(sourceFile.CStr()) + "(" + std::to_string(line) +
+                   "): " + message.CStr() + "\n";
     }
     std::string reports;
 };

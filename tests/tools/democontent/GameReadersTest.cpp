@@ -126,8 +126,7 @@ const MenuLayout* MenuOf(const std::string& path)
 
 TEST_F(GameReadersTest, EveryLayoutBuildsItsWindowsWithTheControlsItsMenuLooksUp)
 {
-    const std::vector<std::string> layouts =
-        FilesMatching("(gui/layouts/.*|gui2/GUI2)\\.txt");
+    const std::vector<std::string> layouts = FilesMatching("(gui/layouts/.*|gui2/GUI2)\\.txt");
     int menus = 0;
     for (const std::string& path : layouts)
     {
@@ -173,7 +172,8 @@ std::map<std::string, std::string> WrittenPairs(const std::string& text)
         const size_t equals = line.find('=');
         if (equals == std::string::npos)
             continue;
-        auto trim = [](std::string s) {
+        auto trim = [](std::string s)
+        {
             const size_t first = s.find_first_not_of(" \t");
             const size_t last = s.find_last_not_of(" \t");
             return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
@@ -192,7 +192,8 @@ TEST_F(GameReadersTest, EveryKeyValueFileReadsBackAsWritten)
     {
         kxCAttributeSet set;
         kxCAttributeSet::LoadFromFile(TString(file.c_str()), &set);
-        const std::map<std::string, std::string> written = WrittenPairs(ReadText(BuiltTree() / file));
+        const std::map<std::string, std::string> written =
+            WrittenPairs(ReadText(BuiltTree() / file));
         EXPECT_EQ(set.GetCount(), static_cast<int>(written.size())) << file;
         for (const auto& [key, value] : written)
             EXPECT_STREQ(set.GetString(TString(key.c_str())).CStr(), value.c_str())
@@ -243,11 +244,13 @@ TEST_F(GameReadersTest, EverySplitSceneNamesPicturesTheTreeHolds)
         ++scenes;
         const std::vector<CoordsEntry> entries = ParseCoordsFile(*coords);
         // Every line but the closing "END, 0, 0" is an entry; the first is the main scene.
-        ASSERT_EQ(entries.size(), SplitLines(ReadText(BuiltTree() / splitFolder / "coords.txt")).size() - 1)
+        ASSERT_EQ(entries.size(),
+                  SplitLines(ReadText(BuiltTree() / splitFolder / "coords.txt")).size() - 1)
             << splitFolder;
         EXPECT_EQ(entries.front().name, "Background.png") << splitFolder;
         std::set<std::string> paged;
-        for (const std::string& page : FilesMatching((splitFolder + "texturePage[0-9]+\\.txt").c_str()))
+        for (const std::string& page :
+             FilesMatching((splitFolder + "texturePage[0-9]+\\.txt").c_str()))
         {
             kxCTextureManager::Page parsed;
             kxCTextureManager::ParsePage(ReadText(BuiltTree() / page), parsed);

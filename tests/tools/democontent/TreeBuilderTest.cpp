@@ -34,7 +34,8 @@ TEST(TreeBuilderTest, TwoRunsWriteTheSameSmallTree)
     for (const std::string& file : files)
     {
         const std::string bytes = ReadText(first / file);
-        EXPECT_EQ(std::hash<std::string>()(bytes), std::hash<std::string>()(ReadText(second / file)))
+        EXPECT_EQ(std::hash<std::string>()(bytes),
+                  std::hash<std::string>()(ReadText(second / file)))
             << file;
         total += bytes.size();
     }
@@ -60,10 +61,14 @@ TEST(TreeBuilderTest, BrokenSourcesLeaveTheOldTreeAndNameEveryFault)
 
     std::vector<std::string> errors;
     EXPECT_FALSE(BuildTree(OptionsFor(content, out), &errors));
-    const std::string all = std::accumulate(errors.begin(), errors.end(), std::string(),
-                                            [](std::string a, const std::string& b) { return a + b + "\n"; });
-    EXPECT_NE(all.find("images.txt:1: unknown drawing operation \"spiral\""), std::string::npos) << all;
-    EXPECT_NE(all.find("images.txt:2: \"../escape.png\" is no path inside the tree"), std::string::npos) << all;
+    const std::string all =
+        std::accumulate(errors.begin(), errors.end(), std::string(),
+                        [](std::string a, const std::string& b) { return a + b + "\n"; });
+    EXPECT_NE(all.find("images.txt:1: unknown drawing operation \"spiral\""), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("images.txt:2: \"../escape.png\" is no path inside the tree"),
+              std::string::npos)
+        << all;
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() / "escape.png"));
     EXPECT_EQ(ReadText(out / "kept.txt"), "the tree of an earlier build\n");
     EXPECT_FALSE(std::filesystem::exists(out.string() + ".new"));
@@ -72,10 +77,14 @@ TEST(TreeBuilderTest, BrokenSourcesLeaveTheOldTreeAndNameEveryFault)
     WriteText(content / "images.txt", "");
     errors.clear();
     EXPECT_FALSE(BuildTree(OptionsFor(content, out), &errors));
-    const std::string rules = std::accumulate(errors.begin(), errors.end(), std::string(),
-                                              [](std::string a, const std::string& b) { return a + b + "\n"; });
-    EXPECT_NE(rules.find("levels/old-mill/old-mill.txt: no \"-\" in a level path"), std::string::npos) << rules;
-    EXPECT_NE(rules.find("no blank, comma or quote inside a key = value value"), std::string::npos) << rules;
+    const std::string rules =
+        std::accumulate(errors.begin(), errors.end(), std::string(),
+                        [](std::string a, const std::string& b) { return a + b + "\n"; });
+    EXPECT_NE(rules.find("levels/old-mill/old-mill.txt: no \"-\" in a level path"),
+              std::string::npos)
+        << rules;
+    EXPECT_NE(rules.find("no blank, comma or quote inside a key = value value"), std::string::npos)
+        << rules;
     EXPECT_NE(rules.find("settings.xml: the game opens this file"), std::string::npos) << rules;
     EXPECT_TRUE(std::filesystem::exists(out / "kept.txt"));
 }

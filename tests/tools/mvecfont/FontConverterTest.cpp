@@ -34,7 +34,8 @@ std::vector<Edge> ProgramEdges(const std::string& program)
     std::vector<Edge> edges;
     auto value = [&program](size_t at)
     {
-        return double(int16_t(uint16_t(uint8_t(program[at])) | uint16_t(uint8_t(program[at + 1])) << 8));
+        return double(
+            int16_t(uint16_t(uint8_t(program[at])) | uint16_t(uint8_t(program[at + 1])) << 8));
     };
     double x = 0, y = 0;
     for (size_t at = 0; at < program.size();)
@@ -143,10 +144,10 @@ bool HasCommand(const std::string& program, uint8_t wanted)
         const uint8_t command = uint8_t(program[at]);
         if (command == wanted)
             return true;
-        at += command == kMvecMove || command == kMvecLine ? 5
-              : command == kMvecQuad                        ? 9
+        at += command == kMvecMove || command == kMvecLine        ? 5
+              : command == kMvecQuad                              ? 9
               : command == kMvecFill || command == kMvecAltColour ? 2
-                                                                 : program.size();
+                                                                  : program.size();
     }
     return false;
 }
@@ -216,16 +217,16 @@ FillCheck CompareFill(FT_Face face, uint32_t code, const std::string& program, i
             const double y = -(face->glyph->bitmap_top - row - 0.5) * unitsPerPixel;
             if (DistanceToEdges(edges, x, y) < 1.5 * unitsPerPixel)
                 continue;
-            const bool inBitmap = row >= 0 && col >= 0 && row < int(bitmap.rows) &&
-                                  col < int(bitmap.width);
+            const bool inBitmap =
+                row >= 0 && col >= 0 && row < int(bitmap.rows) && col < int(bitmap.width);
             const bool font =
                 inBitmap && bitmap.buffer[size_t(row) * size_t(bitmap.pitch) + size_t(col)] >= 128;
             const bool engine = EvenOddInside(edges, x, y);
             ++check.compared;
             if (font != engine && check.differing++ == 0)
-                check.firstDifference = "pixel " + std::to_string(col) + "," +
-                                        std::to_string(row) + (font ? " filled by the font only"
-                                                                    : " filled by the engine only");
+                check.firstDifference =
+                    "pixel " + std::to_string(col) + "," + std::to_string(row) +
+                    (font ? " filled by the font only" : " filled by the engine only");
         }
     return check;
 }
@@ -243,23 +244,32 @@ TEST(FontConverterTest, OverlappingContoursAreMergedSoEveryGlyphFillsAsTheFontMe
     };
     const Case cases[] = {
         // Winding 2 where they overlap: even-odd alone would leave a square hole.
-        {"two overlapping squares", {'A', {Square(200, 0, 1200, 1000), Square(700, 500, 1700, 1500)}},
-         GlyphForm::Merged, false},
+        {"two overlapping squares",
+         {'A', {Square(200, 0, 1200, 1000), Square(700, 500, 1700, 1500)}},
+         GlyphForm::Merged,
+         false},
         {"a round contour over a square",
-         {'B', {Square(200, 0, 1200, 1000), Round(600, 300, 1800, 1500)}}, GlyphForm::Merged,
+         {'B', {Square(200, 0, 1200, 1000), Round(600, 300, 1800, 1500)}},
+         GlyphForm::Merged,
          false},
         {"three squares, one inside the overlap of the others",
          {'C',
           {Square(0, 0, 1200, 1200), Square(600, 600, 1800, 1800), Square(800, 800, 1000, 1000)}},
-         GlyphForm::Merged, false},
+         GlyphForm::Merged,
+         false},
         // The second square winds the other way: the font itself leaves the overlap empty.
         {"squares overlapping against each other's winding",
          {'D', {Square(200, 0, 1200, 1000), Square(700, 500, 1700, 1500, false)}},
-         GlyphForm::AsDrawn, false},
-        {"a ring with its hole", {'O', {Square(0, 0, 1600, 1600), Square(400, 400, 1200, 1200, false)}},
-         GlyphForm::AsDrawn, false},
-        {"a round glyph", {'o', {Round(100, 0, 1500, 1400), Round(500, 400, 1100, 1000, false)}},
-         GlyphForm::AsDrawn, true},
+         GlyphForm::AsDrawn,
+         false},
+        {"a ring with its hole",
+         {'O', {Square(0, 0, 1600, 1600), Square(400, 400, 1200, 1200, false)}},
+         GlyphForm::AsDrawn,
+         false},
+        {"a round glyph",
+         {'o', {Round(100, 0, 1500, 1400), Round(500, 400, 1100, 1000, false)}},
+         GlyphForm::AsDrawn,
+         true},
     };
     std::vector<TtGlyph> glyphs;
     for (const Case& c : cases)
@@ -279,7 +289,8 @@ TEST(FontConverterTest, OverlappingContoursAreMergedSoEveryGlyphFillsAsTheFontMe
         EXPECT_EQ(EvenOddShortfall(ProgramEdges(glyph.program)), 0.0);
         for (int pixelsPerEm : {24, 64})
         {
-            const FillCheck check = CompareFill(font.Face(), c.glyph.code, glyph.program, pixelsPerEm);
+            const FillCheck check =
+                CompareFill(font.Face(), c.glyph.code, glyph.program, pixelsPerEm);
             EXPECT_GT(check.compared, 100);
             EXPECT_EQ(check.differing, 0) << pixelsPerEm << " px: " << check.firstDifference;
         }
@@ -313,8 +324,7 @@ TEST(FontConverterTest, EveryGlyphOfTheDemoFontFillsAsTheFontMeansIt)
             continue;
         ++converted;
         merged += form == GlyphForm::Merged ? 1 : 0;
-        EXPECT_EQ(EvenOddShortfall(ProgramEdges(glyph.program)), 0.0)
-            << "U+" << std::hex << code;
+        EXPECT_EQ(EvenOddShortfall(ProgramEdges(glyph.program)), 0.0) << "U+" << std::hex << code;
         const FillCheck check = CompareFill(font.Face(), code, glyph.program, 32);
         EXPECT_EQ(check.differing, 0) << "U+" << std::hex << code << ": " << check.firstDifference;
     }

@@ -80,11 +80,11 @@ public:
         head.append(16, '\0');   // created, modified
         for (int v : {0, -512, 2048, 2048})
             Put16(head, uint16_t(int16_t(v)));
-        Put16(head, 0);  // mac style
-        Put16(head, 8);  // lowest size
-        Put16(head, 2);  // direction hint
-        Put16(head, 1);  // long offsets in loca
-        Put16(head, 0);  // glyph data format
+        Put16(head, 0); // mac style
+        Put16(head, 8); // lowest size
+        Put16(head, 2); // direction hint
+        Put16(head, 1); // long offsets in loca
+        Put16(head, 0); // glyph data format
 
         Put32(hhea, 0x00010000);
         for (int v : {1900, -500, 0, 2048, 0, 0, 2048, 1, 0, 0, 0, 0, 0, 0, 0})

@@ -29,11 +29,13 @@ void RegisterFileServices()
     { return TReplacingFile::WriteWhole(path, bytes.data(), bytes.size()); };
     files.createAssetManager = [] { return new TAssetManager(); };
     files.destroyAssetManager = [](TAssetManager* manager) { delete manager; };
-    files.flushLoader = [] {
+    files.flushLoader = []
+    {
         if (TAssetManager* manager = TAssetManager::Instance())
             manager->FlushLoader();
     };
-    files.stopLoader = [] {
+    files.stopLoader = []
+    {
         if (TLoader* loader = TLoader::Instance())
         {
             loader->StopAndWait();
@@ -41,15 +43,18 @@ void RegisterFileServices()
             loader->ReleaseCompleted();
         }
     };
-    files.setLoaderHold = [](bool) {
+    files.setLoaderHold = [](bool)
+    {
         if (TLoader* loader = TLoader::Instance())
             loader->SetHold();
     };
-    files.onDeviceReset = [] {
+    files.onDeviceReset = []
+    {
         if (TAssetManager* manager = TAssetManager::Instance())
             manager->OnDeviceReset();
     };
-    files.onDeviceLost = [] {
+    files.onDeviceLost = []
+    {
         if (TAssetManager* manager = TAssetManager::Instance())
             manager->OnDeviceLost();
     };

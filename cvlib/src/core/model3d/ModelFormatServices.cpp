@@ -9,9 +9,8 @@ namespace TS50
 
 void RegisterModelFormatServices()
 {
-    EngineServices().integration.shutdownModelFormats = [] {
-        google::protobuf::ShutdownProtobufLibrary();
-    };
+    EngineServices().integration.shutdownModelFormats = []
+    { google::protobuf::ShutdownProtobufLibrary(); };
 }
 
 } // namespace TS50

@@ -18,8 +18,8 @@ public:
     explicit T3dAnimation(TString name) : TAnimation(std::move(name)) {}
 
     // False, with the results untouched, when no channel drives that bone.
-    virtual bool Sample(const TString& nodeName, float seconds, TVec4& rotation,
-                        TVec3& translation, TVec3& scale) const = 0;
+    virtual bool Sample(const TString& nodeName, float seconds, TVec4& rotation, TVec3& translation,
+                        TVec3& scale) const = 0;
     // Keys per second.
     virtual float GetKeyRate() const = 0;
 };

@@ -24,9 +24,7 @@ TMat4 RotationTranslation(const TVec4& rotation, const TVec3& translation)
 } // namespace
 
 TBone::TBone(TString jointName, TString nodeName, int32_t parentIndex, const TMat4& bindMatrix)
-    : mBindMatrix(bindMatrix),
-      mJointName(std::move(jointName)),
-      mNodeName(std::move(nodeName)),
+    : mBindMatrix(bindMatrix), mJointName(std::move(jointName)), mNodeName(std::move(nodeName)),
       mParentIndex(parentIndex)
 {
     ResetPose();

@@ -20,10 +20,7 @@ public:
     TInkingEffect(const TInkingEffect& other) = default;
 
     const char* GetClassName() const override { return "TInkingEffect"; }
-    bool IsKindOf(TClassId id) const override
-    {
-        return id == ClassId() || T3dEffect::IsKindOf(id);
-    }
+    bool IsKindOf(TClassId id) const override { return id == ClassId() || T3dEffect::IsKindOf(id); }
     bool IsA(TClassId id) const override { return IsKindOf(id); }
     std::shared_ptr<TEffect> Clone() const override;
     bool Apply(TRendererImpl* impl, TRendererData* data) override;

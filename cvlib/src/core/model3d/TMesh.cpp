@@ -28,8 +28,8 @@ TLitVertex* ReadLitVertices(const TsProtoBuf::Mesh& message)
         ReadProto(in.position(), position);
         ReadProto(in.normal(), normal);
         ReadProto(in.uv(), uv);
-        vertices[i] = TLitVertex{position.x, position.y, position.z, normal.x, normal.y,
-                                 normal.z, uv.x, uv.y};
+        vertices[i] = TLitVertex{position.x, position.y, position.z, normal.x,
+                                 normal.y,   normal.z,   uv.x,       uv.y};
     }
     return vertices;
 }
@@ -90,8 +90,8 @@ std::shared_ptr<TMesh> TMesh::CreateFromProto(const TString& container,
         indices[i] = static_cast<uint16_t>(message.indices(i) & 0xFFFFu);
         if (indices[i] >= message.vertices_size())
         {
-            DebugLog(FormatTyped("TMeshImpl : Mesh %s has index %d beyond its %d vertices",
-                                 name, int(indices[i]), message.vertices_size()));
+            DebugLog(FormatTyped("TMeshImpl : Mesh %s has index %d beyond its %d vertices", name,
+                                 int(indices[i]), message.vertices_size()));
             return nullptr;
         }
     }
@@ -108,8 +108,7 @@ std::shared_ptr<TMesh> TMesh::CreateFromProto(const TString& container,
     return mesh;
 }
 
-void DrawMeshIndexed(const TVertexSet& set, const std::vector<uint16_t>& indices,
-                     int primitiveType)
+void DrawMeshIndexed(const TVertexSet& set, const std::vector<uint16_t>& indices, int primitiveType)
 {
     // The device's indexed draw needs at least one index.
     if (indices.empty())

@@ -116,8 +116,8 @@ void TMeshImpl::GenerateNormals(TLitVertex* vertices, int vertexCount,
             continue;
         const TVec3 a = Position(vertices[corners[0]]);
         // Not normalised: larger triangles weigh more.
-        const TVec3 face = Cross(Position(vertices[corners[1]]) - a,
-                                 Position(vertices[corners[2]]) - a);
+        const TVec3 face =
+            Cross(Position(vertices[corners[1]]) - a, Position(vertices[corners[2]]) - a);
         for (uint16_t corner : corners)
             if (!given[corner])
                 SetNormal(vertices[corner], Normal(vertices[corner]) + face);

@@ -1,9 +1,9 @@
 #include "core/model3d/TModel.h"
 
 #include "core/files/TAssetManager.h"
-#include "core/render/TEffect.h"
 #include "core/model3d/TMesh.h"
 #include "core/model3d/model.pb.h"
+#include "core/render/TEffect.h"
 
 namespace TS50
 {

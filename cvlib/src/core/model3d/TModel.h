@@ -64,8 +64,7 @@ public:
     virtual const TMat4& GetTransform() = 0;
     // Draws the entries under the world matrix (row-vector form; the caller folds the model's
     // transform into it). The animations are for models that pose a skeleton.
-    virtual void Draw(TMeshDataList& entries, TAnimationList& animations,
-                      const TMat4& world) = 0;
+    virtual void Draw(TMeshDataList& entries, TAnimationList& animations, const TMat4& world) = 0;
     virtual TMat4 GetBaseTransform() { return kIdentityMat4; }
     virtual TMeshDataList& GetMeshDataList() = 0;
     // The first entry whose mesh has the name, or null.

@@ -1,9 +1,9 @@
 #include "core/model3d/TModelImpl.h"
 
-#include "core/render/TEffect.h"
 #include "core/model3d/K3dConversions.h"
 #include "core/model3d/TMesh.h"
 #include "core/model3d/model.pb.h"
+#include "core/render/TEffect.h"
 #include "core/render/TRenderer.h"
 
 namespace TS50

@@ -43,8 +43,7 @@ float Facing(const TLitVertex& v, const TVec3& eye)
 
 // Where the facing value, interpolated along the edge, crosses zero; false when both ends lie
 // on one side (zero counts with the non-negative side).
-bool Crossing(const TLitVertex* vertices, const float* facing, uint16_t a, uint16_t b,
-              TVec3* at)
+bool Crossing(const TLitVertex* vertices, const float* facing, uint16_t a, uint16_t b, TVec3* at)
 {
     const float fa = facing[a];
     const float fb = facing[b];
@@ -83,9 +82,8 @@ TSilhouette::TSilhouette(float width, const TColor& colour)
 {
 }
 
-TSilhouette::TSilhouette(float width, const TColor& colour, const TMat4& world,
-                         const TMat4& view, const TMat4& projection, float viewportWidth,
-                         float viewportHeight)
+TSilhouette::TSilhouette(float width, const TColor& colour, const TMat4& world, const TMat4& view,
+                         const TMat4& projection, float viewportWidth, float viewportHeight)
     : mLineWidth(width), mWorldViewProjection(world * view * projection),
       mEye(TVec3(0, 0, 0) * (world * view).Inverse()), mViewportWidth(viewportWidth),
       mViewportHeight(viewportHeight)

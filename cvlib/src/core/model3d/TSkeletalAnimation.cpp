@@ -24,8 +24,9 @@ TSkeletalAnimation::TSkeletalAnimation(TString name, const std::vector<TAnimChan
     SetLoadState(kLoaded);
 }
 
-std::shared_ptr<TSkeletalAnimation> TSkeletalAnimation::CreateFromProto(
-    const TString& container, const TsProtoBuf::SkeletalAnimation& message)
+std::shared_ptr<TSkeletalAnimation>
+TSkeletalAnimation::CreateFromProto(const TString& container,
+                                    const TsProtoBuf::SkeletalAnimation& message)
 {
     std::vector<TAnimChannel> channels(message.channels_size());
     for (int c = 0; c < message.channels_size(); ++c)
@@ -105,8 +106,9 @@ bool TSkeletalAnimation::Sample(const TString& nodeName, float seconds, TVec4& r
     if (!(t > 0.0f))
         t = 0.0f;
 
-    const auto channel = std::find_if(mChannels.begin(), mChannels.end(),
-                                      [&](const TAnimChannel& c) { return c.nodeName == nodeName; });
+    const auto channel =
+        std::find_if(mChannels.begin(), mChannels.end(),
+                     [&](const TAnimChannel& c) { return c.nodeName == nodeName; });
     // A channel without keys, or with fewer translations or scales than rotations, has nothing
     // whole to give; it counts as absent rather than being read past its lists.
     if (channel == mChannels.end() || channel->KeyCount() == 0 || !channel->IsComplete())

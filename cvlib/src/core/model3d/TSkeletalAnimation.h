@@ -26,8 +26,8 @@ public:
 
     // Registered as the container's item; null (logged) when a channel lacks keys its
     // rotations have.
-    static std::shared_ptr<TSkeletalAnimation> CreateFromProto(
-        const TString& container, const TsProtoBuf::SkeletalAnimation& message);
+    static std::shared_ptr<TSkeletalAnimation>
+    CreateFromProto(const TString& container, const TsProtoBuf::SkeletalAnimation& message);
     void WriteProto(TsProtoBuf::SkeletalAnimation* message) const;
 
     const char* GetClassName() const override { return "TSkeletalAnimation"; }

@@ -4,9 +4,9 @@
 #include "core/model3d/T3dAnimation.h"
 #include "core/model3d/T3dAnimationInstance.h"
 #include "core/model3d/TSkinMesh.h"
-#include "core/render/TRenderer.h"
 #include "core/model3d/skeleton.pb.h"
 #include "core/platform/Log.h"
+#include "core/render/TRenderer.h"
 
 namespace TS50
 {

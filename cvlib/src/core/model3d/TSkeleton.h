@@ -20,7 +20,6 @@ class Skeleton;
 namespace TS50
 {
 
-
 class TSkeleton : public std::enable_shared_from_this<TSkeleton>
 {
 public:

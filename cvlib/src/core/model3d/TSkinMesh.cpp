@@ -168,9 +168,9 @@ void TSkinMesh::UpdateBoneMatrices(const TSkeleton& skeleton)
         {
             const int32_t position = skeleton.FindJoint(boneName);
             if (position < 0)
-                DebugLog(TString::Format("TSkinMesh : Skeleton '%s' has no joint '%s' for mesh '%s'",
-                                         skeleton.GetName().CStr(), boneName.CStr(),
-                                         GetName().CStr()));
+                DebugLog(
+                    TString::Format("TSkinMesh : Skeleton '%s' has no joint '%s' for mesh '%s'",
+                                    skeleton.GetName().CStr(), boneName.CStr(), GetName().CStr()));
             positions.push_back(position);
         }
         cached = mBoneLookup.emplace(skeleton.GetName(), std::move(positions)).first;

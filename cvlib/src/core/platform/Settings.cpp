@@ -9,9 +9,9 @@
 #include <climits>
 #include <cstdio>
 #include <string>
-#include <utility>
 #include <tinyxml.h>
 #include <unistd.h>
+#include <utility>
 
 namespace TS50
 {

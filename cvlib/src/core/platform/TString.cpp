@@ -696,8 +696,7 @@ void TString::Insert(int index, TString text)
     memmove(t + offset + added, t + offset, size_t(length - offset) + 1);
     memcpy(t + offset, text.mBuffer->text, size_t(added));
     mBuffer->byteLength.store(length + added, std::memory_order_relaxed);
-    mBuffer->charCount.store(addedChars >= 0 ? chars + addedChars : -1,
-                             std::memory_order_relaxed);
+    mBuffer->charCount.store(addedChars >= 0 ? chars + addedChars : -1, std::memory_order_relaxed);
     mBuffer->cache.store(0, std::memory_order_relaxed);
 }
 
@@ -809,8 +808,8 @@ TString& TString::Replace(TString from, TString to, TSearchFlags flags, int star
         int offset = ByteOffset(hit);
         // Ignoring case compares decoded characters: the match is the search text's number
         // of characters of this text, whose bytes need not be as many as the search text's.
-        int matched = flags.Has(kSearchIgnoreCase) ? ByteOffset(hit + fromChars) - offset
-                                                   : fromBytes;
+        int matched =
+            flags.Has(kSearchIgnoreCase) ? ByteOffset(hit + fromChars) - offset : fromBytes;
         int length = ByteLength();
         int diff = toBytes - matched;
         if (int64_t(length) + diff + 1 > kMaxCapacity)

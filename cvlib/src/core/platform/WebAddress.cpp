@@ -24,9 +24,11 @@ bool NamesAScheme(const std::string& lower)
     if (colon == std::string::npos || colon == 0 ||
         !std::isalpha(static_cast<unsigned char>(lower[0])))
         return false;
-    const bool schemeChars = std::all_of(lower.begin(), lower.begin() + colon, [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
-    });
+    const bool schemeChars = std::all_of(lower.begin(), lower.begin() + colon,
+                                         [](char c) {
+                                             return std::isalnum(static_cast<unsigned char>(c)) ||
+                                                    c == '+' || c == '-' || c == '.';
+                                         });
     const bool port =
         colon + 1 < lower.size() && std::isdigit(static_cast<unsigned char>(lower[colon + 1]));
     return schemeChars && !port;
@@ -42,8 +44,8 @@ bool IsWebAddress(const std::string& address)
     const size_t scheme = lower.starts_with("https://") ? 8 : lower.starts_with("http://") ? 7 : 0;
     if (scheme == 0 || address.size() == scheme)
         return false;
-    return std::none_of(address.begin(), address.end(), [](char c)
-                        { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
+    return std::none_of(address.begin(), address.end(),
+                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
 }
 
 TString WebLinkFromMessage(const TString& link)

@@ -32,7 +32,10 @@ struct TImageInfo
 class TAtlasNode
 {
 public:
-    TAtlasNode(int32_t x0_, int32_t y0_, int32_t x1_, int32_t y1_) : x0(x0_), y0(y0_), x1(x1_), y1(y1_) {}
+    TAtlasNode(int32_t x0_, int32_t y0_, int32_t x1_, int32_t y1_)
+        : x0(x0_), y0(y0_), x1(x1_), y1(y1_)
+    {
+    }
 
     // The node that received the image, or null. A split made on the way stays even when the
     // image fails further down; its halves serve later images.

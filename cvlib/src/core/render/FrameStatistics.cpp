@@ -38,9 +38,9 @@ void TFrameStatistics::Record(uint32_t now, uint32_t thrashBytes)
     fps = 60000.0f / float(now - timeRing[0]);
     if (now - lastStatsTime > 1000)
     {
-        avgThrash = float(std::accumulate(std::begin(thrashRing), std::end(thrashRing),
-                                          uint64_t(0))) /
-                    60.0f;
+        avgThrash =
+            float(std::accumulate(std::begin(thrashRing), std::end(thrashRing), uint64_t(0))) /
+            60.0f;
         maxThrash = *std::max_element(std::begin(thrashRing), std::end(thrashRing));
         lastStatsTime = now;
     }
@@ -52,10 +52,10 @@ TString TFrameStatistics::FormatOverlay() const
     // The frame time shown is the mean over the frames the rate was measured on, so the two
     // agree; the last frame alone jitters around it. Until the first rate, the last frame.
     const int shownMs = fps > 0.0f ? int(1000.0f / fps + 0.5f) : int(frameMs);
-    return TString::Format(kOverlayTemplate, 5, 0, 8, 0,
-                           GetSettingBool("cheatmode") ? "CHEAT" : "", double(fps), shownMs,
-                           sprites, int(GetMemoryInUse() / 1024), int(avgThrash / 1024),
-                           int(GetMemoryPeak() / 1024), int(maxThrash >> 10));
+    return TString::Format(kOverlayTemplate, 5, 0, 8, 0, GetSettingBool("cheatmode") ? "CHEAT" : "",
+                           double(fps), shownMs, sprites, int(GetMemoryInUse() / 1024),
+                           int(avgThrash / 1024), int(GetMemoryPeak() / 1024),
+                           int(maxThrash >> 10));
 }
 
 void TFrameStatistics::DrawOverlay(TRenderer& renderer)

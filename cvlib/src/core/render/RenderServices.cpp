@@ -26,65 +26,79 @@ void RegisterRenderServices()
     TRenderServices& render = EngineServices().render;
     render.createRenderer = [] { TRenderer::Instance(); };
     render.destroyRenderer = [] { TRenderer::DestroyInstance(); };
-    render.pushCurrentViewport = [] {
+    render.pushCurrentViewport = []
+    {
         if (TRenderer* r = Renderer())
             r->PushViewport(r->GetViewport());
     };
-    render.resetViewport = [](int width, int height) {
+    render.resetViewport = [](int width, int height)
+    {
         if (TRenderer* r = Renderer())
             r->GetImpl()->ResetViewport(width, height);
     };
-    render.setValue = [](const char* key, TString value) {
+    render.setValue = [](const char* key, TString value)
+    {
         if (TRenderer* r = Renderer())
             r->SetValue(key, value);
     };
-    render.resetClipRect = [](int width, int height) {
+    render.resetClipRect = [](int width, int height)
+    {
         if (TRenderer* r = Renderer())
         {
             r->PopClipRect();
             r->PushClipRect(TRect(0, 0, width, height));
         }
     };
-    render.invalidateRenderState = [] {
+    render.invalidateRenderState = []
+    {
         if (TRenderer* r = Renderer())
             r->GetImpl()->InvalidateApplied();
     };
-    render.onDeviceEvent = [](int phase) {
+    render.onDeviceEvent = [](int phase)
+    {
         if (TRenderer* r = Renderer())
             r->GetImpl()->OnDeviceEvent(phase);
     };
-    render.isDeviceLost = [] {
+    render.isDeviceLost = []
+    {
         TRenderer* r = Renderer();
         return r && !r->GetImpl()->IsDeviceReady();
     };
-    render.getMousePosition = [](int* x, int* y) {
+    render.getMousePosition = [](int* x, int* y)
+    {
         TRenderer* r = Renderer();
         if (!r)
             return false;
         r->GetImpl()->GetMousePosition(x, y);
         return true;
     };
-    render.lock = [] {
+    render.lock = []
+    {
         if (TRenderer* r = Renderer())
             r->GetData()->mutex.Lock(TMutex::kInfinite);
     };
-    render.unlock = [] {
+    render.unlock = []
+    {
         if (TRenderer* r = Renderer())
             r->GetData()->mutex.Unlock();
     };
-    render.isInDraw = [] {
+    render.isInDraw = []
+    {
         TRenderer* r = Renderer();
         return r && r->IsDrawing();
     };
-    render.beginDraw = [] {
+    render.beginDraw = []
+    {
         if (TRenderer* r = Renderer())
             r->BeginDraw();
     };
-    render.endDraw = [] {
+    render.endDraw = []
+    {
         if (TRenderer* r = Renderer())
             r->EndDraw(true);
     };
-    render.setMouseCursor = [](const std::shared_ptr<TTexture>& image, int hotX, int hotY) {
+    render.setMouseCursor = [](const std::shared_ptr<TTexture>& image, int hotX, int hotY)
+    {
         if (TRenderer* r = Renderer())
             r->GetImpl()->SetMouseCursor(image, hotX, hotY);
     };

@@ -215,8 +215,9 @@ void TCvMiniVecDraw::DrawTestSpan(int x0, int x1, int y)
     // Quarters x0..x1 inclusive: partial end pixels in slot 0's partial colours, whole pixels
     // in between at full coverage.
     const int first = x0 >> 2, last = x1 >> 2;
-    auto emit = [this, y](int from, int to, TColor32 colour)
-    { AddSpan({mOriginX + from, mOriginX + to, mOriginY + y, colour}); };
+    auto emit = [this, y](int from, int to, TColor32 colour) {
+        AddSpan({mOriginX + from, mOriginX + to, mOriginY + y, colour});
+    };
     auto part = [this](int quarters)
     { return quarters >= 4 ? GetRampColour(mSlotRamp[0], 16) : mPartial[0][quarters - 1]; };
     if (first == last)

@@ -201,9 +201,9 @@ bool TCvMiniVecDraw::RunCalibration(int& failures)
     mCalibrated = false;
     TRenderer* renderer = TRenderer::Existing();
     std::shared_ptr<TTexture> texture =
-        renderer ? TTexture::Create(kCalibrationWidth, kCalibrationHeight, true,
-                                    kTextureRenderTarget)
-                 : nullptr;
+        renderer
+            ? TTexture::Create(kCalibrationWidth, kCalibrationHeight, true, kTextureRenderTarget)
+            : nullptr;
     if (!texture)
     {
         mEnabled = false;
@@ -245,8 +245,8 @@ bool TCvMiniVecDraw::RunCalibration(int& failures)
     for (int u = 0; u < kTrials; ++u)
     {
         const int x = 4 * u + 1;
-        const uint32_t p[8] = {ReadPixel(x - 1, 1), ReadPixel(x, 1),     ReadPixel(x + 1, 1),
-                               ReadPixel(x, 0),     ReadPixel(x, 2),     ReadPixel(x + 1, 2),
+        const uint32_t p[8] = {ReadPixel(x - 1, 1), ReadPixel(x, 1),    ReadPixel(x + 1, 1),
+                               ReadPixel(x, 0),     ReadPixel(x, 2),    ReadPixel(x + 1, 2),
                                ReadPixel(x + 2, 2), ReadPixel(x + 1, 3)};
         TrialOffsets(u, offsets);
         SetSpanOffsets(offsets[0], offsets[1], offsets[2]);

@@ -1,7 +1,7 @@
 #include "core/render/TDxTextureData.h"
 
-#include "core/files/ImageFiles.h"
 #include "core/files/FileSystem.h"
+#include "core/files/ImageFiles.h"
 #include "core/files/TLoader.h"
 #include "core/platform/DxErrorText.h"
 #include "core/platform/Log.h"
@@ -51,9 +51,9 @@ GfxCaps gCapsOverride;
 constexpr GfxFormat kAlphaFormats[] = {GfxFormat::A8R8G8B8,    GfxFormat::A8B8G8R8,
                                        GfxFormat::A1R5G5B5,    GfxFormat::A4R4G4B4,
                                        GfxFormat::A2B10G10R10, GfxFormat::A2R10G10B10};
-constexpr GfxFormat kOpaqueFormats[] = {
-    GfxFormat::X8R8G8B8, kFormatX8B8G8R8, GfxFormat::R8G8B8,
-    GfxFormat::R5G6B5,   GfxFormat::X1R5G5B5,           GfxFormat::X4R4G4B4};
+constexpr GfxFormat kOpaqueFormats[] = {GfxFormat::X8R8G8B8, kFormatX8B8G8R8,
+                                        GfxFormat::R8G8B8,   GfxFormat::R5G6B5,
+                                        GfxFormat::X1R5G5B5, GfxFormat::X4R4G4B4};
 
 int32_t RoundUpPow2(int32_t side)
 {
@@ -266,9 +266,9 @@ bool TDxTextureData::IsPausedLoaderThread()
 bool TDxTextureData::CheckFormat(GfxSystem* system, uint32_t adapter, GfxDeviceType deviceType,
                                  GfxFormat adapterFormat, GfxFormat format, uint32_t usage)
 {
-    return system && GfxSucceeded(system->CheckDeviceFormat(adapter, deviceType, adapterFormat,
-                                                            usage, GfxResourceType::Texture,
-                                                            format));
+    return system &&
+           GfxSucceeded(system->CheckDeviceFormat(adapter, deviceType, adapterFormat, usage,
+                                                  GfxResourceType::Texture, format));
 }
 
 bool TDxTextureData::ChooseFormats(GfxSystem* system, uint32_t adapter, GfxDeviceType deviceType,
@@ -338,8 +338,7 @@ void TDxTextureData::ComputeSurfaceSize(int32_t w, int32_t h)
     surfaceHeight = sh;
 }
 
-std::shared_ptr<GfxTexture> TDxTextureData::CreateD3DTexture(int32_t w, int32_t h,
-                                                             GfxFormat format)
+std::shared_ptr<GfxTexture> TDxTextureData::CreateD3DTexture(int32_t w, int32_t h, GfxFormat format)
 {
     TMutexLock lock(&GetRendererMutex());
     GfxDevice* device = GetDevice();
@@ -357,8 +356,8 @@ std::shared_ptr<GfxTexture> TDxTextureData::CreateD3DTexture(int32_t w, int32_t 
     else if (HasFlag(kDynamic) || HasFlag(kRenderTarget))
         pool = GfxPool::Default;
     std::shared_ptr<GfxTexture> made;
-    const GfxResult r = device->CreateTexture(uint32_t(w), uint32_t(h), mipmap ? 0 : 1, usage,
-                                              format, pool, made);
+    const GfxResult r =
+        device->CreateTexture(uint32_t(w), uint32_t(h), mipmap ? 0 : 1, usage, format, pool, made);
     if (GfxFailed(r))
     {
         CV_REPORT_DX(r);
@@ -490,8 +489,8 @@ bool TDxTextureData::LockReadBack(uint32_t** pixels, int32_t* pitch, const GfxSu
         return true;
     }
     staging.assign(size_t(desc.width) * desc.height, 0);
-    const bool ok = ExtractSurface(desc, int32_t(desc.width), int32_t(desc.height),
-                                   HasFlag(kAlpha), staging.data(), locked);
+    const bool ok = ExtractSurface(desc, int32_t(desc.width), int32_t(desc.height), HasFlag(kAlpha),
+                                   staging.data(), locked);
     readBack->UnlockRect();
     if (!ok)
     {

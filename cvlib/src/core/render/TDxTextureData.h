@@ -80,7 +80,10 @@ public:
     static bool IsPausedLoaderThread();
 
     bool HasFlag(uint8_t flag) const { return (flags & flag) != 0; }
-    void SetFlag(uint8_t flag, bool on) { flags = on ? uint8_t(flags | flag) : uint8_t(flags & ~flag); }
+    void SetFlag(uint8_t flag, bool on)
+    {
+        flags = on ? uint8_t(flags | flag) : uint8_t(flags & ~flag);
+    }
 
     int32_t width = 0;
     int32_t height = 0;

@@ -14,9 +14,8 @@ TClassId TEffect::ClassId()
 
 TEffect::TEffect(const TEffect& other)
     : std::enable_shared_from_this<TEffect>(), mNext(other.mNext), mBlendMode(other.mBlendMode),
-      mCullMode(other.mCullMode), mColorWrite(other.mColorWrite),
-      mAlphaWrite(other.mAlphaWrite), mDepthTest(other.mDepthTest),
-      mDepthWrite(other.mDepthWrite), mAlphaRef(other.mAlphaRef)
+      mCullMode(other.mCullMode), mColorWrite(other.mColorWrite), mAlphaWrite(other.mAlphaWrite),
+      mDepthTest(other.mDepthTest), mDepthWrite(other.mDepthWrite), mAlphaRef(other.mAlphaRef)
 {
 }
 

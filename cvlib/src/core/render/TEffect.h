@@ -123,10 +123,7 @@ public:
     TBasicEffect(const TBasicEffect& other) = default;
 
     const char* GetClassName() const override { return "TBasicEffect"; }
-    bool IsKindOf(TClassId id) const override
-    {
-        return id == ClassId() || TEffect::IsKindOf(id);
-    }
+    bool IsKindOf(TClassId id) const override { return id == ClassId() || TEffect::IsKindOf(id); }
     bool IsA(TClassId id) const override { return IsKindOf(id); }
     std::shared_ptr<TEffect> Clone() const override;
     bool Apply(TRendererImpl* impl, TRendererData* data) override;

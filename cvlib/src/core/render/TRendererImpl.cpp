@@ -4,8 +4,8 @@
 #include "core/platform/TDxState.h"
 #include "core/platform/TPlatformData.h"
 #include "core/render/DeviceStateCache.h"
-#include "core/render/RendererCheck.h"
 #include "core/render/RenderTextures.h"
+#include "core/render/RendererCheck.h"
 
 #include <algorithm>
 
@@ -16,7 +16,6 @@ namespace
 {
 
 TRendererImpl* gInstance = nullptr;
-
 
 uint32_t PackColor(const TColor& c)
 {
@@ -233,7 +232,7 @@ void TRendererImpl::ApplyRenderState()
     for (uint32_t stage = 0; stage < 4; ++stage)
     {
         static constexpr GfxSamplerState kAxes[2] = {GfxSamplerState::AddressU,
-                                                      GfxSamplerState::AddressV};
+                                                     GfxSamplerState::AddressV};
         for (int axis = 0; axis < 2; ++axis)
         {
             int32_t wanted = req.addressing[stage][axis];
@@ -459,10 +458,9 @@ void TRendererImpl::DrawVertices(int primitiveType, const TVertexSet& set)
     int n = PrepareDraw(set.GetKind(), primitiveType, set.GetCount());
     if (n <= 0)
         return;
-    GfxResult result =
-        device->DrawPrimitiveUP(static_cast<GfxPrimitiveType>(primitiveType),
-                                static_cast<uint32_t>(n), set.GetVertices(),
-                                static_cast<uint32_t>(GetVertexStride(set.GetKind())));
+    GfxResult result = device->DrawPrimitiveUP(
+        static_cast<GfxPrimitiveType>(primitiveType), static_cast<uint32_t>(n), set.GetVertices(),
+        static_cast<uint32_t>(GetVertexStride(set.GetKind())));
     if (result == GFX_ERR_OUTOFVIDEOMEMORY)
         DebugLog("DrawVertices out of video memory");
     else

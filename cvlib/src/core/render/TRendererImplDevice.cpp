@@ -10,8 +10,8 @@
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
 #include "core/render/DeviceStateCache.h"
-#include "core/render/RendererCheck.h"
 #include "core/render/RenderTextures.h"
+#include "core/render/RendererCheck.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererData.h"
 #include "os/window/PlatInput.h"
@@ -338,8 +338,8 @@ void TRendererImpl::Set2dProjection(float nearZ, float farZ)
     // centres lie on integers.
     TMat4 projection;
     projection.SetOrthoOffCenter(static_cast<float>(x0) + 0.5f, static_cast<float>(w) + 0.5f,
-                                 static_cast<float>(h) + 0.5f, static_cast<float>(y0) + 0.5f,
-                                 nearZ, farZ);
+                                 static_cast<float>(h) + 0.5f, static_cast<float>(y0) + 0.5f, nearZ,
+                                 farZ);
     SetProjectionMatrix(projection);
 }
 
@@ -405,8 +405,8 @@ void TRendererImpl::SetMouseCursor(const std::shared_ptr<TTexture>& texture, int
         return;
     }
     if (GfxDevice* device = DxGetDevice())
-        CHECK(device->SetCursorProperties(static_cast<uint32_t>(hotX),
-                                          static_cast<uint32_t>(hotY), level.get()));
+        CHECK(device->SetCursorProperties(static_cast<uint32_t>(hotX), static_cast<uint32_t>(hotY),
+                                          level.get()));
 }
 
 // ---- adapter quirks -------------------------------------------------------------------------

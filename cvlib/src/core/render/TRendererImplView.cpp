@@ -57,8 +57,8 @@ void TRendererImpl::SetClipRect(const TRect& rect)
                     rect.bottom + offsetY};
     CHECK(device->SetScissorRect(scissor));
     const TRect& t = mTargetRect;
-    const bool clips = t.left < rect.left || t.right > rect.right || t.top < rect.top ||
-                       t.bottom > rect.bottom;
+    const bool clips =
+        t.left < rect.left || t.right > rect.right || t.top < rect.top || t.bottom > rect.bottom;
     SetRenderStateCached(GfxRenderState::ScissorTestEnable, clips ? 1 : 0);
 }
 
@@ -113,12 +113,12 @@ bool TRendererImpl::ApplyViewport()
             const int clientHeight = DxGetWindowHeight();
             if (static_cast<float>(viewport.x + viewport.width) / scale >
                 static_cast<float>(clientWidth))
-                viewport.width = Scaled(static_cast<uint32_t>(clientWidth), scale, 0.5f) -
-                                 viewport.x;
+                viewport.width =
+                    Scaled(static_cast<uint32_t>(clientWidth), scale, 0.5f) - viewport.x;
             if (static_cast<float>(viewport.y + viewport.height) / scale >
                 static_cast<float>(clientHeight))
-                viewport.height = Scaled(static_cast<uint32_t>(clientHeight), scale, 0.5f) -
-                                  viewport.y;
+                viewport.height =
+                    Scaled(static_cast<uint32_t>(clientHeight), scale, 0.5f) - viewport.y;
         }
     }
     return GfxSucceeded(CHECK(device->SetViewport(viewport)));

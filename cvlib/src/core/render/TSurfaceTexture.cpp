@@ -3,9 +3,9 @@
 #include "core/files/ImageFiles.h"
 #include "core/files/TAssetManager.h"
 #include "core/platform/Log.h"
+#include "core/platform/Settings.h"
 #include "core/platform/TMutex.h"
 #include "core/platform/ThreadIndex.h"
-#include "core/platform/Settings.h"
 #include "core/render/QuadBuilders.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TEffect.h"
@@ -116,8 +116,9 @@ void TSurfaceTexture::Draw(const TDrawSpec& spec)
 // blending (and the alpha test) off, which is cheaper to draw.
 bool TSurfaceTexture::IsOpaqueDraw(const T2dEffect& effect, int blend, TColor32 color) const
 {
-    return blend == kBlendAlpha && color.GetA() == 0xFF && !mData->HasFlag(TDxTextureData::kAlpha) &&
-           effect.GetColorWrite() && effect.GetAlphaWrite();
+    return blend == kBlendAlpha && color.GetA() == 0xFF &&
+           !mData->HasFlag(TDxTextureData::kAlpha) && effect.GetColorWrite() &&
+           effect.GetAlphaWrite();
 }
 
 TClassId TSurfaceTexture::ClassId()
@@ -184,8 +185,8 @@ std::shared_ptr<TSurfaceTexture> TSurfaceTexture::CreateRegistered(const TString
         return texture;
     TString key = name;
     if (key.IsEmpty())
-        key = TString::Format("%lx:tex:r", static_cast<unsigned long>(
-                                               reinterpret_cast<uintptr_t>(texture.get())));
+        key = TString::Format(
+            "%lx:tex:r", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(texture.get())));
     if (TAssetManager* manager = TAssetManager::Instance())
     {
         manager->RegisterAsset(key, texture, false);
@@ -238,9 +239,9 @@ std::shared_ptr<TSurfaceTexture> TSurfaceTexture::LoadWithMask(const TString& na
     return texture;
 }
 
-std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Create(int32_t width, int32_t height,
-                                                         bool alpha, int32_t kind,
-                                                         bool unregistered, bool clear)
+std::shared_ptr<TSurfaceTexture> TSurfaceTexture::Create(int32_t width, int32_t height, bool alpha,
+                                                         int32_t kind, bool unregistered,
+                                                         bool clear)
 {
     std::shared_ptr<TSurfaceTexture> texture = CreateRegistered(TString(), unregistered);
     TDxTextureData& data = *texture->mData;

@@ -48,8 +48,8 @@ public:
 
     // Empty when the name resolves to no file; waits for the load with wait.
     static std::shared_ptr<TSurfaceTexture> Load(const TString& name, bool wait);
-    static std::shared_ptr<TSurfaceTexture> LoadWithMask(const TString& name,
-                                                         const TString& mask, bool loadNow);
+    static std::shared_ptr<TSurfaceTexture> LoadWithMask(const TString& name, const TString& mask,
+                                                         bool loadNow);
     static std::shared_ptr<TSurfaceTexture> Create(int32_t width, int32_t height, bool alpha,
                                                    int32_t kind, bool unregistered, bool clear);
     // A new surface texture registered under the name (or its address when the name is

@@ -292,9 +292,9 @@ private:
         }
         if (!mRun.font)
         {
-            DebugLog(TString::Format(
-                "ERROR: FONT missing in text when attempting to render string %s.",
-                mText.mText.CStr()));
+            DebugLog(
+                TString::Format("ERROR: FONT missing in text when attempting to render string %s.",
+                                mText.mText.CStr()));
             Accept(next);
             return;
         }
@@ -321,8 +321,8 @@ private:
 
         const float penBefore = mPenX, pendingBefore = mPending;
         const float hyphenWidth = Measure(glyph);
-        const bool overflows = !(mText.mFlags & kNoWrap) &&
-                               std::lround(mPenX + 4) > 4 * int64_t(mText.mWidth);
+        const bool overflows =
+            !(mText.mFlags & kNoWrap) && std::lround(mPenX + 4) > 4 * int64_t(mText.mWidth);
         if (overflows)
         {
             Break(charStart, next, penBefore, pendingBefore);
@@ -467,8 +467,8 @@ private:
 };
 
 std::unique_ptr<TTextGraphic> TTextGraphic::Create(const TString& text, int width, int height,
-                                                   int flags, const TString& fontName,
-                                                   int fontSize, const TColor& color)
+                                                   int flags, const TString& fontName, int fontSize,
+                                                   const TColor& color)
 {
     auto graphic = std::make_unique<TTextGraphic>();
     graphic->mWidth = width;

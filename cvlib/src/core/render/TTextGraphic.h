@@ -28,30 +28,30 @@ class TVecFont;
 struct TTextRun
 {
     TVecFont* font = nullptr;
-    float scale = 0.0f; // quarter pixels per font unit
-    int32_t size = 0;   // pixels
-    int32_t baselineOffset = 0;     // quarter pixels from the line top
+    float scale = 0.0f;                // quarter pixels per font unit
+    int32_t size = 0;                  // pixels
+    int32_t baselineOffset = 0;        // quarter pixels from the line top
     TVecFont* requestedFont = nullptr; // set while the run stands in with the default font
     TColor color;
     uint8_t bold = 0, italic = 0, underline = 0, cursor = 0;
-    int32_t start = 0, end = -2;    // end -2 while the run is open
-    int32_t left = 0, right = 0;    // pixels from the line start
+    int32_t start = 0, end = -2; // end -2 while the run is open
+    int32_t left = 0, right = 0; // pixels from the line start
     TString linkId;
     TColor linkColor;
     float outlineSize = 0.0f;
     TColor outlineColor;
-    int32_t outlineTrack = 0;       // 0 narrow, 1 wide
-    int32_t tabPosition = 0;        // quarter pixels; 0 = none
+    int32_t outlineTrack = 0; // 0 narrow, 1 wide
+    int32_t tabPosition = 0;  // quarter pixels; 0 = none
     int32_t fontDepth = 0;
 };
 
 struct TTextLine
 {
-    int32_t height = 0;      // pixels
-    float outline = 0.0f;    // largest outline of the line's wide-track runs
-    int32_t baseline = 0;    // quarter pixels from the line top
-    int32_t anchorX = 0;     // pixels: 0, width / 2 or width - 1
-    float offsetX = 0.0f;    // pixels from anchorX to the line start
+    int32_t height = 0;   // pixels
+    float outline = 0.0f; // largest outline of the line's wide-track runs
+    int32_t baseline = 0; // quarter pixels from the line top
+    int32_t anchorX = 0;  // pixels: 0, width / 2 or width - 1
+    float offsetX = 0.0f; // pixels from anchorX to the line start
     std::vector<TTextRun> runs;
 };
 

@@ -186,8 +186,8 @@ private:
             stroke[0] = run.outlineSize;
             mDraw.SetColour(255, run.outlineColor, mOpacity);
         }
-        const bool hovered =
-            mText.mHoverLink.IsNotEmpty() && run.linkId.IsNotEmpty() && mText.mHoverLink == run.linkId;
+        const bool hovered = mText.mHoverLink.IsNotEmpty() && run.linkId.IsNotEmpty() &&
+                             mText.mHoverLink == run.linkId;
         const TColor& fill = hovered ? run.linkColor : run.color;
         if (run.bold)
         {

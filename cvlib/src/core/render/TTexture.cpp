@@ -126,8 +126,7 @@ std::shared_ptr<TTexture> TTexture::GetWithMask(const TString& name, const TStri
     return TSurfaceTexture::LoadWithMask(name, mask, false);
 }
 
-std::shared_ptr<TTexture> TTexture::Create(int32_t width, int32_t height, bool alpha,
-                                           int32_t kind)
+std::shared_ptr<TTexture> TTexture::Create(int32_t width, int32_t height, bool alpha, int32_t kind)
 {
     return TSurfaceTexture::Create(width, height, alpha, kind, false, true);
 }

@@ -146,9 +146,9 @@ void TTextureAtlasData::BuildTextures()
                 info->noRotate = data.noRotate;
                 info->name = bare + TString::Format("[%d]", f);
                 info->Validate();
-                auto first = std::find_if(frames.begin(), frames.end(), [&](auto* earlier) {
-                    return SameRect(earlier->sourceRect, info->sourceRect);
-                });
+                auto first = std::find_if(
+                    frames.begin(), frames.end(),
+                    [&](auto* earlier) { return SameRect(earlier->sourceRect, info->sourceRect); });
                 if (first == frames.end())
                 {
                     frames.push_back(info);
@@ -189,12 +189,14 @@ bool TTextureAtlasData::BuildPage()
         DebugLog(TString::Format("TTextureAtlasData::BuildPage: [%s] (%dx%d) is larger than a "
                                  "page; left out",
                                  info->name.CStr(), info->Width(), info->Height()));
-        duplicates.remove_if([info](auto& pair) {
-            if (pair.second != info)
-                return false;
-            delete pair.first;
-            return true;
-        });
+        duplicates.remove_if(
+            [info](auto& pair)
+            {
+                if (pair.second != info)
+                    return false;
+                delete pair.first;
+                return true;
+            });
         delete info;
         it = pending.erase(it);
     }
@@ -317,9 +319,8 @@ void TTextureAtlasData::CopyImage(const TTextureImageInfo& image,
         if (!rendererMutex.Lock(TMutex::kInfinite))
             return;
         // The rectangle on the page is turned: the unrotated size is its height by its width.
-        const TRect source = IsZero(image.sourceRect)
-                                 ? TRect(0, 0, image.Height(), image.Width())
-                                 : image.sourceRect;
+        const TRect source = IsZero(image.sourceRect) ? TRect(0, 0, image.Height(), image.Width())
+                                                      : image.sourceRect;
         CopyPixelsRotated(placedRect, page, source, image.texture);
         rendererMutex.Unlock();
         return;
@@ -390,8 +391,9 @@ void TTextureAtlasData::CopyPixelsRotated(const TRect& destRect,
     {
         for (int32_t i = 0; i < e; ++i)
             for (int32_t j = 0; j < c; ++j)
-                dst[size_t(destRect.top + c - 1 - j) * size_t(dstPitch) + size_t(destRect.left + i)] =
-                    src[size_t(sourceRect.top + i) * size_t(srcPitch) + size_t(sourceRect.left + j)];
+                dst[size_t(destRect.top + c - 1 - j) * size_t(dstPitch) +
+                    size_t(destRect.left + i)] = src[size_t(sourceRect.top + i) * size_t(srcPitch) +
+                                                     size_t(sourceRect.left + j)];
         dest->Unlock();
     }
     source->Unlock();

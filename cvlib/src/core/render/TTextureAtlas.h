@@ -50,7 +50,7 @@ public:
     std::deque<std::shared_ptr<TAnimatedTexture>> animations;
     std::vector<std::shared_ptr<TAnimatedTexture>> finishedAnimations;
     std::vector<std::shared_ptr<TTexture>> proxies;
-    std::vector<TTextureImageInfo*> pending;                             // owned
+    std::vector<TTextureImageInfo*> pending;                                 // owned
     std::list<std::pair<TTextureImageInfo*, TTextureImageInfo*>> duplicates; // (duplicate, first)
     std::vector<std::shared_ptr<TTexture>> pages;
     std::vector<std::vector<uint32_t>> pageCopies;

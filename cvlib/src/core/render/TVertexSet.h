@@ -67,8 +67,8 @@ struct TScreenVertex
     float u = 0, v = 0;
 };
 
-static_assert(sizeof(TLitVertex) == 32 && sizeof(TColoredVertex) == 24 &&
-              sizeof(T2dVertex) == 24 && sizeof(TScreenVertex) == 28);
+static_assert(sizeof(TLitVertex) == 32 && sizeof(TColoredVertex) == 24 && sizeof(T2dVertex) == 24 &&
+              sizeof(TScreenVertex) == 28);
 
 // Bytes per vertex of a kind; an unknown kind counts as lit.
 int GetVertexStride(int32_t kind);
@@ -88,8 +88,7 @@ public:
     {
     }
     TVertexSet(T2dVertex* vertices, int count) : TVertexSet(k2dVertexKind, vertices, count) {}
-    TVertexSet(TScreenVertex* vertices, int count)
-        : TVertexSet(kScreenVertexKind, vertices, count)
+    TVertexSet(TScreenVertex* vertices, int count) : TVertexSet(kScreenVertexKind, vertices, count)
     {
     }
     // Kind and count of another set over other vertices.

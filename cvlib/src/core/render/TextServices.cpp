@@ -15,20 +15,24 @@ void RegisterTextServices()
     render.createGlyphRasteriser = [] { TCvMiniVecDraw::Instance(); };
     render.destroyGlyphRasteriser = [] { TCvMiniVecDraw::DestroyInstance(); };
     // After a device reset; a rasteriser not made yet calibrates when it is.
-    render.calibrateTextOffset = [] {
+    render.calibrateTextOffset = []
+    {
         if (TCvMiniVecDraw::HasInstance())
             TCvMiniVecDraw::Instance().CalibrateTextOffset();
     };
     render.clearFontCache = [] { TFontCache::Instance().Clear(); };
-    render.toggleDebugInfo = [] {
+    render.toggleDebugInfo = []
+    {
         if (TRenderer* renderer = TRenderer::Existing())
             renderer->ToggleDebugInfo();
     };
-    render.enableResourceQuery = [](bool on) {
+    render.enableResourceQuery = [](bool on)
+    {
         if (TRenderer* renderer = TRenderer::Existing())
             renderer->GetImpl()->EnableResourceQuery(on);
     };
-    render.reportResourceUsage = [] {
+    render.reportResourceUsage = []
+    {
         if (TRenderer* renderer = TRenderer::Existing())
             renderer->GetImpl()->ReportResourceUsage();
     };

@@ -50,7 +50,8 @@ void RegisterTextureServices()
 
     TRenderServices& render = EngineServices().render;
     render.chooseTextureFormats = ChooseTextureFormatsForCurrentDevice;
-    render.getTexture = [](TString name) {
+    render.getTexture = [](TString name)
+    {
         std::shared_ptr<TTexture> texture = TTexture::Get(name);
         if (texture && texture->GetLoadState() == TAsset::kNotLoaded)
             texture->LoadNow();
@@ -58,7 +59,8 @@ void RegisterTextureServices()
             return std::shared_ptr<TTexture>();
         return texture;
     };
-    render.loadTextureNow = [](const std::shared_ptr<TTexture>& texture) {
+    render.loadTextureNow = [](const std::shared_ptr<TTexture>& texture)
+    {
         if (texture && texture->GetLoadState() == TAsset::kNotLoaded)
             texture->LoadNow();
     };
@@ -66,9 +68,8 @@ void RegisterTextureServices()
 
     TTextureTrackerHooks& hooks = TextureTrackerHooks();
     hooks.beginFrame = [] { TTextureTracker::Instance()->BeginFrame(); };
-    hooks.textureUsed = [](const std::shared_ptr<TTexture>& texture) {
-        TTextureTracker::Instance()->TextureUsed(texture);
-    };
+    hooks.textureUsed = [](const std::shared_ptr<TTexture>& texture)
+    { TTextureTracker::Instance()->TextureUsed(texture); };
     hooks.reset = [] { TTextureTracker::Instance()->Reset(); };
     hooks.thrashBytes = [] { return TTextureTracker::Instance()->GetThrashBytes(); };
 }

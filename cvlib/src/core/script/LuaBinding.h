@@ -206,7 +206,8 @@ void SetLuaFunction(lua_State* L, const char* name, R (*function)(A...))
     lua_setfield(L, LUA_GLOBALSINDEX, name);
 }
 
-template <typename C, typename M> void SetLuaMember(lua_State* L, const char* name, C* object, M member)
+template <typename C, typename M>
+void SetLuaMember(lua_State* L, const char* name, C* object, M member)
 {
     PushLuaMember(L, object, member);
     lua_setfield(L, LUA_GLOBALSINDEX, name);

@@ -20,31 +20,33 @@
 #endif
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
-typedef struct TGameStateModuleHandler TGameStateModuleHandler;
+    typedef struct TGameStateModuleHandler TGameStateModuleHandler;
 
-typedef struct TGameStateModuleFunctions
-{
-    void (*reserved)(TGameStateModuleHandler* self);
-    /* True when the key is consumed: later handlers do not see it. */
-    bool (*onSetState)(TGameStateModuleHandler* self, const char* key, const char* value);
-    /* The value to hand on (the one given when there is nothing to change). */
-    const char* (*onGetState)(TGameStateModuleHandler* self, const char* key, const char* value);
-    bool (*queryRestartMode)(TGameStateModuleHandler* self);
-    bool (*queryJumpToMenu)(TGameStateModuleHandler* self);
-    bool (*queryMuteGame)(TGameStateModuleHandler* self);
-    bool (*queryGamePaused)(TGameStateModuleHandler* self);
-} TGameStateModuleFunctions;
+    typedef struct TGameStateModuleFunctions
+    {
+        void (*reserved)(TGameStateModuleHandler* self);
+        /* True when the key is consumed: later handlers do not see it. */
+        bool (*onSetState)(TGameStateModuleHandler* self, const char* key, const char* value);
+        /* The value to hand on (the one given when there is nothing to change). */
+        const char* (*onGetState)(TGameStateModuleHandler* self, const char* key,
+                                  const char* value);
+        bool (*queryRestartMode)(TGameStateModuleHandler* self);
+        bool (*queryJumpToMenu)(TGameStateModuleHandler* self);
+        bool (*queryMuteGame)(TGameStateModuleHandler* self);
+        bool (*queryGamePaused)(TGameStateModuleHandler* self);
+    } TGameStateModuleFunctions;
 
-struct TGameStateModuleHandler
-{
-    const TGameStateModuleFunctions* functions;
-};
+    struct TGameStateModuleHandler
+    {
+        const TGameStateModuleFunctions* functions;
+    };
 
-typedef TGameStateModuleHandler* (*TCreateHandlerExport)(void);
-typedef void (*TDestroyHandlerExport)(TGameStateModuleHandler* handler);
+    typedef TGameStateModuleHandler* (*TCreateHandlerExport)(void);
+    typedef void (*TDestroyHandlerExport)(TGameStateModuleHandler* handler);
 
 #ifdef __cplusplus
 }

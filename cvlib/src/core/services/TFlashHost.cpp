@@ -159,7 +159,8 @@ bool TFlashHost::Start(bool loop, bool useStringTable, bool exclusive)
         PlatReleaseCapture();
     if (DeviceBroken())
     {
-        DebugLog(TString::Format("TFlashHost: dxbroken is set; %s is not shown", mMovieName.CStr()));
+        DebugLog(
+            TString::Format("TFlashHost: dxbroken is set; %s is not shown", mMovieName.CStr()));
         return false;
     }
     TPlatform* platform = TPlatform::Instance();
@@ -254,7 +255,8 @@ bool TFlashHost::LoadMovie(bool loop, bool useStringTable)
         TPlatform* platform = TPlatform::Instance();
         if (TStringTable* table = platform ? platform->GetStringTable() : nullptr)
             table->GetFlashStrings(flashStrings);
-        if (!PutProperty(control, "FlashVars", PlatDispatchValue::Text(FlashVars(flashStrings).CStr())))
+        if (!PutProperty(control, "FlashVars",
+                         PlatDispatchValue::Text(FlashVars(flashStrings).CStr())))
             return false;
     }
     if (!PutProperty(control, "Loop", PlatDispatchValue::Bool(loop)) ||

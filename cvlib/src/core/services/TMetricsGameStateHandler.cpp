@@ -1,8 +1,8 @@
 #include "core/services/TMetricsGameStateHandler.h"
 
+#include "core/files/TReplacingFile.h"
 #include "core/platform/SettingKeys.h"
 #include "core/platform/Settings.h"
-#include "core/files/TReplacingFile.h"
 
 #include <tinyxml.h>
 

@@ -51,8 +51,8 @@ bool ReadXSellPage(const TiXmlDocument& document, const TString& fileName, TXSel
     const TiXmlElement* root = document.FirstChildElement("xsell");
     if (!root)
     {
-        DebugLog(TString::Format("Cross-sell page %s has no root element \"xsell\"",
-                                 fileName.CStr()));
+        DebugLog(
+            TString::Format("Cross-sell page %s has no root element \"xsell\"", fileName.CStr()));
         return false;
     }
     page.hasRoot = true;

@@ -99,8 +99,8 @@ void TXSellWindow::Fill(const TXSellPage& page)
         HideChild("gamesite");
     if (page.hasCenterText)
     {
-        for (const auto& [name, text] :
-             {std::pair{"centertext1", page.centerText1}, std::pair{"centertext2", page.centerText2}})
+        for (const auto& [name, text] : {std::pair{"centertext1", page.centerText1},
+                                         std::pair{"centertext2", page.centerText2}})
         {
             TWindow* child = FindChild(name, -1);
             if (child && child->IsKindOf(TText::ClassId()))
@@ -125,8 +125,9 @@ void TXSellWindow::ShowGame(int n, const TXSellGame& game)
     {
         TString text = game.description;
         if (game.linkText.IsNotEmpty())
-            text += TString::Format(" <u><font color=\"%s\"><a id='xsellbutton%d'>%s</a></font></u>",
-                                    game.color.CStr(), n, game.linkText.CStr());
+            text +=
+                TString::Format(" <u><font color=\"%s\"><a id='xsellbutton%d'>%s</a></font></u>",
+                                game.color.CStr(), n, game.linkText.CStr());
         static_cast<TText*>(child)->SetText(text);
     }
     if (n < kSlots)

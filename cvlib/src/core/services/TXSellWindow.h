@@ -34,10 +34,7 @@ public:
     ~TXSellWindow() override;
 
     const char* GetClassName() const override { return "TXSellWindow"; }
-    bool IsKindOf(TClassId id) const override
-    {
-        return id == ClassId() || TWindow::IsKindOf(id);
-    }
+    bool IsKindOf(TClassId id) const override { return id == ClassId() || TWindow::IsKindOf(id); }
     bool IsA(TClassId id) const override { return IsKindOf(id); }
     // Reads "config" and "autoexpand" from the description.
     void Init(TWindowStyle& style) override;

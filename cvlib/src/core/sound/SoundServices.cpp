@@ -20,40 +20,48 @@ bool gOddFrame = false;
 void RegisterSoundServices()
 {
     TSoundServices& sound = EngineServices().sound;
-    sound.create = [] {
+    sound.create = []
+    {
         if (!gManager)
             gManager = new TSoundManager();
     };
-    sound.destroy = [] {
+    sound.destroy = []
+    {
         delete gManager;
         gManager = nullptr;
     };
-    sound.setSystemPause = [](bool paused) {
+    sound.setSystemPause = [](bool paused)
+    {
         if (TSoundManager* manager = TSoundManager::Instance())
             manager->SetSystemPause(paused);
     };
-    sound.getVolume = [](int group) {
+    sound.getVolume = [](int group)
+    {
         TSoundManager* manager = TSoundManager::Instance();
         return manager ? manager->GetVolume(group) : 0.0f;
     };
-    sound.setMasterVolume = [](float volume) {
+    sound.setMasterVolume = [](float volume)
+    {
         if (TSoundManager* manager = TSoundManager::Instance())
             manager->SetMasterVolume(volume);
     };
-    sound.frameUpdate = [] {
+    sound.frameUpdate = []
+    {
         gOddFrame = !gOddFrame;
         if (gOddFrame)
             return;
         if (TSoundManager* manager = TSoundManager::Instance())
             manager->DispatchCallBacks();
     };
-    sound.registerOggFormat = [] {
+    sound.registerOggFormat = []
+    {
         RegisterOggSoundFormat();
         RegisterSoundAssetKinds();
     };
     sound.notifyCloseHandlers = NotifyCloseHandlers;
     sound.getSound = [](TString name) { return TSound::Get(std::move(name), false); };
-    sound.playSound = [](const std::shared_ptr<TSound>& played) {
+    sound.playSound = [](const std::shared_ptr<TSound>& played)
+    {
         if (played)
             played->Play(false, 0.0f);
     };

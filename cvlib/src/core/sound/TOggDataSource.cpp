@@ -282,8 +282,8 @@ std::shared_ptr<TSoundDataSource> TOggDataSourceBuilder::Create(TString path, bo
     auto ogg = std::make_shared<TOggDataSource>();
     if (!ogg->Open(path, streaming))
         return nullptr;
-    if (!streaming && (ogg->GetLength() < kDecodeWholeBelowSeconds ||
-                       GetSettingBool("keepogguncompressed")))
+    if (!streaming &&
+        (ogg->GetLength() < kDecodeWholeBelowSeconds || GetSettingBool("keepogguncompressed")))
         return std::make_shared<TMemDataSource>(*ogg);
     return ogg;
 }

@@ -98,8 +98,9 @@ bool TSoundInstance::IsDonePlaying()
         return mVoice->IsDone();
     if (!GetSettingBool("warnondeadsound") || !mWeakOwner.expired())
         return mVoice->IsDone();
-    DebugLog(TString::Format("TSoundInstance[%p:%s]::IsDonePlaying() notices no owner - calls Kill.",
-                             static_cast<void*>(this), mSoundName.CStr()));
+    DebugLog(
+        TString::Format("TSoundInstance[%p:%s]::IsDonePlaying() notices no owner - calls Kill.",
+                        static_cast<void*>(this), mSoundName.CStr()));
     Kill(0.0f);
     return true;
 }

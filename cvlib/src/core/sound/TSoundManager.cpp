@@ -2,10 +2,10 @@
 
 #include "core/platform/TClock.h"
 #include "core/platform/TMutex.h"
-#include "core/sprites/TSoundCallBack.h"
 #include "core/sound/TSound.h"
 #include "core/sound/TSoundInstance.h"
 #include "core/sound/TSoundManagerData.h"
+#include "core/sprites/TSoundCallBack.h"
 
 #include <chrono>
 #include <thread>

@@ -34,16 +34,8 @@ struct TSse2
     static V Add16(V a, V b) { return _mm_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm_sub_epi16(a, b); }
     static V Mullo16(V a, V b) { return _mm_mullo_epi16(a, b); }
-    template <int N>
-    static V Slli16(V a)
-    {
-        return _mm_slli_epi16(a, N);
-    }
-    template <int N>
-    static V Srai16(V a)
-    {
-        return _mm_srai_epi16(a, N);
-    }
+    template <int N> static V Slli16(V a) { return _mm_slli_epi16(a, N); }
+    template <int N> static V Srai16(V a) { return _mm_srai_epi16(a, N); }
     static V Unpacklo8(V a, V b) { return _mm_unpacklo_epi8(a, b); }
     static V Unpackhi8(V a, V b) { return _mm_unpackhi_epi8(a, b); }
     static V Unpacklo16(V a, V b) { return _mm_unpacklo_epi16(a, b); }
@@ -111,8 +103,8 @@ inline uint32_t Pixel(int y, const TChromaTerms& terms)
 
 // One row where every chroma sample covers two luma samples; frameX is the frame column of the
 // row's first pixel, which may fall on either half of a pair.
-void ConvertPairedRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, int frameX,
-                      int width, uint32_t* out)
+void ConvertPairedRow(const uint8_t* y, const uint8_t* u, const uint8_t* v, int frameX, int width,
+                      uint32_t* out)
 {
     int c = 0;
     if ((frameX & 1) && width > 0)
@@ -179,8 +171,8 @@ void ConvertYuvPicture(const TYuvPicture& picture, int chromaFormat, const TPict
     const int shiftX = chromaFormat == kChroma444 ? 0 : 1;
     const int shiftY = chromaFormat == kChroma420 ? 1 : 0;
     // Rows and columns whose luma and chroma samples both lie inside the planes.
-    const int width = std::max(0, std::min({rect.width, picture.yWidth - rect.x,
-                                            (picture.uvWidth << shiftX) - rect.x}));
+    const int width = std::max(
+        0, std::min({rect.width, picture.yWidth - rect.x, (picture.uvWidth << shiftX) - rect.x}));
     const int height = std::max(0, std::min({rect.height, picture.yHeight - rect.y,
                                              (picture.uvHeight << shiftY) - rect.y}));
     for (int r = 0; r < height; ++r)

@@ -29,16 +29,8 @@ struct TAvx2
     static V Add16(V a, V b) { return _mm256_add_epi16(a, b); }
     static V Sub16(V a, V b) { return _mm256_sub_epi16(a, b); }
     static V Mullo16(V a, V b) { return _mm256_mullo_epi16(a, b); }
-    template <int N>
-    static V Slli16(V a)
-    {
-        return _mm256_slli_epi16(a, N);
-    }
-    template <int N>
-    static V Srai16(V a)
-    {
-        return _mm256_srai_epi16(a, N);
-    }
+    template <int N> static V Slli16(V a) { return _mm256_slli_epi16(a, N); }
+    template <int N> static V Srai16(V a) { return _mm256_srai_epi16(a, N); }
     static V Unpacklo8(V a, V b) { return _mm256_unpacklo_epi8(a, b); }
     static V Unpackhi8(V a, V b) { return _mm256_unpackhi_epi8(a, b); }
     static V Unpacklo16(V a, V b) { return _mm256_unpacklo_epi16(a, b); }

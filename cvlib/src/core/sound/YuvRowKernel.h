@@ -28,38 +28,35 @@ namespace TS50
 namespace
 {
 
-template <class S>
-struct TChannelTerms
+template <class S> struct TChannelTerms
 {
     typename S::V whole;
     typename S::V rest;
 };
 
-template <class S>
-struct TChromaVectors
+template <class S> struct TChromaVectors
 {
     TChannelTerms<S> red, green, blue;
 };
 
 // The chroma part of each channel from D and E (16-bit lanes).
-template <class S>
-inline TChromaVectors<S> ChromaVectors(typename S::V d, typename S::V e)
+template <class S> inline TChromaVectors<S> ChromaVectors(typename S::V d, typename S::V e)
 {
     const typename S::V round = S::Set16(128);
     TChromaVectors<S> t;
     t.red = {e, S::Add16(S::Mullo16(e, S::Set16(153)), round)};
-    t.green = {S::Sub16(S::Zero(), e),
-               S::Add16(S::Add16(S::Mullo16(d, S::Set16(-100)), S::Mullo16(e, S::Set16(48))),
-                        round)};
+    t.green = {
+        S::Sub16(S::Zero(), e),
+        S::Add16(S::Add16(S::Mullo16(d, S::Set16(-100)), S::Mullo16(e, S::Set16(48))), round)};
     t.blue = {S::Add16(d, d), S::Add16(S::template Slli16<2>(d), round)};
     return t;
 }
 
 // Each chroma term doubled, for the low or the high half of a lane's luma.
-template <class S>
-inline TChromaVectors<S> Doubled(const TChromaVectors<S>& t, bool high)
+template <class S> inline TChromaVectors<S> Doubled(const TChromaVectors<S>& t, bool high)
 {
-    auto twice = [high](typename S::V x) { return high ? S::Unpackhi16(x, x) : S::Unpacklo16(x, x); };
+    auto twice = [high](typename S::V x)
+    { return high ? S::Unpackhi16(x, x) : S::Unpacklo16(x, x); };
     return {{twice(t.red.whole), twice(t.red.rest)},
             {twice(t.green.whole), twice(t.green.rest)},
             {twice(t.blue.whole), twice(t.blue.rest)}};
@@ -72,8 +69,7 @@ inline typename S::V Channel(typename S::V c, typename S::V c42, const TChannelT
 }
 
 // Luma bytes widened to C = Y - 16, low or high half of each lane.
-template <class S>
-inline typename S::V LumaWords(typename S::V bytes, bool high)
+template <class S> inline typename S::V LumaWords(typename S::V bytes, bool high)
 {
     const typename S::V wide =
         high ? S::Unpackhi8(bytes, S::Zero()) : S::Unpacklo8(bytes, S::Zero());
@@ -89,12 +85,12 @@ inline void ConvertStep(typename S::V lumaBytes, const TChromaVectors<S>& low,
     const typename S::V cHigh = LumaWords<S>(lumaBytes, true);
     const typename S::V c42Low = S::Mullo16(cLow, S::Set16(42));
     const typename S::V c42High = S::Mullo16(cHigh, S::Set16(42));
-    const typename S::V r = S::Packus16(Channel<S>(cLow, c42Low, low.red),
-                                        Channel<S>(cHigh, c42High, high.red));
-    const typename S::V g = S::Packus16(Channel<S>(cLow, c42Low, low.green),
-                                        Channel<S>(cHigh, c42High, high.green));
-    const typename S::V b = S::Packus16(Channel<S>(cLow, c42Low, low.blue),
-                                        Channel<S>(cHigh, c42High, high.blue));
+    const typename S::V r =
+        S::Packus16(Channel<S>(cLow, c42Low, low.red), Channel<S>(cHigh, c42High, high.red));
+    const typename S::V g =
+        S::Packus16(Channel<S>(cLow, c42Low, low.green), Channel<S>(cHigh, c42High, high.green));
+    const typename S::V b =
+        S::Packus16(Channel<S>(cLow, c42Low, low.blue), Channel<S>(cHigh, c42High, high.blue));
     // Memory order of 0xAARRGGBB: blue, green, red, alpha.
     const typename S::V alpha = S::Set8(-1);
     const typename S::V bgLow = S::Unpacklo8(b, g);
@@ -108,16 +104,15 @@ inline void ConvertStep(typename S::V lumaBytes, const TChromaVectors<S>& low,
 // count pixels (a multiple of S::kPixels) of a row where each chroma sample covers two luma
 // samples; u and v point at the chroma of the first pixel, which starts a pair.
 template <class S>
-inline void ConvertPairedRowVector(const uint8_t* y, const uint8_t* u, const uint8_t* v,
-                                   int count, uint32_t* out)
+inline void ConvertPairedRowVector(const uint8_t* y, const uint8_t* u, const uint8_t* v, int count,
+                                   uint32_t* out)
 {
     for (int c = 0; c < count; c += S::kPixels)
     {
         const typename S::V d = S::Sub16(S::LoadHalfWords(u + c / 2), S::Set16(128));
         const typename S::V e = S::Sub16(S::LoadHalfWords(v + c / 2), S::Set16(128));
         const TChromaVectors<S> terms = ChromaVectors<S>(d, e);
-        ConvertStep<S>(S::Load(y + c), Doubled<S>(terms, false), Doubled<S>(terms, true),
-                       out + c);
+        ConvertStep<S>(S::Load(y + c), Doubled<S>(terms, false), Doubled<S>(terms, true), out + c);
     }
 }
 

@@ -133,7 +133,8 @@ void TAnimationInstance::Stop()
 
 // ---------------------------------------------------------------------------------------------
 
-std::shared_ptr<TKeyFramedAnimation> AsKeyFramedAnimation(const std::shared_ptr<TAnimation>& animation)
+std::shared_ptr<TKeyFramedAnimation>
+AsKeyFramedAnimation(const std::shared_ptr<TAnimation>& animation)
 {
     std::shared_ptr<TAnimation> current = animation;
     // A delegate chain that loops back would otherwise never end.
@@ -380,7 +381,8 @@ int T2dAnimationInstance::ExecuteLua(const T2dKeyFrame& keyFrame)
     anim->Push();
     if (lua_istable(L, -1))
     {
-        for (const char* field : {"jumpto", "switchtotimeline", "delay", "textureframe", "defaulttime"})
+        for (const char* field :
+             {"jumpto", "switchtotimeline", "delay", "textureframe", "defaulttime"})
         {
             lua_pushnil(L);
             lua_setfield(L, -2, field);

@@ -117,7 +117,8 @@ private:
 };
 
 // The 2D timeline an animation is or stands for (through its delegates), or empty.
-std::shared_ptr<TKeyFramedAnimation> AsKeyFramedAnimation(const std::shared_ptr<TAnimation>& animation);
+std::shared_ptr<TKeyFramedAnimation>
+AsKeyFramedAnimation(const std::shared_ptr<TAnimation>& animation);
 std::shared_ptr<T2dAnimationInstance> StartAnimationInstance(std::shared_ptr<TAnimation> animation,
                                                              std::shared_ptr<TClock> clock);
 

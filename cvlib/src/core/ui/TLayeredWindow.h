@@ -20,10 +20,7 @@ public:
     explicit TLayeredWindow(int layerCount);
 
     const char* GetClassName() const override { return "TLayeredWindow"; }
-    bool IsKindOf(TClassId id) const override
-    {
-        return id == ClassId() || TWindow::IsKindOf(id);
-    }
+    bool IsKindOf(TClassId id) const override { return id == ClassId() || TWindow::IsKindOf(id); }
     bool AddChild(TWindow* child, bool init) override;
     void RemoveChild(TWindow* child) override;
 

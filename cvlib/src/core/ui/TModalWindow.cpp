@@ -55,7 +55,8 @@ TString NormalizeHotKey(TString key)
         const bool shift = TakeWord(part, "shift-");
         const bool control = TakeWord(part, "control-") | TakeWord(part, "ctrl-");
         const bool alt = TakeWord(part, "alt-");
-        prefix = std::string(shift ? "shift-" : "") + (control ? "ctrl-" : "") + (alt ? "alt-" : "");
+        prefix =
+            std::string(shift ? "shift-" : "") + (control ? "ctrl-" : "") + (alt ? "alt-" : "");
     }
     if (part.size() == 1)
         part[0] = char(std::toupper(static_cast<unsigned char>(part[0])));

@@ -30,10 +30,7 @@ public:
     ~TModalWindow() override;
 
     const char* GetClassName() const override { return "TModalWindow"; }
-    bool IsKindOf(TClassId id) const override
-    {
-        return id == ClassId() || TWindow::IsKindOf(id);
-    }
+    bool IsKindOf(TClassId id) const override { return id == ClassId() || TWindow::IsKindOf(id); }
     bool OnAttach() override;
     void PostChildrenInit(TWindowStyle& style) override;
     bool OnMessage(TMessage* message) override;

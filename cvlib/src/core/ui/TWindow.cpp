@@ -464,8 +464,7 @@ TModalWindow* TWindow::GetModalParent() const
 {
     for (TWindow* up = mParent; up; up = up->mParent)
         if (up->mFlags & kWindowModal)
-            return up->IsKindOf(TModalWindow::ClassId()) ? static_cast<TModalWindow*>(up)
-                                                         : nullptr;
+            return up->IsKindOf(TModalWindow::ClassId()) ? static_cast<TModalWindow*>(up) : nullptr;
     return nullptr;
 }
 
@@ -574,8 +573,8 @@ TWindowAnim* TWindow::GetWindowAnim()
 {
     if (mTimer)
         return mTimer;
-    TModalWindow* owner = IsKindOf(TModalWindow::ClassId()) ? static_cast<TModalWindow*>(this)
-                                                            : GetModalParent();
+    TModalWindow* owner =
+        IsKindOf(TModalWindow::ClassId()) ? static_cast<TModalWindow*>(this) : GetModalParent();
     if (!owner)
     {
         DebugLog(TString::Format("TWindow[%s:%s]: a timer needs a modal window above the window",

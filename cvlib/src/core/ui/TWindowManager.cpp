@@ -244,9 +244,9 @@ void TWindowManager::SafeDestroyWindow(TWindow* window)
     if (!window)
         return;
     if (IsPendingDestroy(window))
-        DebugLog(TString::Format(
-            "Warning:: Calling SafeDestroyWindow twice on the same window[%s:%s]",
-            LogPointer(window).CStr(), window->GetName().CStr()));
+        DebugLog(
+            TString::Format("Warning:: Calling SafeDestroyWindow twice on the same window[%s:%s]",
+                            LogPointer(window).CStr(), window->GetName().CStr()));
     else
         mPendingDestroy.push_back(window);
     // A message aimed inside the window goes to the focus window instead.

@@ -134,8 +134,8 @@ void TWindowScript::RunBuiltInScript()
     }
     if (lua_pcall(mState, 0, LUA_MULTRET, 0) != 0)
     {
-        DebugLog(TString::Format("The built-in window script failed: %s",
-                                 lua_tostring(mState, -1)));
+        DebugLog(
+            TString::Format("The built-in window script failed: %s", lua_tostring(mState, -1)));
         lua_pop(mState, 1);
     }
 }

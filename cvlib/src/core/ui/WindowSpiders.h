@@ -19,9 +19,7 @@ class TWindowManager;
 class ChildrenDelete : public TWindowSpider
 {
 public:
-    ChildrenDelete(TWindow* parent, TWindowManager* manager) : mParent(parent), mManager(manager)
-    {
-    }
+    ChildrenDelete(TWindow* parent, TWindowManager* manager) : mParent(parent), mManager(manager) {}
     bool Visit(TWindow* child) override;
 
 private:

@@ -85,14 +85,13 @@ public:
                                         std::shared_ptr<GfxTexture>& texture) = 0;
     // A lockable surface in CPU memory (SYSTEMMEM or SCRATCH), the target of
     // GetRenderTargetData.
-    virtual GfxResult CreateOffscreenPlainSurface(uint32_t width, uint32_t height,
-                                                  GfxFormat format, GfxPool pool,
+    virtual GfxResult CreateOffscreenPlainSurface(uint32_t width, uint32_t height, GfxFormat format,
+                                                  GfxPool pool,
                                                   std::shared_ptr<GfxSurface>& surface) = 0;
     // A depth surface (D16, D24S8, D24X8 or D32) for render targets of at most its size.
-    virtual GfxResult CreateDepthStencilSurface(uint32_t width, uint32_t height,
-                                                GfxFormat format,
-                                                GfxMultiSampleType multiSample,
-                                                uint32_t quality, bool discard,
+    virtual GfxResult CreateDepthStencilSurface(uint32_t width, uint32_t height, GfxFormat format,
+                                                GfxMultiSampleType multiSample, uint32_t quality,
+                                                bool discard,
                                                 std::shared_ptr<GfxSurface>& surface) = 0;
     // The shader pair is GLSL 1.20 text (compatibility profile). The vertex shader reads the
     // gl_Vertex / gl_Normal / gl_MultiTexCoord0 / gl_Color inputs fed from the vertex layout,
@@ -139,8 +138,7 @@ public:
     virtual GfxResult GetTextureStageState(uint32_t stage, GfxTextureStageState state,
                                            uint32_t& value) = 0;
     virtual GfxResult SetSamplerState(uint32_t sampler, GfxSamplerState state, uint32_t value) = 0;
-    virtual GfxResult GetSamplerState(uint32_t sampler, GfxSamplerState state,
-                                      uint32_t& value) = 0;
+    virtual GfxResult GetSamplerState(uint32_t sampler, GfxSamplerState state, uint32_t& value) = 0;
     // Null unbinds the stage. SCRATCH textures cannot be bound.
     virtual GfxResult SetTexture(uint32_t stage, GfxTexture* texture) = 0;
     virtual GfxResult SetTransform(GfxTransformState state, const GfxMatrix& matrix) = 0;

@@ -172,8 +172,7 @@ GfxResult GfxDeviceBase::SetRenderTarget(uint32_t index, GfxSurface* surface)
     if (surface != backBuffer.get())
     {
         auto* level = dynamic_cast<GfxTextureSurface*>(surface);
-        if (!level || level->Level() != 0 ||
-            !(level->Texture()->Usage() & GFX_USAGE_RENDERTARGET))
+        if (!level || level->Level() != 0 || !(level->Texture()->Usage() & GFX_USAGE_RENDERTARGET))
             return GFX_ERR_INVALIDCALL;
         target = std::make_shared<GfxTextureSurface>(level->Texture(), 0);
     }
@@ -210,10 +209,9 @@ GfxResult GfxDeviceBase::CheckReadBack(GfxSurface* renderTarget, GfxSurface* des
         GfxFailed(destination->GetDesc(dest)))
         return GFX_ERR_INVALIDCALL;
     auto* plain = dynamic_cast<GfxPlainSurface*>(destination);
-    if (!plain || plain->GetKind() != GfxPlainSurface::Kind::Memory ||
-        dest.width != source.width || dest.height != source.height ||
-        GfxBytesPerPixel(dest.format) != 4 || GfxBytesPerPixel(source.format) != 4 ||
-        !(source.usage & GFX_USAGE_RENDERTARGET))
+    if (!plain || plain->GetKind() != GfxPlainSurface::Kind::Memory || dest.width != source.width ||
+        dest.height != source.height || GfxBytesPerPixel(dest.format) != 4 ||
+        GfxBytesPerPixel(source.format) != 4 || !(source.usage & GFX_USAGE_RENDERTARGET))
         return GFX_ERR_INVALIDCALL;
     return GFX_OK;
 }
@@ -503,8 +501,7 @@ GfxResult GfxDeviceBase::SetSamplerState(uint32_t sampler, GfxSamplerState state
     return GFX_OK;
 }
 
-GfxResult GfxDeviceBase::GetSamplerState(uint32_t sampler, GfxSamplerState state,
-                                         uint32_t& value)
+GfxResult GfxDeviceBase::GetSamplerState(uint32_t sampler, GfxSamplerState state, uint32_t& value)
 {
     if (sampler >= GFX_MAX_STAGES || uint32_t(state) >= GFX_STAGESTATE_COUNT)
         return GFX_ERR_INVALIDCALL;
@@ -647,8 +644,7 @@ GfxResult GfxDeviceBase::SetPixelShader(GfxPixelShader* shader)
     return GFX_OK;
 }
 
-GfxResult GfxDeviceBase::SetVertexShaderConstantF(uint32_t start, const float* data,
-                                                  uint32_t count)
+GfxResult GfxDeviceBase::SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count)
 {
     Note("SetVertexShaderConstantF", start, count);
     if (!data || uint64_t(start) + count > vertexConstants.size() / 4)
@@ -658,8 +654,7 @@ GfxResult GfxDeviceBase::SetVertexShaderConstantF(uint32_t start, const float* d
     return GFX_OK;
 }
 
-GfxResult GfxDeviceBase::SetPixelShaderConstantF(uint32_t start, const float* data,
-                                                 uint32_t count)
+GfxResult GfxDeviceBase::SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count)
 {
     Note("SetPixelShaderConstantF", start, count);
     if (!data || uint64_t(start) + count > pixelConstants.size() / 4)

@@ -101,8 +101,8 @@ protected:
     GfxResult CheckDefaultPoolReleased();
     // Checks a texture request against the caps: sizes within the maximum (a power of two
     // and square where the caps say so), pools that fit the usage.
-    GfxResult CheckTextureRequest(uint32_t width, uint32_t height, uint32_t levels,
-                                  uint32_t usage, GfxPool pool) const;
+    GfxResult CheckTextureRequest(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
+                                  GfxPool pool) const;
     // Checks a depth surface request; makes the surface object (the back end adds its own).
     GfxResult MakeDepthSurface(uint32_t width, uint32_t height, GfxFormat format,
                                GfxMultiSampleType multiSample,

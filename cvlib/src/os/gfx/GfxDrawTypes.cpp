@@ -28,8 +28,8 @@ bool GfxLayoutFromFvf(uint32_t fvf, GfxVertexLayout& out)
                            GFX_FVF_SPECULAR | GFX_FVF_TEXCOUNT_MASK;
     const uint32_t position = fvf & (GFX_FVF_XYZ | GFX_FVF_XYZRHW);
     const uint32_t texSets = (fvf & GFX_FVF_TEXCOUNT_MASK) >> 8;
-    if ((fvf & ~known) || (position != GFX_FVF_XYZ && position != GFX_FVF_XYZRHW) ||
-        texSets > 8 || (position == GFX_FVF_XYZRHW && (fvf & GFX_FVF_NORMAL)))
+    if ((fvf & ~known) || (position != GFX_FVF_XYZ && position != GFX_FVF_XYZRHW) || texSets > 8 ||
+        (position == GFX_FVF_XYZRHW && (fvf & GFX_FVF_NORMAL)))
         return false;
     GfxVertexLayout l;
     uint32_t at = 0;

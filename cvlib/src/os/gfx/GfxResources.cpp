@@ -69,8 +69,8 @@ GfxResult LockImage(GfxImage& image, GfxFormat format, GfxLockedRect& locked, co
     image.locked = true;
     image.lockFlags = flags;
     locked.pitch = int32_t(image.pitch);
-    locked.bits =
-        image.bytes.data() + size_t(r.top) * image.pitch + size_t(r.left) * GfxBytesPerPixel(format);
+    locked.bits = image.bytes.data() + size_t(r.top) * image.pitch +
+                  size_t(r.left) * GfxBytesPerPixel(format);
     return GFX_OK;
 }
 } // namespace
@@ -262,8 +262,7 @@ GfxResult GfxPlainSurface::UnlockRect()
     return GFX_OK;
 }
 
-bool GfxLayoutFromDeclaration(const std::vector<GfxVertexElement>& elements,
-                              GfxVertexLayout& out)
+bool GfxLayoutFromDeclaration(const std::vector<GfxVertexElement>& elements, GfxVertexLayout& out)
 {
     GfxVertexLayout l;
     for (const GfxVertexElement& e : elements)
@@ -274,8 +273,7 @@ bool GfxLayoutFromDeclaration(const std::vector<GfxVertexElement>& elements,
         if (e.stream != 0 || e.type > GFX_DECLTYPE_COLOR)
             return false;
         int32_t* slot = nullptr;
-        if (e.usage == GFX_DECLUSAGE_POSITION && e.usageIndex == 0 &&
-            e.type == GFX_DECLTYPE_FLOAT3)
+        if (e.usage == GFX_DECLUSAGE_POSITION && e.usageIndex == 0 && e.type == GFX_DECLTYPE_FLOAT3)
             slot = &l.position;
         else if (e.usage == GFX_DECLUSAGE_NORMAL && e.usageIndex == 0 &&
                  e.type == GFX_DECLTYPE_FLOAT3)

@@ -65,8 +65,8 @@ public:
     GfxResult LockRect(uint32_t level, GfxLockedRect& locked, const GfxRect* rect, uint32_t flags);
     GfxResult UnlockRect(uint32_t level);
     // Locks of one face of a cube texture.
-    GfxResult LockRect(GfxCubeFace face, uint32_t level, GfxLockedRect& locked,
-                       const GfxRect* rect, uint32_t flags);
+    GfxResult LockRect(GfxCubeFace face, uint32_t level, GfxLockedRect& locked, const GfxRect* rect,
+                       uint32_t flags);
     GfxResult UnlockRect(GfxCubeFace face, uint32_t level);
     // Hints that the texture is drawn soon (uploads what is pending).
     virtual void PreLoad() {}

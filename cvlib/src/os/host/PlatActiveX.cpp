@@ -44,10 +44,7 @@ class PlatUnavailableHost : public PlatActiveXHost
 public:
     bool IsControlInstalled(const std::string&) override { return false; }
     bool Initialise() override { return false; }
-    PlatWindow CreateBlocker(PlatWindow, const PlatRect&, PlatWndProc) override
-    {
-        return nullptr;
-    }
+    PlatWindow CreateBlocker(PlatWindow, const PlatRect&, PlatWndProc) override { return nullptr; }
     void DestroyBlocker(PlatWindow) override {}
     std::unique_ptr<PlatHostedControl> CreateControl(PlatWindow, const PlatRect&,
                                                      const std::string&) override

@@ -72,9 +72,8 @@ public:
     virtual void DestroyBlocker(PlatWindow blocker) = 0;
     // The control of that class id in a visible host window over the area; null when the
     // window or the control's automation interface cannot be had.
-    virtual std::unique_ptr<PlatHostedControl> CreateControl(PlatWindow parent,
-                                                             const PlatRect& area,
-                                                             const std::string& classId) = 0;
+    virtual std::unique_ptr<PlatHostedControl>
+    CreateControl(PlatWindow parent, const PlatRect& area, const std::string& classId) = 0;
 
 private:
     bool mInitialiseTried = false;

@@ -134,9 +134,8 @@ void PlatActiveXRecorder::DestroyBlocker(PlatWindow blocker)
     mBlockerProc = nullptr;
 }
 
-std::unique_ptr<PlatHostedControl> PlatActiveXRecorder::CreateControl(PlatWindow,
-                                                                      const PlatRect& area,
-                                                                      const std::string& classId)
+std::unique_ptr<PlatHostedControl>
+PlatActiveXRecorder::CreateControl(PlatWindow, const PlatRect& area, const std::string& classId)
 {
     calls.push_back("create control " + classId + " " + AreaText(area));
     if (!controlCreates)

@@ -169,9 +169,12 @@ namespace
 // A folder of this user's that exists: where a lock and a socket can be made.
 bool IsOwnFolder(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return !path.empty() && path[0] == '/' && stat(path.c_str(), &info) == 0 &&
-           S_ISDIR(info.st_mode) && info.st_uid == getuid() && access(path.c_str(), W_OK | X_OK) == 0;
+           S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           access(path.c_str(), W_OK | X_OK) == 0;
 }
 } // namespace
 

@@ -260,9 +260,9 @@ PlatWindow PlatCreateWindow(const PlatWindowDesc& desc)
     // way from the X server could otherwise undo a switch to full screen made right after.
     const bool autoPlaced = desc.x == kPlatDefaultPosition && desc.y == kPlatDefaultPosition;
     PlatPoint corner;
-    const bool centred = autoPlaced && CentredFrameCorner(0, PlatGetFrameMetrics(nullptr),
-                                                          desc.clientWidth, desc.clientHeight,
-                                                          &corner);
+    const bool centred =
+        autoPlaced && CentredFrameCorner(0, PlatGetFrameMetrics(nullptr), desc.clientWidth,
+                                         desc.clientHeight, &corner);
     int x = desc.x == kPlatDefaultPosition ? int(SDL_WINDOWPOS_UNDEFINED) : desc.x;
     int y = desc.y == kPlatDefaultPosition ? int(SDL_WINDOWPOS_UNDEFINED) : desc.y;
     if (centred)

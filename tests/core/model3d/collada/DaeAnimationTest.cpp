@@ -17,20 +17,23 @@ std::string Animation(const std::string& id, const std::string& times, int keys,
                       bool withOutput = true)
 {
     std::string text = "<animation id=\"" + id + "\">" +
-                       FloatSource(id + "-in", times, keys, "TIME") +
-                       "<source id=\"" + id + "-out\"><float_array id=\"" + id +
-                       "-out-array\" count=\"" + std::to_string(16 * keys) + "\">" + matrices +
+                       FloatSource(id + "-in", times, keys, "TIME") + "<source id=\"" + id +
+                       "-out\"><float_array id=\"" + id + "-out-array\" count=\"" +
+                       std::to_string(16 * keys) + "\">" + matrices +
                        "</float_array><technique_common><accessor source=\"#" + id +
                        "-out-array\" count=\"" + std::to_string(keys) +
                        "\" stride=\"16\"><param name=\"TRANSFORM\" type=\"float4x4\"/>"
                        "</accessor></technique_common></source>"
-                       "<sampler id=\"" + id + "-sampler\"><input semantic=\"INPUT\" source=\"#" +
-                       id + "-in\"/>";
+                       "<sampler id=\"" +
+                       id + "-sampler\"><input semantic=\"INPUT\" source=\"#" + id + "-in\"/>";
     if (withOutput)
         text += "<input semantic=\"OUTPUT\" source=\"#" + id + "-out\"/>";
-    return text + "<input semantic=\"INTERPOLATION\" source=\"#x\"/></sampler>"
-                  "<channel source=\"#" + id + "-sampler\" target=\"" + target + "\"/>"
-                  "</animation>";
+    return text +
+           "<input semantic=\"INTERPOLATION\" source=\"#x\"/></sampler>"
+           "<channel source=\"#" +
+           id + "-sampler\" target=\"" + target +
+           "\"/>"
+           "</animation>";
 }
 
 const std::string kIdentity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ";
@@ -80,11 +83,11 @@ TEST(DaeAnimation, KeyMatricesSplitIntoRotationTranslationAndScale)
     for (const Case& k : cases)
     {
         char matrix[256];
-        std::snprintf(matrix, sizeof matrix, "%g 0 %g 100 0 %g 0 200 %g 0 %g 300 0 0 0 1",
-                      c * k.sx, s * k.sz, k.sy, -s * k.sx, c * k.sz);
-        const std::string library =
-            "<library_animations>" + Animation("a", "0", 1, matrix, "B/matrix") +
-            "</library_animations>";
+        std::snprintf(matrix, sizeof matrix, "%g 0 %g 100 0 %g 0 200 %g 0 %g 300 0 0 0 1", c * k.sx,
+                      s * k.sz, k.sy, -s * k.sx, c * k.sz);
+        const std::string library = "<library_animations>" +
+                                    Animation("a", "0", 1, matrix, "B/matrix") +
+                                    "</library_animations>";
         TParsedDae dae(DaeDocumentText(library, "0.01"));
         const std::shared_ptr<TSkeletalAnimation> animation = OnlyAnimation(dae);
         ASSERT_NE(animation, nullptr) << k.what;
@@ -114,8 +117,8 @@ TEST(DaeAnimation, LibrariesMakeOneAnimationEachAndBadValuesAreSkipped)
                             "</library_animations>";
     // More times than matrices, and a time count far past any array: no channel, no keys made.
     const std::string bad = "<library_animations>" +
-                            Animation("c", "0 1 2", 3, kIdentity, "C/transform") +
-                            "<animation>" + FloatSource("d-in", "0", 2000000000, "TIME") +
+                            Animation("c", "0 1 2", 3, kIdentity, "C/transform") + "<animation>" +
+                            FloatSource("d-in", "0", 2000000000, "TIME") +
                             FloatSource("d-out", kIdentity, 1, "_") +
                             "<sampler id=\"d\"><input semantic=\"INPUT\" source=\"#d-in\"/>"
                             "<input semantic=\"OUTPUT\" source=\"#d-out\"/></sampler>"

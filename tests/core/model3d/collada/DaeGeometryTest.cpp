@@ -27,11 +27,10 @@ std::string Geometries(const std::string& geometries)
     return "<library_geometries>" + geometries + "</library_geometries>";
 }
 
-std::string Input(const std::string& semantic, const std::string& source, int offset,
-                  int set = -1)
+std::string Input(const std::string& semantic, const std::string& source, int offset, int set = -1)
 {
-    std::string text = "<input semantic=\"" + semantic + "\" source=\"#" + source +
-                       "\" offset=\"" + std::to_string(offset) + "\"";
+    std::string text = "<input semantic=\"" + semantic + "\" source=\"#" + source + "\" offset=\"" +
+                       std::to_string(offset) + "\"";
     if (set >= 0)
         text += " set=\"" + std::to_string(set) + "\"";
     return text + "/>";
@@ -102,9 +101,9 @@ TEST(DaeGeometry, CubeCornersWeldIntoDistinctCombinations)
 TEST(DaeGeometry, VertexValuesFollowTheInputs)
 {
     const std::string sources =
-        FloatSource("g-pos", "100 200 300", 1, "X Y Z") +
-        FloatSource("g-n", "0 1 0", 1, "X Y Z") + FloatSource("g-c", "1 0.5 0", 1, "R G B") +
-        FloatSource("g-uv", "0.25 0.75", 1, "S T") + FloatSource("g-uv2", "0.5 0.5", 1, "S T");
+        FloatSource("g-pos", "100 200 300", 1, "X Y Z") + FloatSource("g-n", "0 1 0", 1, "X Y Z") +
+        FloatSource("g-c", "1 0.5 0", 1, "R G B") + FloatSource("g-uv", "0.25 0.75", 1, "S T") +
+        FloatSource("g-uv2", "0.5 0.5", 1, "S T");
     const std::string tri = "<triangles count=\"1\">";
     const std::string p3 = "<p>0 0 0 0 0 0 0 0 0</p></triangles>";
     struct Case
@@ -114,21 +113,21 @@ TEST(DaeGeometry, VertexValuesFollowTheInputs)
         bool colored;
     };
     const Case cases[] = {
-        {"normal and colour: lit", Input("VERTEX", "g-v", 0) + Input("NORMAL", "g-n", 1) +
-                                       Input("COLOR", "g-c", 2),
-         false},
-        {"colour only: coloured", Input("VERTEX", "g-v", 0) + Input("COLOR", "g-c", 1) +
-                                      Input("TEXCOORD", "g-uv", 2, 0),
+        {"normal and colour: lit",
+         Input("VERTEX", "g-v", 0) + Input("NORMAL", "g-n", 1) + Input("COLOR", "g-c", 2), false},
+        {"colour only: coloured",
+         Input("VERTEX", "g-v", 0) + Input("COLOR", "g-c", 1) + Input("TEXCOORD", "g-uv", 2, 0),
          true},
         // Set 1 is the lowest with a known source; the second normal widens the group.
-        {"texture sets 1 and 2", Input("VERTEX", "g-v", 0) + Input("TEXCOORD", "g-uv", 1, 1) +
-                                     Input("TEXCOORD", "g-uv2", 2, 2),
+        {"texture sets 1 and 2",
+         Input("VERTEX", "g-v", 0) + Input("TEXCOORD", "g-uv", 1, 1) +
+             Input("TEXCOORD", "g-uv2", 2, 2),
          false},
     };
     for (const Case& c : cases)
     {
-        TParsedDae dae(DaeDocumentText(
-            Geometries(Geometry("g", sources, tri + c.inputs + p3)), "0.01"));
+        TParsedDae dae(
+            DaeDocumentText(Geometries(Geometry("g", sources, tri + c.inputs + p3)), "0.01"));
         EXPECT_TRUE(dae.reader->ReadGeometries()) << c.what;
         const TMeshImpl& mesh = OnlyMesh(dae);
         ASSERT_EQ(mesh.GetVertexCount(), 1) << c.what;
@@ -157,8 +156,8 @@ TEST(DaeGeometry, VertexValuesFollowTheInputs)
     }
     // A document whose up axis says Z yields the same vertices: nothing is turned.
     const std::string inputs = Input("VERTEX", "g-v", 0) + Input("NORMAL", "g-n", 1);
-    std::string zUp =
-        DaeDocumentText(Geometries(Geometry("g", sources, tri + inputs + "<p>0 0 0 0 0 0</p></triangles>")));
+    std::string zUp = DaeDocumentText(
+        Geometries(Geometry("g", sources, tri + inputs + "<p>0 0 0 0 0 0</p></triangles>")));
     zUp.insert(zUp.find("<library"), "<asset><up_axis>Z_UP</up_axis></asset>");
     TParsedDae z(zUp);
     EXPECT_TRUE(z.reader->ReadGeometries());
@@ -168,8 +167,8 @@ TEST(DaeGeometry, VertexValuesFollowTheInputs)
 
 TEST(DaeGeometry, PrimitiveKindsCountTheirIndices)
 {
-    const std::string sources = FloatSource("s-pos", "0 0 0 1 0 0 1 1 0 0 1 0 2 2 0 3 3 0", 6,
-                                            "X Y Z");
+    const std::string sources =
+        FloatSource("s-pos", "0 0 0 1 0 0 1 1 0 0 1 0 2 2 0 3 3 0", 6, "X Y Z");
     struct Case
     {
         const char* element;
@@ -210,10 +209,11 @@ TEST(DaeGeometry, TwoMaterialsMakeTwoMeshesWithFreeNames)
     const std::string primitives =
         "<triangles material=\"red\" count=\"1\">" + Input("VERTEX", "two-v", 0) +
         "<p>0 1 2</p></triangles><triangles material=\"blue\" count=\"1\">" +
-        Input("VERTEX", "two-v", 0) + "<p>2 1 0</p></triangles>"
+        Input("VERTEX", "two-v", 0) +
+        "<p>2 1 0</p></triangles>"
         // Polygon lists are not read, and are no error.
-        "<polylist count=\"1\">" + Input("VERTEX", "two-v", 0) +
-        "<vcount>3</vcount><p>0 1 2</p></polylist>";
+        "<polylist count=\"1\">" +
+        Input("VERTEX", "two-v", 0) + "<vcount>3</vcount><p>0 1 2</p></polylist>";
     TParsedDae dae(DaeDocumentText(Geometries(Geometry("two", sources, primitives) +
                                               Geometry("poly", "", "<polylist count=\"1\"/>"))));
     EXPECT_TRUE(dae.reader->ReadGeometries());
@@ -294,12 +294,12 @@ TEST(DaeGeometry, SharedOffsetsStripsAndFansOfSeveralLists)
     };
     const Case cases[] = {
         // Inputs sharing an offset make groups of one index, not of two.
-        {"shared offset", "<triangles count=\"2\">" + shared + "<p>0 1 2 0 2 3</p></triangles>",
-         4, 6, 4},
+        {"shared offset", "<triangles count=\"2\">" + shared + "<p>0 1 2 0 2 3</p></triangles>", 4,
+         6, 4},
         // Each "p" is a strip of its own: two strips of two triangles join into one list.
-        {"two strips", "<tristrips count=\"2\">" + shared + "<p>0 1 3 2</p><p>3 2 0 1</p>" +
-                           "</tristrips>",
-         4, 12, 4},
+        {"two strips",
+         "<tristrips count=\"2\">" + shared + "<p>0 1 3 2</p><p>3 2 0 1</p>" + "</tristrips>", 4,
+         12, 4},
         {"two fans", "<trifans count=\"2\">" + shared + "<p>0 1 2 3</p><p>2 3 0</p></trifans>", 4,
          9, 4},
         // One strip of any count is read whole and drawn as a strip.
@@ -319,8 +319,11 @@ TEST(DaeGeometry, SharedOffsetsStripsAndFansOfSeveralLists)
     TParsedDae strips(DaeDocumentText(Geometries(Geometry("q", sources, cases[1].element))));
     strips.reader->ReadGeometries();
     const TMeshImpl& mesh = OnlyMesh(strips);
-    auto position = [&](size_t i) { return mesh.GetLitVertices()[mesh.GetIndexList()[i]].x +
-                                           10 * mesh.GetLitVertices()[mesh.GetIndexList()[i]].y; };
+    auto position = [&](size_t i)
+    {
+        return mesh.GetLitVertices()[mesh.GetIndexList()[i]].x +
+               10 * mesh.GetLitVertices()[mesh.GetIndexList()[i]].y;
+    };
     // Triangle 1 of the first strip (1, 3, 2) is written as (3, 1, 2).
     EXPECT_FLOAT_EQ(position(3), 10.0f);
     EXPECT_FLOAT_EQ(position(4), 1.0f);

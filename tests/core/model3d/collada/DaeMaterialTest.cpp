@@ -24,11 +24,10 @@ std::string Technique(const std::string& models)
     return "<technique sid=\"common\">" + models + "</technique>";
 }
 
-std::string Sampler(const std::string& sid, const std::string& surface,
-                    const std::string& settings)
+std::string Sampler(const std::string& sid, const std::string& surface, const std::string& settings)
 {
-    return "<newparam sid=\"" + sid + "\"><sampler2D><source>" + surface + "</source>" +
-           settings + "</sampler2D></newparam>";
+    return "<newparam sid=\"" + sid + "\"><sampler2D><source>" + surface + "</source>" + settings +
+           "</sampler2D></newparam>";
 }
 
 std::string Surface(const std::string& sid, const std::string& image)
@@ -39,8 +38,7 @@ std::string Surface(const std::string& sid, const std::string& image)
 
 std::string Material(const std::string& id, const std::string& effect)
 {
-    return "<material id=\"" + id + "\"><instance_effect url=\"#" + effect +
-           "\"/></material>";
+    return "<material id=\"" + id + "\"><instance_effect url=\"#" + effect + "\"/></material>";
 }
 
 std::string Libraries(const std::string& images, const std::string& effects,
@@ -122,18 +120,19 @@ TEST(DaeMaterial, TexturedDiffuseTakesTheSamplerSettings)
          "<wrap_s>CLAMP</wrap_s><magfilter>LINEAR_MIPMAP_LINEAR</magfilter>", 1, 0, 1},
         {"no settings", "", 1, 1, 1},
         {"nearest, mirrored",
-         "<magfilter>NEAREST</magfilter><wrap_s>MIRROR</wrap_s><wrap_t>BORDER</wrap_t>", 0, 2,
-         0},
+         "<magfilter>NEAREST</magfilter><wrap_s>MIRROR</wrap_s><wrap_t>BORDER</wrap_t>", 0, 2, 0},
         {"texts match exactly", "<magfilter>nearest</magfilter><wrap_t>clamp</wrap_t>", 1, 1, 1},
     };
     for (const Case& c : cases)
     {
         const std::string profile =
-            Surface("wood-surface", "wood-img") + Sampler("wood-sampler", "wood-surface", c.settings) +
+            Surface("wood-surface", "wood-img") +
+            Sampler("wood-sampler", "wood-surface", c.settings) +
             Technique("<phong><diffuse><texture texture=\"wood-sampler\" texcoord=\"UV\"/>"
                       "</diffuse></phong>");
-        TParsedDae dae(DaeDocumentText(
-            Libraries(images, Effect("e", profile), Material("wood", "e"))), "models/chair");
+        TParsedDae dae(
+            DaeDocumentText(Libraries(images, Effect("e", profile), Material("wood", "e"))),
+            "models/chair");
         const std::shared_ptr<T3dEffect> effect = dae.reader->ResolveMaterial("wood");
         ASSERT_NE(effect, nullptr) << c.what;
         EXPECT_EQ(effect->GetMaterial().diffuse, TColor(1, 1, 1, 1)) << c.what;

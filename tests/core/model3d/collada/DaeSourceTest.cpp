@@ -34,7 +34,8 @@ std::string IntSource(const std::string& text, int count)
 {
     return "<source id=\"s\"><int_array id=\"a\" count=\"" + std::to_string(count) + "\">" + text +
            "</int_array><technique_common><accessor source=\"#a\" count=\"" +
-           std::to_string(count) + "\"><param name=\"I\" type=\"int\"/></accessor>"
+           std::to_string(count) +
+           "\"><param name=\"I\" type=\"int\"/></accessor>"
            "</technique_common></source>";
 }
 
@@ -107,7 +108,7 @@ TEST(DaeSource, UnnamedParamsSkipTheirSlotsAndTypesSetTheWidth)
         const char* type;
         int components;
     };
-    const Case cases[] = {{"float4x4", 16}, {"FLOAT4X4", 16}, {"float3", 3}, {"Float2x3", 6},
+    const Case cases[] = {{"float4x4", 16}, {"FLOAT4X4", 16}, {"float3", 3},  {"Float2x3", 6},
                           {"float7", 7},    {"name", 1},      {"unknown", 1}, {"", 1}};
     for (const Case& c : cases)
         EXPECT_EQ(TDaeSourceStore::ComponentsOfType(c.type), c.components) << c.type;

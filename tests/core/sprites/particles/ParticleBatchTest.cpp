@@ -116,9 +116,9 @@ TEST(ParticleBatch, BatchesGiveWhatTheStackMachineGives)
 TEST(ParticleBatch, OrderOrRunTimeSizesKeepStatementsOnTheStackMachine)
 {
     const char* statements[] = {
-        "pA:Init(fOpenCycle(0, 1, 3))",   "pA:Init(fClosedCycle(0, 1, 3))",
-        "Init(fDebug(1))",                "pA:Init(fSelect(0, 1, 2))",
-        "pA:Init(fPick(1, Vec2(1, 2)))", // the pick decides the size
+        "pA:Init(fOpenCycle(0, 1, 3))",   "pA:Init(fClosedCycle(0, 1, 3))", "Init(fDebug(1))",
+        "pA:Init(fSelect(0, 1, 2))",
+        "pA:Init(fPick(1, Vec2(1, 2)))",  // the pick decides the size
         "pA:Init(fRange(1, Vec2(1, 2)))", // fails
     };
     for (const char* statement : statements)

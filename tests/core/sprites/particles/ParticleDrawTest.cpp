@@ -1,8 +1,8 @@
 // Particles drawn by the renderer on the OpenGL device: what reaches the pixels.
 
 #include "../../render/RendererTestSupport.h"
-#include "tests/support/BackBuffer.h"
 #include "ParticleTestSupport.h"
+#include "tests/support/BackBuffer.h"
 
 #include "core/render/TEffect.h"
 

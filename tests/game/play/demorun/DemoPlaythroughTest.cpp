@@ -16,11 +16,11 @@
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCTextBox.h"
-#include "game/framework/kxITextSprite.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIMovie.h"
 #include "game/framework/kxIScreenFade.h"
+#include "game/framework/kxITextSprite.h"
 #include "game/play/kxCHOGInventoryPanel.h"
 
 #include <algorithm>
@@ -87,7 +87,8 @@ protected:
     {
         for (const char* name : names)
         {
-            ASSERT_TRUE(ClickEntity(name)) << name << " is not to be seen in scene " << SceneIndex();
+            ASSERT_TRUE(ClickEntity(name))
+                << name << " is not to be seen in scene " << SceneIndex();
             EXPECT_TRUE(IsCollected(SceneEntity(name)))
                 << name << "; the top window is " << TopWindowName();
         }

@@ -1,15 +1,15 @@
 #include "DemoRun.h"
 
 #include "core/files/TStringTable.h"
+#include "core/platform/TClock.h"
 #include "game/entities/EntityPasses.h"
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
-#include "game/entities/kxIPlayServices.h"
 #include "game/entities/kxILevelWindowServices.h"
-#include "core/platform/TClock.h"
+#include "game/entities/kxIPlayServices.h"
 #include "game/framework/GameRandom.h"
 #include "game/framework/TFxSpriteAnimTask.h"
 #include "game/framework/kxCButton.h"
@@ -142,8 +142,7 @@ void DemoRun::RunFor(int ms)
 void DemoRun::Settle()
 {
     EXPECT_TRUE(RunUntil(
-        [&]
-        {
+        [&] {
             return !Manager() ||
                    (Manager()->GetCollectTrails().empty() && !Manager()->IsSceneComplete());
         },
@@ -305,7 +304,8 @@ std::string DemoRun::FindList() const
 
 std::vector<kxIEntity*> DemoRun::HeldEntities() const
 {
-    auto* inventory = Manager() ? dynamic_cast<kxCHOGInventory*>(Manager()->GetInventory()) : nullptr;
+    auto* inventory =
+        Manager() ? dynamic_cast<kxCHOGInventory*>(Manager()->GetInventory()) : nullptr;
     std::vector<kxIEntity*> items;
     if (inventory)
     {

@@ -25,8 +25,8 @@ const TiXmlElement* LoadDaeDocument(const TString& fileName, TXmlDocument* docum
     }
     if (std::string(root->Value()) != "COLLADA")
     {
-        DebugLog(TString::Format("ERROR: Collada File %s missing 'COLLADA' element.",
-                                 fileName.CStr()));
+        DebugLog(
+            TString::Format("ERROR: Collada File %s missing 'COLLADA' element.", fileName.CStr()));
         return nullptr;
     }
     return root;

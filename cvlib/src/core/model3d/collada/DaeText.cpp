@@ -81,13 +81,15 @@ std::vector<float> DaeReadFloats(const char* text, int32_t count, float scale)
 {
     std::vector<float> values;
     const size_t limit = Limit(count);
-    ForEachWord(text, [&](std::string_view word) {
-        if (values.size() == limit)
-            return false;
-        const std::string number(word);
-        values.push_back(static_cast<float>(std::atof(number.c_str())) * scale);
-        return true;
-    });
+    ForEachWord(text,
+                [&](std::string_view word)
+                {
+                    if (values.size() == limit)
+                        return false;
+                    const std::string number(word);
+                    values.push_back(static_cast<float>(std::atof(number.c_str())) * scale);
+                    return true;
+                });
     return values;
 }
 
@@ -95,12 +97,14 @@ std::vector<int32_t> DaeReadInts(const char* text, int32_t count)
 {
     std::vector<int32_t> values;
     const size_t limit = Limit(count);
-    ForEachWord(text, [&](std::string_view word) {
-        if (values.size() == limit)
-            return false;
-        values.push_back(DaeReadInt(std::string(word).c_str()));
-        return true;
-    });
+    ForEachWord(text,
+                [&](std::string_view word)
+                {
+                    if (values.size() == limit)
+                        return false;
+                    values.push_back(DaeReadInt(std::string(word).c_str()));
+                    return true;
+                });
     return values;
 }
 
@@ -108,12 +112,14 @@ bool DaeReadNames(const char* text, int32_t count, std::vector<TString>* names)
 {
     names->clear();
     const size_t limit = Limit(count);
-    ForEachWord(text, [&](std::string_view word) {
-        if (names->size() == limit)
-            return false;
-        names->emplace_back(word.data(), static_cast<int>(word.size()));
-        return true;
-    });
+    ForEachWord(text,
+                [&](std::string_view word)
+                {
+                    if (names->size() == limit)
+                        return false;
+                    names->emplace_back(word.data(), static_cast<int>(word.size()));
+                    return true;
+                });
     return names->size() == limit;
 }
 
@@ -121,8 +127,8 @@ TMat4 DaeReadMatrix(const char* text, float unitScale)
 {
     std::vector<float> v = DaeReadFloats(text, 16, 1.0f);
     v.resize(16, 0.0f);
-    TMat4 m(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12],
-            v[13], v[14], v[15]);
+    TMat4 m(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13],
+            v[14], v[15]);
     DaeScaleTranslation(m, unitScale);
     return m;
 }

@@ -112,11 +112,11 @@ bool TDaeReader::ReadAnimation(const TiXmlElement* animation, std::vector<TAnimC
         // One key per time; a value list that cannot hold as many matrices is no channel
         // (and its count no reason to allocate).
         const int32_t keys = times->count;
-        if (keys <= 0 || values->ComponentCount() < 16 || !values->floats ||
-            values->stride <= 0 || values->offset < 0)
+        if (keys <= 0 || values->ComponentCount() < 16 || !values->floats || values->stride <= 0 ||
+            values->offset < 0)
             continue;
-        const int64_t lastValue = static_cast<int64_t>(keys - 1) * values->stride +
-                                  values->offset + values->positions.back();
+        const int64_t lastValue = static_cast<int64_t>(keys - 1) * values->stride + values->offset +
+                                  values->positions.back();
         if (lastValue >= static_cast<int64_t>(values->floats->size()))
             continue;
 

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 namespace TS50
@@ -73,7 +73,8 @@ void AppendAsTriangleList(const std::vector<int32_t>& groups, size_t stride, boo
                           std::vector<int32_t>* list)
 {
     const size_t count = groups.size() / stride;
-    auto append = [&](size_t group) {
+    auto append = [&](size_t group)
+    {
         list->insert(list->end(), groups.begin() + static_cast<ptrdiff_t>(group * stride),
                      groups.begin() + static_cast<ptrdiff_t>((group + 1) * stride));
     };
@@ -156,8 +157,7 @@ bool TDaeReader::ReadMesh(const TString& geometryId, const TiXmlElement* mesh)
         for (const TiXmlElement* input = vertices->FirstChildElement("input"); input;
              input = input->NextSiblingElement("input"))
             if (TString(DaeAttribute(input, "semantic")) == "POSITION")
-                positions =
-                    mSources.FindFloatAccessor(DaeReference(DaeAttribute(input, "source")));
+                positions = mSources.FindFloatAccessor(DaeReference(DaeAttribute(input, "source")));
 
     for (const TPrimitiveKind& kind : kPrimitiveKinds)
         for (const TiXmlElement* element = mesh->FirstChildElement(kind.element); element;
@@ -187,16 +187,15 @@ std::vector<int32_t> TDaeReader::ReadIndexList(const TiXmlElement* element, int6
         // A list shorter than its count says is read as far as it goes: the primitives it
         // cannot complete are left out rather than made up from index 0.
         if (p && expected > 0)
-            indexList = DaeReadInts(
-                DaeText(p), static_cast<int32_t>(std::min<int64_t>(expected, INT32_MAX)));
+            indexList = DaeReadInts(DaeText(p),
+                                    static_cast<int32_t>(std::min<int64_t>(expected, INT32_MAX)));
         return indexList;
     }
 
     // Every "p" of a strip or fan element is a strip or fan of its own, read whole. One is
     // drawn as it is; several are joined into one triangle list.
     std::vector<std::vector<int32_t>> lists;
-    for (const TiXmlElement* p = element->FirstChildElement("p"); p;
-         p = p->NextSiblingElement("p"))
+    for (const TiXmlElement* p = element->FirstChildElement("p"); p; p = p->NextSiblingElement("p"))
     {
         std::vector<int32_t> list = DaeReadInts(DaeText(p), INT32_MAX);
         list.resize(list.size() - list.size() % static_cast<size_t>(stride));
@@ -206,8 +205,7 @@ std::vector<int32_t> TDaeReader::ReadIndexList(const TiXmlElement* element, int6
     if (lists.size() == 1)
         return std::move(lists[0]);
     for (const std::vector<int32_t>& list : lists)
-        AppendAsTriangleList(list, static_cast<size_t>(stride), *type == kTriangleFan,
-                             &indexList);
+        AppendAsTriangleList(list, static_cast<size_t>(stride), *type == kTriangleFan, &indexList);
     *type = kTriangleList;
     return indexList;
 }
@@ -256,8 +254,7 @@ bool TDaeReader::ReadPrimitive(const TString& geometryId, const TiXmlElement* el
         problem = Weld(primitive, indexList, positions, &welded);
     if (problem)
     {
-        DebugLog(TString::Format("ERROR: Collada geometry %s has %s.", geometryId.CStr(),
-                                 problem));
+        DebugLog(TString::Format("ERROR: Collada geometry %s has %s.", geometryId.CStr(), problem));
         return false;
     }
 
@@ -314,8 +311,8 @@ const char* TDaeReader::Weld(const TPrimitive& primitive, const std::vector<int3
     out->indices.reserve(groups);
 
     // An index must name an element its accessor holds.
-    auto indexAt = [&](size_t group, const TDaeAccessor* accessor, int32_t offset,
-                       int32_t* index) {
+    auto indexAt = [&](size_t group, const TDaeAccessor* accessor, int32_t offset, int32_t* index)
+    {
         if (!accessor)
         {
             *index = kAbsent;
@@ -333,8 +330,8 @@ const char* TDaeReader::Weld(const TPrimitive& primitive, const std::vector<int3
         int32_t uv = kAbsent;
         if (!indexAt(i, positions, primitive.vertexOffset, &position) ||
             !indexAt(i, secondAccessor, second.offset, &other) ||
-            !indexAt(i, texCoord ? texCoord->accessor : nullptr,
-                     texCoord ? texCoord->offset : 0, &uv))
+            !indexAt(i, texCoord ? texCoord->accessor : nullptr, texCoord ? texCoord->offset : 0,
+                     &uv))
             return "an index outside its source";
 
         const auto key = std::make_tuple(position, other, uv);
@@ -358,9 +355,8 @@ const char* TDaeReader::Weld(const TPrimitive& primitive, const std::vector<int3
                 u = t.ComponentCount() >= 1 ? t.GetFloat(uv, 0) : 0.0f;
                 v = t.ComponentCount() >= 2 ? 1.0f - t.GetFloat(uv, 1) : 0.0f;
             }
-            auto secondValue = [&](int k) {
-                return secondAccessor ? secondAccessor->GetFloat(other, k) : 0.0f;
-            };
+            auto secondValue = [&](int k)
+            { return secondAccessor ? secondAccessor->GetFloat(other, k) : 0.0f; };
             if (out->colored)
             {
                 TColoredVertex vertex;

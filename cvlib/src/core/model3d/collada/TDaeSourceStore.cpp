@@ -16,10 +16,10 @@ namespace
 
 const std::unordered_map<std::string, int>& ComponentTable()
 {
-    static const std::unordered_map<std::string, int> table = [] {
+    static const std::unordered_map<std::string, int> table = []
+    {
         std::unordered_map<std::string, int> t;
-        for (const char* type :
-             {"bool2", "float2", "int2"})
+        for (const char* type : {"bool2", "float2", "int2"})
             t[type] = 2;
         for (const char* type : {"bool3", "float3", "int3"})
             t[type] = 3;

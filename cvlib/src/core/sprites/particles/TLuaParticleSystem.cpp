@@ -402,8 +402,8 @@ void TLuaParticleSystem::RunAnimProgram(int ms)
                 __builtin_prefetch(blocks[count]);
                 particle = mCollection->Next(particle);
             }
-            for (uint64_t expired = mAnimBatch.Run(blocks, count, members, context);
-                 expired != 0; expired &= expired - 1)
+            for (uint64_t expired = mAnimBatch.Run(blocks, count, members, context); expired != 0;
+                 expired &= expired - 1)
                 mCollection->Remove(particles[std::countr_zero(expired)]);
         }
         return;

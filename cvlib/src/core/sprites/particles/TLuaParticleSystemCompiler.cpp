@@ -192,8 +192,8 @@ int TLuaParticleSystem::CompileParam(lua_State* L)
     {
         if (mCompileDepth >= kMaxExpressionDepth)
         {
-            ReportCompileError(L, TString::Format("Expression nested deeper than %d",
-                                                  kMaxExpressionDepth));
+            ReportCompileError(
+                L, TString::Format("Expression nested deeper than %d", kMaxExpressionDepth));
             return 0;
         }
         // Left by a Lua error too: the error unwinds through this frame.

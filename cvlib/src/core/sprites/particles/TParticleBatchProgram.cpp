@@ -229,8 +229,8 @@ private:
         if (base < 0 || n > mFloats - base)
             return false;
         TEntry& loaded = mArgs[0];
-        if (loaded.kind == TEntry::kMember && loaded.member != base &&
-            loaded.member < base + n && base < loaded.member + loaded.size)
+        if (loaded.kind == TEntry::kMember && loaded.member != base && loaded.member < base + n &&
+            base < loaded.member + loaded.size)
         {
             // Members copied onto an overlapping run of themselves: from the value's slot, as
             // the stack machine copies.
@@ -297,10 +297,7 @@ private:
         return true;
     }
 
-    void Touch(int member, int n)
-    {
-        std::fill_n(mTouched.begin() + member, n, true);
-    }
+    void Touch(int member, int n) { std::fill_n(mTouched.begin() + member, n, true); }
 
     int MemberRow(int member) const { return mOut.mMemberRowBase + member; }
 
@@ -329,8 +326,8 @@ private:
         TFailure* reporter = gFailureReporter;
         TSilentReporter silent;
         SetFailureReporter(&silent);
-        const bool ran = ParticleContextPopArgs(context, uint8_t(argc)) &&
-                         fn.Evaluate(members, context);
+        const bool ran =
+            ParticleContextPopArgs(context, uint8_t(argc)) && fn.Evaluate(members, context);
         SetFailureReporter(reporter);
         if (!ran || context.depth != 1)
             return false;
@@ -576,8 +573,8 @@ void TParticleBatchProgram::WriteMembers(float* const* blocks, int count)
             {
                 const int m = quads[q];
                 const float* const in = rows + m * kBatch + i;
-                TurnFour(in, in + kBatch, in + 2 * kBatch, in + 3 * kBatch, b0 + m, b1 + m,
-                         b2 + m, b3 + m);
+                TurnFour(in, in + kBatch, in + 2 * kBatch, in + 3 * kBatch, b0 + m, b1 + m, b2 + m,
+                         b3 + m);
             }
         }
 #endif

@@ -234,8 +234,8 @@ GfxResult GfxFakeDevice::CreateTexture(uint32_t width, uint32_t height, uint32_t
     if (GfxFailed(r))
         return r;
     const GfxFakeAdapter* a = AdapterDesc();
-    const auto& formats = (usage & GFX_USAGE_RENDERTARGET) ? a->renderTargetFormats
-                                                           : a->textureFormats;
+    const auto& formats =
+        (usage & GFX_USAGE_RENDERTARGET) ? a->renderTargetFormats : a->textureFormats;
     if (std::find(formats.begin(), formats.end(), format) == formats.end() ||
         GfxBytesPerPixel(format) == 0)
         return GFX_ERR_INVALIDCALL;
@@ -280,9 +280,9 @@ GfxResult GfxFakeDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t he
 }
 
 GfxResult GfxFakeDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height,
-                                                   GfxFormat format,
-                                                   GfxMultiSampleType multiSample, uint32_t,
-                                                   bool, std::shared_ptr<GfxSurface>& surface)
+                                                   GfxFormat format, GfxMultiSampleType multiSample,
+                                                   uint32_t, bool,
+                                                   std::shared_ptr<GfxSurface>& surface)
 {
     Note("CreateDepthStencilSurface", width, height);
     surface.reset();
@@ -356,8 +356,7 @@ GfxResult GfxFakeDevice::DrawIndexedPrimitiveUP(GfxPrimitiveType primitiveType, 
     if (GfxFailed(CheckIndices(minIndex, vertexCount, GfxVertexCount(primitiveType, primitiveCount),
                                indices, indexFormat)))
         return GFX_ERR_INVALIDCALL;
-    return CheckDrawCall("DrawIndexedPrimitiveUP", primitiveType, primitiveCount, vertices,
-                         stride);
+    return CheckDrawCall("DrawIndexedPrimitiveUP", primitiveType, primitiveCount, vertices, stride);
 }
 
 } // namespace TS50

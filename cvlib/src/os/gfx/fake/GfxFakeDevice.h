@@ -47,12 +47,12 @@ public:
                                         std::shared_ptr<GfxSurface>& surface) override;
     GfxResult CreateQuery(GfxQueryType type, std::shared_ptr<GfxQuery>& query) override;
     GfxResult GetRenderTargetData(GfxSurface* renderTarget, GfxSurface* destination) override;
-    GfxResult DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCount,
-                              const void* vertices, uint32_t stride) override;
-    GfxResult DrawIndexedPrimitiveUP(GfxPrimitiveType type, uint32_t minIndex,
-                                     uint32_t vertexCount, uint32_t primitiveCount,
-                                     const void* indices, GfxIndexFormat indexFormat,
-                                     const void* vertices, uint32_t stride) override;
+    GfxResult DrawPrimitiveUP(GfxPrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                              uint32_t stride) override;
+    GfxResult DrawIndexedPrimitiveUP(GfxPrimitiveType type, uint32_t minIndex, uint32_t vertexCount,
+                                     uint32_t primitiveCount, const void* indices,
+                                     GfxIndexFormat indexFormat, const void* vertices,
+                                     uint32_t stride) override;
 
     // What a test inspects.
     uint32_t BackBufferPixel(uint32_t x, uint32_t y) const;

@@ -215,8 +215,7 @@ GlDevice::~GlDevice()
         {
             FreeBackBuffer();
             if (!shared->deadTextures.empty())
-                glDeleteTextures(GLsizei(shared->deadTextures.size()),
-                                 shared->deadTextures.data());
+                glDeleteTextures(GLsizei(shared->deadTextures.size()), shared->deadTextures.data());
             for (auto& [key, prog] : programs)
                 gl.DeleteProgram(prog.name);
             for (auto& [source, name] : shaderObjects)
@@ -430,8 +429,8 @@ uint32_t GlDevice::TargetHeight() const
 void GlDevice::ApplyViewport()
 {
     // The window's rows run bottom-up; a texture target keeps its rows top-down.
-    const GLint y = FlippedTarget() ? GLint(viewport.y)
-                                    : GLint(TargetHeight() - viewport.y - viewport.height);
+    const GLint y =
+        FlippedTarget() ? GLint(viewport.y) : GLint(TargetHeight() - viewport.y - viewport.height);
     glViewport(GLint(viewport.x), y, GLsizei(viewport.width), GLsizei(viewport.height));
     glDepthRange(viewport.minZ, viewport.maxZ);
     // The fix-up and the pixel projection follow the viewport's size.
@@ -489,8 +488,7 @@ void GlDevice::BindTarget()
             }
             depthName = targetDepthRb;
         }
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                   0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
         if (depthName)
             gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, depthName);
     }
@@ -753,8 +751,8 @@ void GlDevice::PollLoss()
 }
 
 GfxResult GlDevice::MakeTexture(GfxResourceType type, uint32_t width, uint32_t height,
-                               uint32_t levels, uint32_t usage, GfxFormat format, GfxPool pool,
-                               std::shared_ptr<GfxTexture>& texture)
+                                uint32_t levels, uint32_t usage, GfxFormat format, GfxPool pool,
+                                std::shared_ptr<GfxTexture>& texture)
 {
     texture.reset();
     GfxResult r = CheckTextureRequest(width, height, levels, usage, pool);
@@ -802,8 +800,7 @@ GfxResult GlDevice::CreateCubeTexture(uint32_t edge, uint32_t levels, uint32_t u
 }
 
 GfxResult GlDevice::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, GfxFormat format,
-                                                GfxPool pool,
-                                                std::shared_ptr<GfxSurface>& surface)
+                                                GfxPool pool, std::shared_ptr<GfxSurface>& surface)
 {
     return MakeMemorySurface(width, height, format, pool, surface);
 }
@@ -833,7 +830,8 @@ GfxResult GlDevice::CreateDepthStencilSurface(uint32_t width, uint32_t height, G
     gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
     made->handle = rb;
     std::weak_ptr<GlShared> weak = shared;
-    made->onRelease = [weak](uint32_t name) {
+    made->onRelease = [weak](uint32_t name)
+    {
         auto s = weak.lock();
         if (s && s->alive && std::this_thread::get_id() == s->drawThread &&
             SDL_GL_GetCurrentContext() == s->drawContext)
@@ -1034,8 +1032,9 @@ void GlDevice::ApplyStages()
         glEnable(texture->Target());
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, factor);
-        auto combine = [](uint32_t op, uint32_t arg1, uint32_t arg2, GLenum modeName,
-                          GLenum src0, GLenum src1) {
+        auto combine =
+            [](uint32_t op, uint32_t arg1, uint32_t arg2, GLenum modeName, GLenum src0, GLenum src1)
+        {
             if (op == GFX_TOP_MODULATE)
             {
                 glTexEnvi(GL_TEXTURE_ENV, modeName, GL_MODULATE);
@@ -1098,8 +1097,7 @@ void GlDevice::ApplyLights()
         {
             // A cone of half the outer angle with the falloff as the exponent.
             glLightfv(id, GL_SPOT_DIRECTION, &l.direction.x);
-            glLightf(id, GL_SPOT_CUTOFF,
-                     std::clamp(l.phi * 0.5f * 57.29578f, 0.0f, 90.0f));
+            glLightf(id, GL_SPOT_CUTOFF, std::clamp(l.phi * 0.5f * 57.29578f, 0.0f, 90.0f));
             glLightf(id, GL_SPOT_EXPONENT, std::clamp(l.falloff, 0.0f, 128.0f));
         }
         else
@@ -1130,9 +1128,22 @@ void GlDevice::ApplyTransforms(bool pretransformed)
     {
         // Render-target pixels onto the viewport's clip space.
         const float w = float(viewport.width), h = float(viewport.height);
-        const float pixels[16] = {2 / w, 0, 0, 0, 0, -2 / h, 0, 0, 0, 0, 1, 0,
-                                  -2 * float(viewport.x) / w - 1, 2 * float(viewport.y) / h + 1,
-                                  0, 1};
+        const float pixels[16] = {2 / w,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  -2 / h,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  1,
+                                  0,
+                                  -2 * float(viewport.x) / w - 1,
+                                  2 * float(viewport.y) / h + 1,
+                                  0,
+                                  1};
         glMultMatrixf(pixels);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
@@ -1328,8 +1339,7 @@ GfxResult GlDevice::Draw(GfxPrimitiveType type, uint32_t primitiveCount, const v
         glDrawArrays(PrimitiveMode(type), 0, GLsizei(vertexCount));
     else
         glDrawElements(PrimitiveMode(type), GLsizei(indexCount),
-                       indexFormat == GfxIndexFormat::Index16 ? GL_UNSIGNED_SHORT
-                                                              : GL_UNSIGNED_INT,
+                       indexFormat == GfxIndexFormat::Index16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                        indices);
     return GFX_OK;
 }
@@ -1345,7 +1355,8 @@ bool GlDevice::FirstStageTexelExact(GfxPrimitiveType type, uint32_t primitiveCou
         stageStates[0][uint32_t(GfxTextureStageState::ColorOp)] == GFX_TOP_DISABLE)
         return false;
     for (uint32_t u = 1; u < GFX_MAX_STAGES; ++u)
-        if (textures[u] && stageStates[u][uint32_t(GfxTextureStageState::ColorOp)] != GFX_TOP_DISABLE)
+        if (textures[u] &&
+            stageStates[u][uint32_t(GfxTextureStageState::ColorOp)] != GFX_TOP_DISABLE)
             return false;
     GlTexelDraw d;
     d.type = type;

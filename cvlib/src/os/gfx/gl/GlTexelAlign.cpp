@@ -92,7 +92,8 @@ bool GlTexelForPixel(const GlTexelDraw& d)
         return false;
     if (!d.layout.pretransformed && !AffineClip(d.toClip))
         return false;
-    auto index = [&](uint32_t i) -> uint32_t {
+    auto index = [&](uint32_t i) -> uint32_t
+    {
         if (!d.indices)
             return i;
         return d.indices32 ? static_cast<const uint32_t*>(d.indices)[i]

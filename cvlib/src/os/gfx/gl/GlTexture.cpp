@@ -14,7 +14,8 @@ constexpr GLenum kWorkUnit = GL_TEXTURE7;
 GlTexture::GlTexture(std::shared_ptr<GlShared> shared_, GfxResourceType type_, uint32_t width_,
                      uint32_t height_, uint32_t levels_, uint32_t usage_, GfxFormat format_,
                      GfxPool pool_)
-    : GfxTexture(type_, width_, height_, levels_, usage_, format_, pool_), shared(std::move(shared_)),
+    : GfxTexture(type_, width_, height_, levels_, usage_, format_, pool_),
+      shared(std::move(shared_)),
       target(type_ == GfxResourceType::CubeTexture ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D)
 {
 }
