@@ -44,7 +44,6 @@ function(cv_add_test_folder target)
     add_executable(${target} ${sources} "${PROJECT_SOURCE_DIR}/tests/support/DisplayLockCheck.cpp")
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} PkgConfig::SDL2
         GTest::gtest GTest::gtest_main GTest::gmock)
-    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
     target_compile_definitions(${target} PRIVATE
         CV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
         CV_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")

@@ -6,7 +6,7 @@
 // Each stretch of the road is a step of its own, so further checks of the road slot in
 // between them.
 
-#include "DesktopGame.h"
+#include "tests/app/DesktopGame.h"
 
 #include <chrono>
 

@@ -4,8 +4,8 @@
 // (scaled to fit with kept aspect), and game points are clicked and looked at through that.
 #pragma once
 
-#include "GameProgram.h"
-#include "XDesktop.h"
+#include "tests/app/GameProgram.h"
+#include "tests/support/XDesktop.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"

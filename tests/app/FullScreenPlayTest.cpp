@@ -4,7 +4,7 @@
 // where they are aimed and fast typing loses no letter; a window chosen with Alt+Enter stays
 // chosen; the cursor's hot spot is the point clicked, and the pointer reaches the whole picture.
 
-#include "DesktopGame.h"
+#include "tests/app/DesktopGame.h"
 
 namespace
 {

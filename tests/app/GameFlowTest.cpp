@@ -6,7 +6,7 @@
 //
 // CV_UPDATE_GOLDEN=1 rewrites the pictures in tests/app/golden from what the program shows.
 
-#include "GameProgram.h"
+#include "tests/app/GameProgram.h"
 #include "tests/support/GoldenPicture.h"
 
 #include "core/files/FileSystem.h"

@@ -2,8 +2,10 @@
 // reads of its window through the X server.
 #pragma once
 
-#include "ChildProcess.h"
+#include "tests/support/TempFolder.h"
+
 #include "game/framework/kxCDataFile.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <sys/prctl.h>
@@ -29,8 +32,8 @@ class GameProgramTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/runXXXXXX";
-        mRoot = mkdtemp(pattern.data()) ? pattern : std::string();
+        mScratch.emplace();
+        mRoot = mScratch->Path();
         ASSERT_FALSE(mRoot.empty());
         std::filesystem::create_directories(mRoot + "/home");
         std::filesystem::create_directories(mRoot + "/data");
@@ -49,8 +52,7 @@ protected:
             kill(*pid, SIGKILL);
             waitpid(*pid, nullptr, 0);
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
+        mScratch.reset();
     }
 
     // A player who chose to play in a window: without one the game's first start opens in
@@ -195,6 +197,7 @@ protected:
 
     std::string LogPath() const { return mRoot + "/data/vellomar/brindlemoor3/logfile.txt"; }
 
+    std::optional<TTempFolder> mScratch;
     std::string mRoot;
     std::string mDisplayName;
     Display* mDisplay = nullptr;

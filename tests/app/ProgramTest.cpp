@@ -1,6 +1,6 @@
 // The game program started as a separate process, as a player starts it.
 
-#include "GameProgram.h"
+#include "tests/app/GameProgram.h"
 
 #include <algorithm>
 #include <fstream>

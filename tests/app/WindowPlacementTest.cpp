@@ -2,8 +2,8 @@
 // sees it. Each test runs its own virtual X server and window manager, so that the screen size
 // is the test's and the window gets a real frame.
 
-#include "GameProgram.h"
-#include "XDesktop.h"
+#include "tests/app/GameProgram.h"
+#include "tests/support/XDesktop.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 // The engine's log written into a private folder for the life of one object, so a test can read
 // what a step logged (and check what it did not print).
 
-#include "TempFolder.h"
 #include "core/platform/Log.h"
+#include "tests/support/TempFolder.h"
 
 #include <fstream>
 #include <sstream>

@@ -5,7 +5,7 @@
 // with.
 #pragma once
 
-#include "ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>
 

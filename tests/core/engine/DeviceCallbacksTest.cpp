@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "tests/core/engine/EngineTestSupport.h"
 
 #include "core/platform/Log.h"
 #include "core/platform/TDxState.h"

@@ -3,6 +3,8 @@
 // test gives them).
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include "core/files/TReplacingFile.h"
 #include "core/model3d/Model3dServices.h"
 #include "core/platform/EngineServices.h"
@@ -53,8 +55,8 @@ public:
 protected:
     void SetUp() override
     {
-        std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/engineXXXXXX";
-        mRoot = mkdtemp(pattern.data()) ? pattern : std::string();
+        mScratch.emplace();
+        mRoot = mScratch->Path();
         ASSERT_FALSE(mRoot.empty());
         // The engine makes its data and desktop folders: both go to the private folder.
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
@@ -94,10 +96,10 @@ protected:
             else
                 unsetenv(name.c_str());
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
+        mScratch.reset();
     }
 
+    std::optional<TTempFolder> mScratch;
     std::string mRoot;
 
 private:

@@ -1,4 +1,4 @@
-#include "EngineTestSupport.h"
+#include "tests/core/engine/EngineTestSupport.h"
 
 #include "core/platform/EngineMain.h"
 #include "core/platform/TGameState.h"

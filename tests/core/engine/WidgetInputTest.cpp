@@ -1,7 +1,7 @@
 // Widgets on the running engine, driven by input as the player gives it: SDL events through the
 // window layer and the engine's message handling become event records, which the test's event
 // callback routes to the widgets the way the game's window manager does.
-#include "EngineTestSupport.h"
+#include "tests/core/engine/EngineTestSupport.h"
 
 #include "core/platform/DxWindow.h"
 #include "core/platform/EngineMain.h"

@@ -3,12 +3,15 @@
 // A scratch working folder for the file-system tests: an "assets" tree, user, common and
 // desktop folders and a log folder, with the process-wide index emptied.
 
+#include "tests/support/TempFolder.h"
+
 #include "core/files/FileSystem.h"
 #include "core/platform/Log.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -22,8 +25,8 @@ protected:
     void SetUp() override
     {
         mOldFolder = std::filesystem::current_path();
-        char pattern[] = "/tmp/cvfiles.XXXXXX";
-        mRoot = mkdtemp(pattern);
+        mScratch.emplace();
+        mRoot = mScratch->Path();
         for (const char* folder : {"assets", "User", "Common", "Desktop", "log"})
             std::filesystem::create_directories(mRoot / folder);
         std::filesystem::current_path(mRoot);
@@ -37,8 +40,7 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(mOldFolder);
-        std::error_code error;
-        std::filesystem::remove_all(mRoot, error);
+        mScratch.reset();
     }
 
     // The absolute path of a place in the scratch folder.
@@ -75,6 +77,7 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
+    std::optional<TTempFolder> mScratch;
     std::filesystem::path mRoot;
     std::filesystem::path mOldFolder;
 };

@@ -1,4 +1,4 @@
-#include "FilesTestSupport.h"
+#include "tests/core/files/FilesTestSupport.h"
 
 #include "core/files/ImageFiles.h"
 #include "tools/image_fixtures/FixturePixels.h"

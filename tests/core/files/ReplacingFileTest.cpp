@@ -1,6 +1,6 @@
 // The safe-file writer: a target is replaced whole or not at all, whatever step fails, and the
 // temporary files a crash leaves behind are recognised and removed.
-#include "FilesTestSupport.h"
+#include "tests/core/files/FilesTestSupport.h"
 
 #include "tests/support/DiskFaults.h"
 

@@ -1,4 +1,4 @@
-#include "FilesTestSupport.h"
+#include "tests/core/files/FilesTestSupport.h"
 
 #include "core/files/TStringTable.h"
 #include "core/platform/Settings.h"

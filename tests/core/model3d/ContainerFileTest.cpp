@@ -2,7 +2,7 @@
 // registers, how the finders and the asset manager find it, the load state's guards, Get's
 // choices, and damaged files, missing names and files too large to read.
 
-#include "ModelFilesSupport.h"
+#include "tests/core/model3d/ModelFilesSupport.h"
 
 #include "core/files/TAssetManager.h"
 #include "core/files/TLoader.h"

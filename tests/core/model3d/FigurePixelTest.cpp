@@ -4,8 +4,8 @@
 // has, and two times of the animation give two pictures.
 
 #include "../render/RendererTestSupport.h"
-#include "Model3dTestSupport.h"
-#include "ModelFilesSupport.h"
+#include "tests/core/model3d/Model3dTestSupport.h"
+#include "tests/core/model3d/ModelFilesSupport.h"
 
 #include "core/files/TAssetManager.h"
 #include "core/model3d/Model3dServices.h"

@@ -1,7 +1,7 @@
 // The figure and its COLLADA twin, both loaded through the asset manager: the two readers must
 // give the same skinned body at every time of their animations.
 
-#include "ModelFilesSupport.h"
+#include "tests/core/model3d/ModelFilesSupport.h"
 
 #include "core/files/TAssetManager.h"
 #include "core/model3d/Model3dServices.h"

@@ -1,4 +1,4 @@
-#include "K3dTestBytes.h"
+#include "tests/core/model3d/K3dTestBytes.h"
 
 #include "core/model3d/K3dConversions.h"
 #include "core/model3d/camera.pb.h"

@@ -1,4 +1,4 @@
-#include "K3dTestBytes.h"
+#include "tests/core/model3d/K3dTestBytes.h"
 
 #include "core/model3d/K3dFileReader.h"
 #include "tools/k3d_fixtures/K3dSamples.h"

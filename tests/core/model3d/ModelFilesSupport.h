@@ -3,6 +3,8 @@
 // What the model container tests share: K3D files and fixture files held in memory and
 // registered under virtual names while the object lives, and a log in a private folder.
 
+#include "tests/support/TempFolder.h"
+
 #include "core/files/TMemoryFile.h"
 #include "core/model3d/k3dfile.pb.h"
 #include "core/platform/Log.h"
@@ -64,18 +66,8 @@ private:
 class TPrivateLog
 {
 public:
-    TPrivateLog()
-    {
-        std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/modellogXXXXXX";
-        mFolder = mkdtemp(pattern.data()) ? pattern : std::string();
-        SetLogDirectory(mFolder.c_str());
-    }
-    ~TPrivateLog()
-    {
-        SetLogDirectory(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(mFolder, ignored);
-    }
+    TPrivateLog() { SetLogDirectory(mFolder.Path().c_str()); }
+    ~TPrivateLog() { SetLogDirectory(nullptr); }
     std::string Text() const
     {
         std::ifstream in(GetLogPath().CStr());
@@ -93,7 +85,7 @@ public:
     }
 
 private:
-    std::string mFolder;
+    TTempFolder mFolder;
 };
 
 } // namespace TS50::test

@@ -4,7 +4,7 @@
 #include "core/model3d/TSkeleton.h"
 #include "core/platform/TClock.h"
 
-#include "Model3dTestSupport.h"
+#include "tests/core/model3d/Model3dTestSupport.h"
 
 #include <cmath>
 #include <numbers>

@@ -8,7 +8,7 @@
 #include "core/model3d/skeletalanimation.pb.h"
 #include "core/model3d/skeleton.pb.h"
 
-#include "Model3dTestSupport.h"
+#include "tests/core/model3d/Model3dTestSupport.h"
 
 #include <numbers>
 

@@ -1,7 +1,7 @@
 #include "core/model3d/QuatHelpers.h"
 #include "core/model3d/TSkeleton.h"
 
-#include "Model3dTestSupport.h"
+#include "tests/core/model3d/Model3dTestSupport.h"
 
 #include <cmath>
 #include <numbers>

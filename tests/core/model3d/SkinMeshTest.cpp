@@ -10,7 +10,7 @@
 #include "core/model3d/model.pb.h"
 #include "core/model3d/skin.pb.h"
 
-#include "Model3dTestSupport.h"
+#include "tests/core/model3d/Model3dTestSupport.h"
 
 #include <numbers>
 

@@ -11,7 +11,7 @@
 #include "core/model3d/TSkinMesh.h"
 #include "core/model3d/TSkinnedModel.h"
 
-#include "Model3dTestSupport.h"
+#include "tests/core/model3d/Model3dTestSupport.h"
 
 namespace TS50
 {

@@ -4,7 +4,7 @@
 // map again.
 
 #include "../render/RendererTestSupport.h"
-#include "Model3dTestSupport.h"
+#include "tests/core/model3d/Model3dTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/model3d/TMeshImpl.h"

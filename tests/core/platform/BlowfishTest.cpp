@@ -1,4 +1,4 @@
-#include "CipherTestTools.h"
+#include "tests/core/platform/CipherTestTools.h"
 
 #include "core/platform/Base64.h"
 #include "core/platform/TBlowfish.h"

@@ -1,6 +1,6 @@
 // Device creation, reset, re-creation, mode switches, error reports and exit codes on the
 // fake graphics system with a real window.
-#include "DxTestFixture.h"
+#include "tests/core/platform/DxTestFixture.h"
 #include "tests/support/TestWait.h"
 
 #include "core/platform/Settings.h"

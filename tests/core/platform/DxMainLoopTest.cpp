@@ -1,6 +1,6 @@
 // The main loop, the render pass, the frame clock and the window procedure on the fake
 // device, driven by scripted messages and a hand-driven counter.
-#include "DxTestFixture.h"
+#include "tests/core/platform/DxTestFixture.h"
 
 #include "os/window/PlatWindow.h"
 

@@ -1,6 +1,6 @@
 #include "core/platform/Settings.h"
-#include "CipherTestTools.h"
 #include "core/platform/SettingKeys.h"
+#include "tests/core/platform/CipherTestTools.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "CipherTestTools.h"
+#include "tests/core/platform/CipherTestTools.h"
 
 #include "core/platform/Settings.h"
 #include "core/platform/TStringCipher.h"

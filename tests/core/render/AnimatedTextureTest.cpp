@@ -2,7 +2,7 @@
 // registration and frame selection at the edges, name options, atlas pages with duplicate
 // frames and turned images, oversized images, and builds that are stopped or cannot make a
 // page.
-#include "TextureTestSupport.h"
+#include "tests/core/render/TextureTestSupport.h"
 
 #include "FixturePixels.h"
 #include "core/files/AssetParameters.h"

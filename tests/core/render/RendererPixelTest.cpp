@@ -1,6 +1,6 @@
 // The renderer on the OpenGL device: what reaches the pixels.
 
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/render/TEffect.h"

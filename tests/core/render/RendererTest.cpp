@@ -1,7 +1,7 @@
 // The renderer on the fake device: the drawing state machine, the state caches, the blend
 // table, batching, the clip and viewport stacks, fills and the device phases.
 
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/files/TLoader.h"
 #include "core/platform/Settings.h"

@@ -2,6 +2,8 @@
 // folder, with the device's calls recorded.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include "core/platform/DxDevice.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,8 +40,8 @@ protected:
     // otherwise the OpenGL one.
     void Start(bool fake, const char* adapterDescription = nullptr)
     {
-        std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/rendererXXXXXX";
-        folder = mkdtemp(pattern.data()) ? pattern : std::string();
+        mScratch.emplace();
+        folder = mScratch->Path();
         ASSERT_FALSE(folder.empty());
         SetLogDirectory(folder.c_str());
         // A device layer shut down before marks the settings ("shutdown").
@@ -86,8 +89,7 @@ protected:
         if (world)
             GfxSetSystemFactory({});
         SetLogDirectory(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+        mScratch.reset();
     }
 
     GfxFakeDevice* Fake() { return static_cast<GfxFakeDevice*>(DxGetDevice()); }
@@ -134,6 +136,7 @@ protected:
     }
 
     std::shared_ptr<GfxFakeWorld> world;
+    std::optional<TTempFolder> mScratch;
     std::string folder;
     TRenderer* renderer = nullptr;
     TRendererImpl* impl = nullptr;

@@ -1,6 +1,6 @@
 // Surface textures on the fake device: padding and texture windows under the device's size
 // rules, format choice, loading with options and masks, locks, copies, saving and restoring.
-#include "TextureTestSupport.h"
+#include "tests/core/render/TextureTestSupport.h"
 
 #include "FixturePixels.h"
 #include "core/files/ImageFiles.h"

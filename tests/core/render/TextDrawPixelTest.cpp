@@ -1,7 +1,7 @@
 // Text on the OpenGL device: the span calibration, text drawn as line lists against the same
 // text blended by CPU into a texture, and the statistics overlay.
 
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/platform/Settings.h"

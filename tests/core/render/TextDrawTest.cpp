@@ -1,6 +1,6 @@
 // Text drawn by CPU into textures of the fake device, and the span blending underneath.
 
-#include "TextureTestSupport.h"
+#include "tests/core/render/TextureTestSupport.h"
 
 #include "core/render/TCvMiniVecDraw.h"
 #include "core/render/TFontCache.h"

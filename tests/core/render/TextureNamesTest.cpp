@@ -1,6 +1,6 @@
 // Texture names: resolving a name to its image file, registration with the asset manager,
 // and proxies cut from a parent texture.
-#include "TextureTestSupport.h"
+#include "tests/core/render/TextureTestSupport.h"
 
 #include "core/files/TAssetManager.h"
 #include "core/render/TNullTexture.h"

@@ -2,7 +2,7 @@
 // alpha at whole and half pixel positions, a JPEG with its mask, turned and mirrored draws,
 // pixels edited through a lock, and named textures brought back from their files after the
 // device was lost and reset.
-#include "TextureTestSupport.h"
+#include "tests/core/render/TextureTestSupport.h"
 
 #include "FixturePixels.h"
 #include "core/files/TAssetManager.h"

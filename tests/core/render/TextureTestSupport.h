@@ -4,6 +4,8 @@
 // texture data, the formats chosen for it, and a scratch folder holding copies of the image
 // fixtures under the names a test wants.
 
+#include "tests/support/TempFolder.h"
+
 #include "core/files/FileSystem.h"
 #include "core/render/TDxTextureData.h"
 #include "os/gfx/fake/GfxFakeDevice.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -28,11 +31,7 @@ protected:
         TDxTextureData::UseDevice(nullptr, nullptr);
         device.reset();
         system.reset();
-        if (!root.empty())
-        {
-            std::error_code error;
-            std::filesystem::remove_all(root, error);
-        }
+        mScratch.reset();
     }
 
     // textureFormats: what the adapter offers for textures (empty = the standard list).
@@ -69,10 +68,10 @@ protected:
     // Copies a fixture image into the scratch folder; returns its name there as a disk name.
     std::string Place(const std::string& fixture, const std::string& as)
     {
-        if (root.empty())
+        if (!mScratch)
         {
-            char pattern[] = "/tmp/cvtextures.XXXXXX";
-            root = mkdtemp(pattern);
+            mScratch.emplace();
+            root = mScratch->Path();
         }
         std::filesystem::copy_file(std::filesystem::path(CV_IMAGE_FIXTURES_DIR) / fixture,
                                    root / as, std::filesystem::copy_options::overwrite_existing);
@@ -85,6 +84,7 @@ protected:
     std::unique_ptr<GfxSystem> system;
     std::unique_ptr<GfxDevice> device;
     GfxCaps deviceCaps;
+    std::optional<TTempFolder> mScratch;
     std::filesystem::path root;
 };
 

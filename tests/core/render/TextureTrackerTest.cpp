@@ -1,5 +1,5 @@
 // The simulated texture memory: what enters it counts as thrash for the frame.
-#include "TextureTestSupport.h"
+#include "tests/core/render/TextureTestSupport.h"
 
 #include "core/platform/Settings.h"
 #include "core/render/TProxyTexture.h"

@@ -2,7 +2,7 @@
 // constants from the matrices and the first light, the vertex declaration, the three textures),
 // what the next draw binds again, and the normalisation cube map across the device phases.
 
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/render/RenderTextures.h"
 #include "core/render/TTexture.h"

@@ -1,4 +1,4 @@
-#include "ScriptTestSupport.h"
+#include "tests/core/script/ScriptTestSupport.h"
 
 #include "core/script/TAssetLoader.h"
 

@@ -1,4 +1,4 @@
-#include "ScriptTestSupport.h"
+#include "tests/core/script/ScriptTestSupport.h"
 
 #include "core/platform/Settings.h"
 #include "core/platform/TTaskList.h"

@@ -3,6 +3,8 @@
 // A scratch working folder for the script tests: an "assets" tree indexed by the file system,
 // a log folder, an asset manager, and an empty compiled-chunk cache.
 
+#include "tests/support/TempFolder.h"
+
 #include "core/files/FileSystem.h"
 #include "core/files/TAssetManager.h"
 #include "core/platform/Log.h"
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -24,8 +27,8 @@ protected:
     void SetUp() override
     {
         mOldFolder = std::filesystem::current_path();
-        char pattern[] = "/tmp/cvscript.XXXXXX";
-        mRoot = mkdtemp(pattern);
+        mScratch.emplace();
+        mRoot = mScratch->Path();
         for (const char* folder : {"assets", "User", "Common", "Desktop", "log"})
             std::filesystem::create_directories(mRoot / folder);
         std::filesystem::current_path(mRoot);
@@ -43,8 +46,7 @@ protected:
         TScriptCode::ClearCache();
         ClearFileIndex();
         std::filesystem::current_path(mOldFolder);
-        std::error_code error;
-        std::filesystem::remove_all(mRoot, error);
+        mScratch.reset();
     }
 
     TString Path(const std::string& relative) const
@@ -74,6 +76,7 @@ protected:
         return text.str();
     }
 
+    std::optional<TTempFolder> mScratch;
     std::filesystem::path mRoot;
     std::filesystem::path mOldFolder;
     TAssetManager* mManager = nullptr;

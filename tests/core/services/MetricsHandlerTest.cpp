@@ -1,4 +1,4 @@
-#include "ServicesTestSupport.h"
+#include "tests/core/services/ServicesTestSupport.h"
 
 #include "core/services/TQuillmarkHandler.h"
 

@@ -2,6 +2,8 @@
 // from the environment switched off (the tests talk to 127.0.0.1 only) and a loopback server.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include "core/files/FileSystem.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
@@ -12,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdlib.h>
 #include <string>
@@ -22,8 +25,8 @@ class ServicesTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = std::string(CV_TEST_BINARY_DIR) + "/servicesXXXXXX";
-        mRoot = mkdtemp(pattern.data()) ? pattern : std::string();
+        mScratch.emplace();
+        mRoot = mScratch->Path();
         ASSERT_FALSE(mRoot.empty());
         std::filesystem::create_directories(mRoot + "/user");
         for (const char* name : {"http_proxy", "https_proxy", "HTTPS_PROXY", "ALL_PROXY",
@@ -40,8 +43,7 @@ protected:
         TS50::ClearFileIndex();
         TS50::SetDataFolders("", "", "");
         TS50::gSettings.clear();
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
+        mScratch.reset();
     }
 
     // A URL of the loopback server.
@@ -70,6 +72,7 @@ protected:
         return count;
     }
 
+    std::optional<TTempFolder> mScratch;
     std::string mRoot;
     cvtest::LoopbackHttpServer mServer;
 };

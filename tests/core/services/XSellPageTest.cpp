@@ -1,6 +1,6 @@
 // The cross-sell page file: what reaches the window from a whole page, from a page with
 // fields missing, and from links the desktop must not be handed.
-#include "ServicesTestSupport.h"
+#include "tests/core/services/ServicesTestSupport.h"
 
 #include "core/services/TXSellPage.h"
 

@@ -1,5 +1,5 @@
 // Ogg Vorbis and memory data sources over the generated fixtures.
-#include "SoundTestSupport.h"
+#include "tests/core/sound/SoundTestSupport.h"
 
 #include "core/sound/TOggDataSource.h"
 

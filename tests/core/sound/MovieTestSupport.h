@@ -1,8 +1,8 @@
 // Shared by the movie tests: the generated movie fixtures, the colours they show, and the log.
 #pragma once
 
-#include "LogCapture.h"
 #include "MovieFixtures.h"
+#include "tests/support/LogCapture.h"
 
 #include "core/platform/Log.h"
 #include "core/platform/TColor.h"

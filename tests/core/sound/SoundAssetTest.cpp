@@ -1,6 +1,6 @@
 // Sounds as assets: names with parameters, the file search, the asset manager's kinds, and
 // instances over the manual back end with their callbacks, groups and the system pause.
-#include "SoundTestSupport.h"
+#include "tests/core/sound/SoundTestSupport.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/TAssetManager.h"

@@ -1,6 +1,6 @@
 // The sound manager: group and master volumes, the system pause, stopping groups, and the
 // delivery rules of queued sound events.
-#include "SoundTestSupport.h"
+#include "tests/core/sound/SoundTestSupport.h"
 
 #include "core/platform/EngineServices.h"
 #include "core/sound/SoundServices.h"

@@ -2,6 +2,8 @@
 // hand-set clock, and the mixer advanced by hand, so every refill happens where the test says.
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include "core/files/FileSystem.h"
 #include "core/files/TAssetManager.h"
 #include "core/platform/Log.h"
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -133,8 +136,8 @@ protected:
     {
         SoundTest::SetUp();
         mOldFolder = std::filesystem::current_path();
-        char pattern[] = "/tmp/cvsound.XXXXXX";
-        mRoot = mkdtemp(pattern);
+        mScratch.emplace();
+        mRoot = mScratch->Path();
         std::filesystem::create_directories(mRoot / "assets/sfx");
         for (const char* name : {"tone.ogg", "short.ogg", "long.ogg", "garbage.ogg"})
             std::filesystem::copy_file(std::filesystem::path(CV_SOUND_FIXTURES_DIR) / name,
@@ -156,13 +159,14 @@ protected:
         TS50::TAssetManager::UnregisterAssetKind("spx");
         TS50::ClearFileIndex();
         std::filesystem::current_path(mOldFolder);
-        std::filesystem::remove_all(mRoot);
+        mScratch.reset();
         SoundTest::TearDown();
     }
     // More files for the folder, before it is indexed.
     virtual void AddFiles() {}
 
     std::filesystem::path mOldFolder;
+    std::optional<TTempFolder> mScratch;
     std::filesystem::path mRoot;
     TS50::TAssetManager* mAssets = nullptr;
 };

@@ -1,5 +1,5 @@
 // The movie decoder over the generated Theora fixtures, and the colour conversion it feeds.
-#include "MovieTestSupport.h"
+#include "tests/core/sound/MovieTestSupport.h"
 
 #include "core/files/TMemoryFile.h"
 #include "core/sound/TTheoraPlayer.h"

@@ -1,8 +1,8 @@
 // The movie window in a dialog of the window system: geometry, timer and end over a recording
 // output, and whole movies played into a real OpenGL device on an Xvfb window and read back
 // from the back buffer.
-#include "MovieTestSupport.h"
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
+#include "tests/core/sound/MovieTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/render/TDxTextureData.h"

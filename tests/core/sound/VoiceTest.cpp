@@ -1,6 +1,6 @@
 // Streaming voices over the manual back end: the half-buffer refill sequence, one-shot and
 // looping sources, the silent-half end, fades, the volume table, pause and resume.
-#include "SoundTestSupport.h"
+#include "tests/core/sound/SoundTestSupport.h"
 
 #include "core/platform/TClock.h"
 

@@ -1,7 +1,7 @@
 // The sprite tree on the OpenGL device: alpha hit tests read back from the device, and a text
 // sprite drawn on the screen.
 
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/render/TCvMiniVecDraw.h"

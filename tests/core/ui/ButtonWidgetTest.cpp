@@ -1,6 +1,6 @@
 // Buttons: states and their layers under the mouse, toggles, radio groups, close buttons and
 // Lua commands.
-#include "WidgetSupport.h"
+#include "tests/core/ui/WidgetSupport.h"
 
 #include "core/ui/TButton.h"
 #include "core/ui/TText.h"

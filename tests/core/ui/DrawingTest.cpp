@@ -1,5 +1,5 @@
 // The window tree drawn through the renderer on the fake graphics device.
-#include "UiTestSupport.h"
+#include "tests/core/ui/UiTestSupport.h"
 
 #include "../render/RendererTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "tests/core/ui/UiTestSupport.h"
 
 #include "core/platform/TPlatformEvent.h"
 #include "core/ui/TButton.h"

@@ -1,6 +1,6 @@
 // Sliders: orientation from the description, value, thumb drags, page clicks and the
 // messages their parent receives.
-#include "WidgetSupport.h"
+#include "tests/core/ui/WidgetSupport.h"
 
 #include "core/ui/TImage.h"
 #include "core/ui/TSlider.h"

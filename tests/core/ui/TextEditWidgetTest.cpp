@@ -1,6 +1,6 @@
 // Text fields: typing, limits, Backspace and Enter, the cursor marker, passwords, Tab
 // between fields, and typed markup shown as text.
-#include "WidgetSupport.h"
+#include "tests/core/ui/WidgetSupport.h"
 
 #include "core/platform/TClock.h"
 #include "core/platform/TPlatformEvent.h"

@@ -1,5 +1,5 @@
 // Text windows from descriptions: fonts, labels, alignment, scrolling and links.
-#include "WidgetSupport.h"
+#include "tests/core/ui/WidgetSupport.h"
 
 #include "core/render/TTextGraphic.h"
 #include "core/ui/TButton.h"

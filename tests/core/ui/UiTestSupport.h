@@ -4,6 +4,8 @@
 // private log folder, and windows that note when they draw, get messages or lose the mouse.
 // The drawing tests put it over a renderer on the fake graphics device.
 
+#include "tests/support/TempFolder.h"
+
 #include "core/platform/Log.h"
 #include "core/render/TRenderer.h"
 #include "core/ui/TMessage.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,8 +79,8 @@ protected:
     void SetUp() override
     {
         TBase::SetUp();
-        char pattern[] = "/tmp/cvui.XXXXXX";
-        mRoot = mkdtemp(pattern);
+        mScratch.emplace();
+        mRoot = mScratch->Path();
         SetLogDirectory(mRoot.c_str());
         Events().clear();
         mManager = new TWindowManager();
@@ -89,8 +92,7 @@ protected:
     {
         delete mManager;
         SetLogDirectory(nullptr);
-        std::error_code ignored;
-        std::filesystem::remove_all(mRoot, ignored);
+        mScratch.reset();
         TBase::TearDown();
     }
 
@@ -138,6 +140,7 @@ protected:
         return std::find(Events().begin(), Events().end(), event) != Events().end();
     }
 
+    std::optional<TTempFolder> mScratch;
     std::string mRoot;
     TWindowManager* mManager = nullptr;
     TScreen* mScreen = nullptr;

@@ -1,6 +1,6 @@
 // Widgets drawn by the window manager on the OpenGL device, read back from the back buffer:
 // images (flipped, turned), text in its box, the slider's rail, and a button's hit mask.
-#include "WidgetSupport.h"
+#include "tests/core/ui/WidgetSupport.h"
 
 #include "../render/RendererTestSupport.h"
 #include "FixturePixels.h"

@@ -4,7 +4,7 @@
 // parent, then initialised from the description. The window script is attached, so buttons
 // can set Lua globals and queue their commands.
 
-#include "UiTestSupport.h"
+#include "tests/core/ui/UiTestSupport.h"
 
 #include "core/script/TLuaTable.h"
 #include "core/script/TWindowStyle.h"

@@ -1,7 +1,7 @@
 // Dialogs end to end on a real OpenGL device: dialog files read by the built-in window script
 // build widget trees from nested Lua tables, and input on the widgets comes back to the Lua
 // message loop, which the frame pump drives as the engine's task list would.
-#include "WindowScriptTestSupport.h"
+#include "tests/core/ui/WindowScriptTestSupport.h"
 
 #include "../render/RendererTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The window script without a display: the built-in script, the bound functions and their
 // conversions, window types, the creation stack, the Lua message loop and deferred commands.
-#include "WindowScriptTestSupport.h"
+#include "tests/core/ui/WindowScriptTestSupport.h"
 
 #include "core/platform/EngineServices.h"
 #include "core/platform/TGameState.h"

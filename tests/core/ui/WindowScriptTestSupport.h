@@ -4,7 +4,7 @@
 // with an indexed "assets" tree for dialog files, and the pump a frame would run (the script's
 // task when it is due, then the manager's update), bounded by time.
 
-#include "UiTestSupport.h"
+#include "tests/core/ui/UiTestSupport.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/TAssetManager.h"

@@ -1,12 +1,12 @@
 // What collecting does inside the components: the find sound of a listed item, the game's hook
 // for a roulette item, and the shared hit test.
 
-#include "EntitiesTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
 
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCRouletteComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
-#include "game/framework/kxIAudioManager.h"
+#include "tests/support/game/RecordingAudio.h"
 
 #include <string>
 #include <vector>
@@ -15,25 +15,6 @@ using namespace TS50;
 
 namespace
 {
-
-// Counts the sounds asked for.
-class TRecordingAudio : public kxIAudioManager
-{
-public:
-    void PlayMusic(TString) override {}
-    void Stop(TString) override {}
-    bool IsPlaying(TString) override { return false; }
-    void StopAll(bool) override {}
-    void SetGroupVolume(float, int) override {}
-    void SetMasterVolume(float) override {}
-    void Play(TString file, bool loop, bool stream, int group) override
-    {
-        played.push_back(std::string(file.CStr()) + (loop ? " loop" : "") +
-                         (stream ? " stream" : "") + " group " + std::to_string(group));
-    }
-
-    std::vector<std::string> played;
-};
 
 class TRecordingAction : public FncEntityAction
 {
@@ -48,14 +29,9 @@ private:
 class Collecting : public entitiestest::FactoryTest
 {
 protected:
-    void SetUp() override
-    {
-        FactoryTest::SetUp();
-        gAudioManager = &mAudio;
-    }
+    void SetUp() override { FactoryTest::SetUp(); }
     void TearDown() override
     {
-        gAudioManager = nullptr;
         gRouletteAction.reset();
         FactoryTest::TearDown();
     }
@@ -71,19 +47,19 @@ protected:
         }
     }
 
-    TRecordingAudio mAudio;
+    gametest::RecordingAudio mAudio;
 };
 
 TEST_F(Collecting, OnlyListedItemsPlayTheFindSound)
 {
     auto lamp = MakeEntity("REQ-lamp");
     Collect(lamp.get());
-    EXPECT_EQ(mAudio.played, std::vector<std::string>{"audio/sfx/find.ogg group 0"});
+    EXPECT_EQ(mAudio.calls, std::vector<std::string>{"play audio/sfx/find.ogg group 0"});
 
-    mAudio.played.clear();
+    mAudio.calls.clear();
     for (const char* name : {"PRE-key-door", "INV-key", "BNS-coin"})
         Collect(MakeEntity(name).get());
-    EXPECT_TRUE(mAudio.played.empty());
+    EXPECT_TRUE(mAudio.calls.empty());
 }
 
 TEST_F(Collecting, RouletteItemsGoToTheGamesHook)
@@ -94,7 +70,7 @@ TEST_F(Collecting, RouletteItemsGoToTheGamesHook)
     gRouletteAction = std::make_unique<TRecordingAction>(seen);
     Collect(cup.get());
     EXPECT_EQ(seen, std::vector<kxIEntity*>{cup.get()});
-    EXPECT_TRUE(mAudio.played.empty()) << "a roulette item makes no sound of its own";
+    EXPECT_TRUE(mAudio.calls.empty()) << "a roulette item makes no sound of its own";
 }
 
 TEST_F(Collecting, NothingIsHitWithoutAShownSprite)

@@ -1,7 +1,7 @@
 // The level cursor's choice of kind from the components of the entity under the pointer: later
 // rows of the kind map win, navigation carries its direction, the misclick cursor stays.
 
-#include "EntitiesTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
 
 #include "game/entities/kxCHintComponent.h"
 #include "game/entities/kxCHotComponent.h"

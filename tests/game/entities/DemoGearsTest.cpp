@@ -1,7 +1,7 @@
 // The demo level's gear box on the OpenGL device: its two gears come scrambled, each click turns
 // one a step, and once both stand home the close-up is complete and the level goes back to the
 // hall.
-#include "DemoLevelFixture.h"
+#include "tests/game/entities/DemoLevelFixture.h"
 
 #include "core/files/TStringTable.h"
 #include "game/entities/kxCRotateComponent.h"

@@ -1,6 +1,6 @@
 // The demo level's HUD from the generated content: the HUD layout's rows list the items of the
 // scene the level opens on, and an item clicked in the scene is struck off its row.
-#include "DemoLevelFixture.h"
+#include "tests/game/entities/DemoLevelFixture.h"
 
 #include "game/entities/RandomSelection.h"
 #include "game/entities/kxIHUD.h"

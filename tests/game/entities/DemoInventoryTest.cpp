@@ -1,7 +1,7 @@
 // The demo level's key on the generated content: found in the drawer, handed over with the
 // collect-inventory screen once the drawer's search is over, then picked from the HUD's strip in
 // the door's close-up, which has no find list, and dropped on the door, whose lock opens.
-#include "DemoLevelFixture.h"
+#include "tests/game/entities/DemoLevelFixture.h"
 
 #include "game/entities/kxCCollectableComponent.h"
 

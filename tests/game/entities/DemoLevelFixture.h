@@ -5,9 +5,11 @@
 // engine's windows for the intro movie, the game's factories, level services and play services,
 // and a new player; Open() loads the demo level into a level window.
 
-#include "EntitiesTestSupport.h"
-#include "LevelTestSupport.h"
-#include "RendererTestSupport.h"
+#include "tests/support/game/FrameworkSingletons.h"
+
+#include "tests/core/render/RendererTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
+#include "tests/game/entities/LevelTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/files/FileSystem.h"
@@ -34,6 +36,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 using namespace TS50;
 
@@ -118,32 +121,24 @@ protected:
         gComponentFactory = &mComponents;
         gEntityFactory = &mEntities;
         gMenuFactory = mMenus.get();
-        kxCKeyInputHandler::Create();
-        kxCWindowManager::Create(kxCPlatformCV::CreateScene());
+        mSingletons.emplace();
+        mSingletons->MakeWindowManager(kxCPlatformCV::CreateScene());
         gTextureManager = &mTextures;
-        gAudioManager = &mAudio;
         InstallLevelWindowServices();
         InstallPlayServices();
 
         kxCDataFile::SetIntegrityKey(0x1E7E1u);
-        kxCThreadManager::Create();
         kxCProfileManager::Create();
         ASSERT_TRUE(gProfileManager->NewProfile("Tester", true));
     }
     void TearDown() override
     {
         mLevel.reset();
-        delete gProfileManager;
-        gProfileManager = nullptr;
-        kxCThreadManager::Destroy();
+        gMenuFactory = nullptr;
+        mSingletons.reset();
         kxCDataFile::SetIntegrityKey(0);
         SetLevelWindowServices(nullptr);
         SetPlayServices(nullptr);
-        gAudioManager = nullptr;
-        gTextureManager = nullptr;
-        kxCWindowManager::Destroy();
-        kxCKeyInputHandler::Destroy();
-        gMenuFactory = nullptr;
         gEntityFactory = nullptr;
         gComponentFactory = nullptr;
         delete mEngineWindows;
@@ -195,9 +190,10 @@ protected:
     TModalWindow* mDialog = nullptr;
     kxCHOGComponentFactory mComponents;
     kxCHOGEntityFactory mEntities;
+    std::optional<gametest::FrameworkSingletons> mSingletons;
     std::unique_ptr<kxCHOGMenuFactory> mMenus;
     kxCTextureManager mTextures;
-    leveltest::RecordingAudio mAudio;
+    gametest::RecordingAudio mAudio;
     std::unique_ptr<kxCHOGGameLevel> mLevel;
 };
 

@@ -2,7 +2,7 @@
 // window whose main scene draws, its intro movie plays before its music, a click finds a listed
 // item, and leaving it keeps its state in the player's profile, from which reopening restores
 // it.
-#include "DemoLevelFixture.h"
+#include "tests/game/entities/DemoLevelFixture.h"
 
 #include "game/entities/kxCCollectableComponent.h"
 

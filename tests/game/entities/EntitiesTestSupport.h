@@ -2,8 +2,8 @@
 
 // The game's component and entity factories installed for a test.
 
-#include "FrameworkTestSupport.h"
-#include "TextureTestSupport.h"
+#include "tests/core/render/TextureTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCHOGComponentFactory.h"
@@ -60,7 +60,7 @@ class FactoryTest : public FactoryTestOn<testing::Test>
 };
 
 // Textures on the fake texture device and a scratch folder, made and removed around the test.
-class ScratchTextureTest : public TS50::FakeTextureTest, public frameworktest::ScratchFolder
+class ScratchTextureTest : public TS50::FakeTextureTest, public gametest::ScratchGameFolder
 {
 protected:
     void SetUp() override

@@ -2,7 +2,7 @@
 // drawn behind a close-up, the frame's completion steps, and the order in which a click is
 // offered to the tutorial, the mini-game, close-ups, navigation, locks and collecting.
 
-#include "EntityManagerTestSupport.h"
+#include "tests/game/entities/EntityManagerTestSupport.h"
 
 #include "game/entities/CollectTrail.h"
 #include "game/entities/kxCActTriggerComponent.h"

@@ -3,7 +3,9 @@
 // Levels built in code for the entity manager's tests: sprites that are plain rectangles (no
 // display needed), and play services that record what the manager asks of them.
 
-#include "EntitiesTestSupport.h"
+#include "tests/support/game/RecordingCursors.h"
+
+#include "tests/game/entities/EntitiesTestSupport.h"
 
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCEntityManager.h"
@@ -111,26 +113,6 @@ public:
     bool HitTest(const TS50::TVec2i&) override { return false; }
 
     TRecordingList list;
-};
-
-class TRecordingCursor : public TS50::kxICursorManager
-{
-public:
-    explicit TRecordingCursor(Log& log) : mLog(log) {}
-    void CountMisclick() override { mLog.push_back("misclick"); }
-    void ShowCursor(bool, const TS50::TVec2i&) override {}
-    bool IsCursorShown() override { return true; }
-    void ResetCursorForLevel() override {}
-    void SetEntityCursor(TS50::kxIEntity*, const TS50::TVec2i&) override {}
-    void SetDefaultCursor(const TS50::TVec2i&) override {}
-    void ShowRollOver(TS50::kxIEntity*, const TS50::TVec2i&) override {}
-    int GetCurrentKind() const override { return kind; }
-    int GetCursorFrame() override { return 0; }
-
-    int kind = 1;
-
-private:
-    Log& mLog;
 };
 
 // "<call> <entity name>" for each call of the controller, the tutorial and the inventory, and
@@ -289,7 +271,7 @@ protected:
     }
 
     TRecordingServices services;
-    TRecordingCursor cursor{services.log};
+    gametest::RecordingCursors cursor{services.log};
     std::unique_ptr<TS50::kxCEntityManager> manager;
 };
 

@@ -1,7 +1,7 @@
 // The entity and its components: order of the per-component operations, ownership, typed
 // lookups and cloning.
 
-#include "EntitiesTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
 
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCInventoryComponent.h"

@@ -1,8 +1,8 @@
 // The three factories: kinds picked from layer names, the components each kind gets, and the
 // registration of component and menu classes.
 
-#include "EntitiesTestSupport.h"
-#include "LogCapture.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "game/entities/kxCHOGEntity.h"
 #include "game/entities/kxCHOGMenuFactory.h"

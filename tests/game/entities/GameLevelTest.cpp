@@ -1,6 +1,6 @@
 // The level window without a display: the load sequence's order of movie, music and fade, the
 // debug keys, incidental sounds, the journal, and the level's state kept in the profile.
-#include "LevelTestSupport.h"
+#include "tests/game/entities/LevelTestSupport.h"
 
 #include "game/entities/SceneView.h"
 #include "game/entities/kxCEntityManager.h"

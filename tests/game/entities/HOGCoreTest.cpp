@@ -1,5 +1,5 @@
 // The hidden-object core: scene requests, the fade-out they start, and the game's settings.
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/kxCAttributeSet.h"
@@ -44,12 +44,12 @@ kxIScreenFade* FindTestFade()
     return gTestFade;
 }
 
-class HOGCoreTest : public frameworktest::FolderTest
+class HOGCoreTest : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         gTestFade = &mFade;
         SetScreenFadeFinder(FindTestFade);
     }
@@ -58,7 +58,7 @@ protected:
         kxCHOGCore::DeleteInstance();
         SetScreenFadeFinder(nullptr);
         gTestFade = nullptr;
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
     kxCHOGCore* Core(const std::string& appSettings)
     {

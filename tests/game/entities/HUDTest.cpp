@@ -1,6 +1,6 @@
 // The level's HUD over an empty scene: the layout under the root window, the find list told the
 // level's base name, and the panels that take the pointer.
-#include "WindowManagerTestSupport.h"
+#include "tests/game/framework/WindowManagerTestSupport.h"
 
 #include "game/entities/kxIHUD.h"
 #include "game/entities/kxILevelWindowServices.h"

@@ -1,6 +1,6 @@
 // Names as the designer writes them: act tags, items, parts, tools, locks and display names.
 
-#include "EntitiesTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
 
 #include "game/entities/ItemNames.h"
 #include "game/entities/kxCCollectableComponent.h"

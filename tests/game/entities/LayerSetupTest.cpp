@@ -1,6 +1,6 @@
 // Setting a new entity up from a layer of a scene picture.
 
-#include "EntitiesTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
 
 #include "game/entities/LayerSetup.h"
 #include "game/entities/kxCActTriggerComponent.h"

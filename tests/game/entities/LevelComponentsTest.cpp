@@ -1,8 +1,8 @@
 // The components that give entities their roles in a level: navigation arrows, act triggers,
 // hints, close-up openers, locks and the markers.
 
-#include "EntitiesTestSupport.h"
-#include "FrameworkTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/kxCActTriggerComponent.h"
 #include "game/entities/kxCAnimatingSpriteComponent.h"
@@ -337,7 +337,7 @@ TEST_F(LevelComponents, ClonesCopyWhatTravels)
 }
 
 // Locks with the unlock files of the door next to its scene.
-class Locks : public entitiestest::FactoryTestOn<frameworktest::FolderTest>
+class Locks : public entitiestest::FactoryTestOn<gametest::GameFolderTest>
 {
 protected:
     void SetUp() override

@@ -2,7 +2,7 @@
 // item is found the completion sequence runs and the level asks for the screen that follows
 // it. The level's congratulation and reward layouts name screens of the game's own factory,
 // which this fixture does not install, so each wait ends once the frame's windows are attached.
-#include "DemoLevelFixture.h"
+#include "tests/game/entities/DemoLevelFixture.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/play/kxCHOGLevelController.h"

@@ -2,8 +2,8 @@
 // scene shows, a click collects an item that fades out while it grows and is gone at 1800 ms,
 // and a close-up smaller than the screen keeps the main scene drawn behind it.
 
-#include "EntitiesTestSupport.h"
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "game/entities/EntityScene.h"

@@ -1,6 +1,6 @@
 // What a level's name and settings file say about its start: act, scene, intro movie,
 // incidental sounds and the journal page it unlocks.
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/LevelSettings.h"
 #include "game/framework/kxCAttributeSet.h"
@@ -109,7 +109,7 @@ TEST(LevelSettings, IncidentalSoundsAndTheirPauses)
     }
 }
 
-using LevelSettingsFolder = frameworktest::FolderTest;
+using LevelSettingsFolder = gametest::GameFolderTest;
 
 TEST_F(LevelSettingsFolder, JournalPagesOnlyGrow)
 {

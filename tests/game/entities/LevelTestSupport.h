@@ -5,8 +5,11 @@
 // the thread manager the profile saves through, and an audio manager that records the order of
 // what it is asked to play.
 
-#include "EntitiesTestSupport.h"
-#include "FrameworkTestSupport.h"
+#include "tests/support/game/FrameworkSingletons.h"
+#include "tests/support/game/RecordingAudio.h"
+
+#include "tests/game/entities/EntitiesTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/kxCHOGGameLevel.h"
 #include "game/framework/kxCDataFile.h"
@@ -15,41 +18,16 @@
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxCWindowManager.h"
-#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIScene.h"
 #include "game/framework/kxIScreenFade.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace leveltest
 {
-
-// One line per request, in the order they came.
-class RecordingAudio : public TS50::kxIAudioManager
-{
-public:
-    void PlayMusic(TS50::TString file) override { calls.push_back("music " + Text(file)); }
-    void Stop(TS50::TString) override {}
-    bool IsPlaying(TS50::TString) override { return false; }
-    void StopAll(bool effectsOnly) override
-    {
-        calls.push_back(effectsOnly ? "stop effects" : "stop all");
-    }
-    void SetGroupVolume(float, int) override {}
-    void SetMasterVolume(float) override {}
-    void Play(TS50::TString file, bool loop, bool stream, int group) override
-    {
-        calls.push_back("play " + Text(file) + (loop ? " loop" : "") + (stream ? " stream" : "") +
-                        " group " + std::to_string(group));
-    }
-
-    std::vector<std::string> calls;
-
-private:
-    static std::string Text(const TS50::TString& text) { return text.CStr(); }
-};
 
 // The fade window as the level drives it: the target it was last given.
 class RecordingFade : public TS50::kxIScreenFade
@@ -70,7 +48,7 @@ public:
 
 inline RecordingFade* gRecordingFade = nullptr;
 
-class LevelTest : public entitiestest::FactoryTest, public frameworktest::ScratchFolder
+class LevelTest : public entitiestest::FactoryTest, public gametest::ScratchGameFolder
 {
 protected:
     static constexpr uint32_t kTestKey = 0x1E7E1u;
@@ -80,24 +58,17 @@ protected:
         FactoryTest::SetUp();
         Make();
         TS50::kxCDataFile::SetIntegrityKey(kTestKey);
-        TS50::kxCThreadManager::Create();
-        TS50::kxCKeyInputHandler::Create();
-        TS50::kxCWindowManager::Create(std::make_shared<TS50::kxIScene>());
+        mSingletons.emplace();
+        mSingletons->MakeWindowManager();
         gRecordingFade = &mFade;
         TS50::SetScreenFadeFinder([]() -> TS50::kxIScreenFade* { return gRecordingFade; });
-        TS50::gAudioManager = &mAudio;
     }
     void TearDown() override
     {
         mLevel.reset();
-        delete TS50::gProfileManager;
-        TS50::gProfileManager = nullptr;
-        TS50::gAudioManager = nullptr;
         TS50::SetScreenFadeFinder(nullptr);
         gRecordingFade = nullptr;
-        TS50::kxCWindowManager::Destroy();
-        TS50::kxCKeyInputHandler::Destroy();
-        TS50::kxCThreadManager::Destroy();
+        mSingletons.reset();
         TS50::kxCDataFile::SetIntegrityKey(0);
         Remove();
         FactoryTest::TearDown();
@@ -123,7 +94,8 @@ protected:
     // Leaves the level as the game object does: the window goes.
     void Leave() { mLevel.reset(); }
 
-    RecordingAudio mAudio;
+    std::optional<gametest::FrameworkSingletons> mSingletons;
+    gametest::RecordingAudio mAudio;
     RecordingFade mFade;
     std::unique_ptr<TS50::kxCHOGGameLevel> mLevel;
 };

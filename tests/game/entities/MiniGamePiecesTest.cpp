@@ -3,9 +3,10 @@
 // flipsaw swaps, join-the-dots blinking and resets, spot the difference, and every piece's save
 // lines.
 
-#include "EntitiesTestSupport.h"
-#include "FrameworkTestSupport.h"
-#include "TextureTestSupport.h"
+#include "tests/core/render/TextureTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
+#include "tests/support/game/RecordingAudio.h"
 
 #include "game/entities/kxCFlipsawComponent.h"
 #include "game/entities/kxCJigsawComponent.h"
@@ -20,7 +21,6 @@
 #include "game/framework/kxCParticleManager.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCSpriteCV.h"
-#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIScene.h"
 
 #include <string>
@@ -35,29 +35,6 @@ namespace
 using Groups = kxISelectableMiniGameComponent::PieceGroups;
 using Sounds = std::vector<std::string>;
 
-// Counts the effects the pieces play.
-class RecordingAudio : public kxIAudioManager
-{
-public:
-    void PlayMusic(TString) override {}
-    void Stop(TString) override {}
-    bool IsPlaying(TString) override { return false; }
-    void StopAll(bool) override {}
-    void SetGroupVolume(float, int) override {}
-    void SetMasterVolume(float) override {}
-    void Play(TString file, bool loop, bool stream, int group) override
-    {
-        EXPECT_FALSE(loop);
-        EXPECT_FALSE(stream);
-        EXPECT_EQ(group, 0);
-        played.push_back(file.CStr());
-    }
-    // What was played since the last call.
-    Sounds Take() { return std::exchange(played, {}); }
-
-    Sounds played;
-};
-
 class Pieces : public entitiestest::FactoryTestOn<entitiestest::ScratchTextureTest>
 {
 protected:
@@ -66,13 +43,11 @@ protected:
         FactoryTestOn::SetUp();
         mScene = kxCPlatformCV::CreateScene();
         SetGameScene(mScene.get());
-        gAudioManager = &mAudio;
         gRandomSeed = 12345;
     }
     void TearDown() override
     {
         mOwned.clear();
-        gAudioManager = nullptr;
         SetGameScene(nullptr);
         mScene.reset();
         kxCParticleManager::DeleteInstance();
@@ -130,7 +105,8 @@ protected:
     }
 
     std::shared_ptr<kxIScene> mScene;
-    RecordingAudio mAudio;
+    // The effects the pieces play; each line says it is neither looped nor streamed, in group 0.
+    gametest::RecordingAudio mAudio;
     std::vector<std::unique_ptr<kxIEntity>> mOwned;
 };
 
@@ -182,7 +158,7 @@ TEST_F(Pieces, RotateClicksTurnThePieceOnAndItsPartnerBack)
         EXPECT_FALSE(Select(wheel, groups)); // a rotate piece never stays selected
         EXPECT_EQ(piece->step, pieceSteps[click]);
         EXPECT_EQ(partner->step, partnerSteps[click]);
-        EXPECT_EQ(mAudio.Take(), Sounds{"audio/sfx/fit.ogg"});
+        EXPECT_EQ(mAudio.TakeCalls(), Sounds{"play audio/sfx/fit.ogg group 0"});
     }
     EXPECT_TRUE(piece->IsSolved());
     EXPECT_FALSE(partner->IsSolved());
@@ -199,7 +175,7 @@ TEST_F(Pieces, RotateClicksTurnThePieceOnAndItsPartnerBack)
     partner->locked = true;
     EXPECT_FALSE(Select(gear, groups));
     EXPECT_EQ(partner->step, 1);
-    EXPECT_TRUE(mAudio.Take().empty());
+    EXPECT_TRUE(mAudio.TakeCalls().empty());
 }
 
 TEST_F(Pieces, RotateStepsFromTheLevelSettings)
@@ -306,14 +282,15 @@ TEST_F(Pieces, PairsTurnUpMismatchAndTurnDown)
         Piece<kxCPairsComponent>(card)->ShowFace(false);
 
     EXPECT_FALSE(Select(cup1, groups));
-    EXPECT_EQ(mAudio.Take(), Sounds{"audio/sfx/fit.ogg"});
+    EXPECT_EQ(mAudio.TakeCalls(), Sounds{"play audio/sfx/fit.ogg group 0"});
     EXPECT_TRUE(Shown(cup1));
     // Clicking a face-up card does nothing.
     EXPECT_FALSE(Select(cup1, groups));
-    EXPECT_TRUE(mAudio.Take().empty());
+    EXPECT_TRUE(mAudio.TakeCalls().empty());
 
     EXPECT_FALSE(Select(vase1, groups));
-    EXPECT_EQ(mAudio.Take(), (Sounds{"audio/sfx/fit.ogg", "audio/sfx/fail.ogg"}));
+    EXPECT_EQ(mAudio.TakeCalls(),
+              (Sounds{"play audio/sfx/fit.ogg group 0", "play audio/sfx/fail.ogg group 0"}));
     EXPECT_TRUE(Shown(vase1));
 
     // The third click turns both down first, then turns up the third card.
@@ -322,7 +299,7 @@ TEST_F(Pieces, PairsTurnUpMismatchAndTurnDown)
     EXPECT_FALSE(Shown(cup1));
     EXPECT_FALSE(Shown(vase1));
     EXPECT_TRUE(Shown(cup2));
-    EXPECT_EQ(mAudio.Take(), Sounds{"audio/sfx/fit.ogg"});
+    EXPECT_EQ(mAudio.TakeCalls(), Sounds{"play audio/sfx/fit.ogg group 0"});
 }
 
 TEST_F(Pieces, PairsMatchPartnersForGood)
@@ -337,8 +314,9 @@ TEST_F(Pieces, PairsMatchPartnersForGood)
 
     Select(cup2, groups);
     Select(cup1, groups);
-    EXPECT_EQ(mAudio.Take(),
-              (Sounds{"audio/sfx/fit.ogg", "audio/sfx/fit.ogg", "audio/sfx/find.ogg"}));
+    EXPECT_EQ(mAudio.TakeCalls(),
+              (Sounds{"play audio/sfx/fit.ogg group 0", "play audio/sfx/fit.ogg group 0",
+                      "play audio/sfx/find.ogg group 0"}));
     EXPECT_TRUE(Piece<kxCPairsComponent>(cup1)->IsSolved());
     EXPECT_TRUE(Piece<kxCPairsComponent>(cup2)->IsSolved());
     EXPECT_TRUE(Sparkling(cup1));
@@ -459,12 +437,12 @@ TEST_F(Jigsaw, DropsWithinTheTolerancesSnapHome)
             EXPECT_TRUE(At(mPieces[0]) == (TVec2i{piece->homeX, piece->homeY}));
             EXPECT_EQ(Platform(mPieces[0])->GetLayer(), 0);
             EXPECT_TRUE(Sparkling(mPieces[0]));
-            EXPECT_EQ(mAudio.Take(), Sounds{"audio/sfx/fit.ogg"});
+            EXPECT_EQ(mAudio.TakeCalls(), Sounds{"play audio/sfx/fit.ogg group 0"});
         }
         else
         {
             EXPECT_TRUE(AtStart(0));
-            EXPECT_EQ(mAudio.Take(), Sounds{"audio/sfx/fail.ogg"});
+            EXPECT_EQ(mAudio.TakeCalls(), Sounds{"play audio/sfx/fail.ogg group 0"});
         }
     }
 }
@@ -475,7 +453,7 @@ TEST_F(Jigsaw, OrderedPiecesGoInGroupOrder)
     DropNearHome(1, 0, 0);
     EXPECT_FALSE(Placed(1));
     EXPECT_TRUE(AtStart(1));
-    EXPECT_EQ(mAudio.Take(), Sounds{"audio/sfx/fail.ogg"});
+    EXPECT_EQ(mAudio.TakeCalls(), Sounds{"play audio/sfx/fail.ogg group 0"});
 
     DropNearHome(0, 3, 3);
     DropNearHome(1, 0, 0);
@@ -559,7 +537,7 @@ TEST_F(Pieces, FlipsawSelectsTintsAndSwapsHome)
     EXPECT_FALSE(Select(home, groups, a));
     EXPECT_FLOAT_EQ(Tint(a).g, 1.0f);
     EXPECT_TRUE(At(a) == (TVec2i{300, 100}));
-    EXPECT_TRUE(mAudio.Take().empty());
+    EXPECT_TRUE(mAudio.TakeCalls().empty());
 
     // Clicking the selected piece again only clears its tint too.
     EXPECT_TRUE(Select(a, groups));
@@ -572,7 +550,8 @@ TEST_F(Pieces, FlipsawSelectsTintsAndSwapsHome)
     EXPECT_TRUE(At(a) == (TVec2i{100, 100}));
     EXPECT_TRUE(At(b) == (TVec2i{300, 100}));
     EXPECT_FLOAT_EQ(Tint(a).g, 1.0f);
-    EXPECT_EQ(mAudio.Take(), (Sounds{"audio/sfx/find.ogg", "audio/sfx/find.ogg"}));
+    EXPECT_EQ(mAudio.TakeCalls(),
+              (Sounds{"play audio/sfx/find.ogg group 0", "play audio/sfx/find.ogg group 0"}));
     EXPECT_TRUE(Sparkling(a) && Sparkling(b));
     EXPECT_FALSE(Shown(a)); // hidden when home
     EXPECT_TRUE(Shown(b));
@@ -581,7 +560,7 @@ TEST_F(Pieces, FlipsawSelectsTintsAndSwapsHome)
     // The set-up's shuffle swaps silently.
     kxCFlipsawComponent::SwapPieces(a, b, false);
     EXPECT_TRUE(At(a) == (TVec2i{300, 100}));
-    EXPECT_TRUE(mAudio.Take().empty());
+    EXPECT_TRUE(mAudio.TakeCalls().empty());
 }
 
 TEST_F(Pieces, FlipsawHideWhenHomeFromTheLevelSettings)
@@ -640,7 +619,7 @@ TEST_F(Dots, InOrderEachDotUncoversItsMask)
             {
                 EXPECT_TRUE(Shown(mMasks[i + 1]));
             }
-            EXPECT_EQ(mAudio.Take(), Sounds{"audio/sfx/correct.ogg"});
+            EXPECT_EQ(mAudio.TakeCalls(), Sounds{"play audio/sfx/correct.ogg group 0"});
         }
         // A joined dot takes no more clicks.
         EXPECT_FALSE(Select(mDots[0], mGroups));
@@ -708,7 +687,7 @@ TEST_F(Pieces, SpotTheDifferenceMarksBothAreasOnce)
     EXPECT_STREQ(Piece<kxCSpotTheDiffComponent>(a)->PartnerName().CStr(), "DIF-lamp-b");
 
     EXPECT_TRUE(Select(b, groups));
-    EXPECT_EQ(mAudio.Take(), Sounds{"audio/sfx/find.ogg"});
+    EXPECT_EQ(mAudio.TakeCalls(), Sounds{"play audio/sfx/find.ogg group 0"});
     for (kxIEntity* area : {a, b})
     {
         EXPECT_TRUE(Piece<kxCSpotTheDiffComponent>(area)->IsSolved());
@@ -717,7 +696,7 @@ TEST_F(Pieces, SpotTheDifferenceMarksBothAreasOnce)
     const auto marker = Piece<kxCSpotTheDiffComponent>(a)->marker;
     EXPECT_TRUE(Select(a, groups));
     EXPECT_TRUE(Select(b, groups));
-    EXPECT_TRUE(mAudio.Take().empty());
+    EXPECT_TRUE(mAudio.TakeCalls().empty());
     EXPECT_EQ(Piece<kxCSpotTheDiffComponent>(a)->marker, marker);
 
     // Without a partner the click still counts, but nothing is marked.

@@ -2,7 +2,7 @@
 // the selection after a click, the join-the-dots links on entering a scene, the differences
 // counter and the cross of a wrong click.
 
-#include "MiniGameTestSupport.h"
+#include "tests/game/entities/MiniGameTestSupport.h"
 
 #include "game/entities/kxCJigsawComponent.h"
 #include "game/entities/kxCJoinTheDotsComponent.h"
@@ -179,8 +179,8 @@ TEST_F(MiniGameRules, AWrongClickInASpotTheDifferenceSceneShowsOneCross)
     Controller().ShowWrongDifference({300, 320}, &spot);
     EXPECT_EQ(Controller().GetWrongDifferenceCross(), cross);
     EXPECT_EQ(cross->GetPosition().y, 320);
-    EXPECT_EQ(mAudio.played,
-              (std::vector<std::string>{"audio/sfx/fail.ogg", "audio/sfx/fail.ogg"}));
+    EXPECT_EQ(mAudio.calls, (std::vector<std::string>{"play audio/sfx/fail.ogg group 0",
+                                                      "play audio/sfx/fail.ogg group 0"}));
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // group, the top layers, the jigsaw anchors, the shuffles that never leave a piece solved, the
 // restore that keeps the saved layout, and the rotate links.
 
-#include "MiniGameTestSupport.h"
+#include "tests/game/entities/MiniGameTestSupport.h"
 
 #include "game/entities/kxCFlipsawComponent.h"
 #include "game/entities/kxCJigsawComponent.h"

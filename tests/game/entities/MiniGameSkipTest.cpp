@@ -1,6 +1,6 @@
 // The mini-game HUD's skip button reaches the running level's controller for the scene on show.
-#include "EntityManagerTestSupport.h"
-#include "LevelTestSupport.h"
+#include "tests/game/entities/EntityManagerTestSupport.h"
+#include "tests/game/entities/LevelTestSupport.h"
 
 #include "game/play/kxCHOGMiniGameGUI.h"
 

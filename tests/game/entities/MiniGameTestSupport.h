@@ -3,7 +3,8 @@
 // Scenes of mini-game pieces on real framework sprites (fake graphics device) in a game scene,
 // with a level controller over them and the sounds they play recorded.
 
-#include "EntitiesTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
+#include "tests/support/game/RecordingAudio.h"
 
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCSpriteComponent.h"
@@ -12,7 +13,6 @@
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCParticleManager.h"
 #include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIScene.h"
 #include "game/play/kxCHOGLevelController.h"
 
@@ -23,20 +23,6 @@
 namespace minigametest
 {
 
-class RecordingAudio : public TS50::kxIAudioManager
-{
-public:
-    void PlayMusic(TS50::TString) override {}
-    void Stop(TS50::TString) override {}
-    bool IsPlaying(TS50::TString) override { return false; }
-    void StopAll(bool) override {}
-    void SetGroupVolume(float, int) override {}
-    void SetMasterVolume(float) override {}
-    void Play(TS50::TString file, bool, bool, int) override { played.push_back(file.CStr()); }
-
-    std::vector<std::string> played;
-};
-
 class MiniGameTest : public entitiestest::FactoryTestOn<entitiestest::ScratchTextureTest>
 {
 protected:
@@ -45,14 +31,12 @@ protected:
         FactoryTestOn::SetUp();
         mScene = TS50::kxCPlatformCV::CreateScene();
         TS50::SetGameScene(mScene.get());
-        TS50::gAudioManager = &mAudio;
         TS50::gRandomSeed = 12345;
     }
     void TearDown() override
     {
         mController.reset();
         mScenes.clear();
-        TS50::gAudioManager = nullptr;
         TS50::SetGameScene(nullptr);
         mScene.reset();
         TS50::kxCParticleManager::DeleteInstance();
@@ -98,7 +82,7 @@ protected:
     TS50::kxCHOGLevelController& Controller() { return *mController; }
 
     std::shared_ptr<TS50::kxIScene> mScene;
-    RecordingAudio mAudio;
+    gametest::RecordingAudio mAudio;
     TS50::kxCAttributeSet mSettings;
     std::vector<std::unique_ptr<TS50::EntityScene>> mScenes;
     std::unique_ptr<TS50::kxCHOGLevelController> mController =

@@ -1,6 +1,6 @@
 // Which level components answer a click on their entity's sprite, on the OpenGL device.
 
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "game/entities/kxCHOGEntity.h"
 #include "game/entities/kxCHintComponent.h"

@@ -1,6 +1,6 @@
 // The random choice of findable items among a scene's candidates.
 
-#include "EntitiesTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
 
 #include "game/entities/RandomSelection.h"
 #include "game/entities/kxCActTriggerComponent.h"

@@ -1,7 +1,7 @@
 // Each component's lines of the level save text: what they are, that they read back, and that a
 // text cut anywhere ends the load cleanly.
 
-#include "EntitiesTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
 
 #include "game/entities/SaveLines.h"
 #include "game/entities/kxCAnimatingSpriteComponent.h"

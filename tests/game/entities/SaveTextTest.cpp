@@ -1,7 +1,7 @@
 // The level save text: a level of three scenes written and read back, the level variables, the
 // act of a save read by a level of another act, damaged and cut texts, and the entity blocks.
 
-#include "EntityManagerTestSupport.h"
+#include "tests/game/entities/EntityManagerTestSupport.h"
 
 #include "game/entities/EntityBlocks.h"
 #include "game/entities/kxCCollectableComponent.h"

@@ -1,7 +1,7 @@
 // Animations and particle scripts found next to a scene by the entity's name.
 
-#include "EntitiesTestSupport.h"
-#include "FrameworkTestSupport.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/kxCAnimatingSpriteComponent.h"
 #include "game/entities/kxCParticleComponent.h"
@@ -11,7 +11,7 @@ using namespace TS50;
 namespace
 {
 
-class SceneFiles : public entitiestest::FactoryTestOn<frameworktest::FolderTest>
+class SceneFiles : public entitiestest::FactoryTestOn<gametest::GameFolderTest>
 {
 protected:
     void SetUp() override

@@ -1,8 +1,8 @@
 // The scene loader: the split index "coords.txt", the names and image paths of split images,
 // the split folder a language picks, the layered file's layers and the scenes they open.
 
-#include "EntitiesTestSupport.h"
-#include "LogCapture.h"
+#include "tests/game/entities/EntitiesTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "core/files/ImageFiles.h"
 #include "core/render/TTexture.h"
@@ -150,13 +150,13 @@ public:
     }
 };
 
-class SplitFolders : public frameworktest::FolderTest
+class SplitFolders : public gametest::GameFolderTest
 {
 protected:
     void TearDown() override
     {
         gStringTable = nullptr;
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
     FrenchTable mFrench;
 };

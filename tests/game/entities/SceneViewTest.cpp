@@ -1,7 +1,7 @@
 // The view of a scene picture wider than the screen: framed on the background, scaled to the
 // screen's width, panned by the debug keys and held inside the background.
 
-#include "EntityManagerTestSupport.h"
+#include "tests/game/entities/EntityManagerTestSupport.h"
 
 #include "game/entities/SceneView.h"
 #include "game/entities/kxCHOGEntity.h"

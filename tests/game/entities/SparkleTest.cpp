@@ -1,7 +1,7 @@
 // A sparkle flying its collect trail, drawn through the game scene on the OpenGL device: a
 // straight line to the target in 1200 ms, a wait there, gone at 1800 ms.
 
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/files/TMemoryFile.h"

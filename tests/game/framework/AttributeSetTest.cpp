@@ -1,5 +1,5 @@
 // "key = value" text: the grammar, the typed getters, merging, and loading an asset file.
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/framework/kxCAttributeSet.h"
 
@@ -98,7 +98,7 @@ TEST(AttributeSet, GetIntReadsLikeAStringStream)
     }
 }
 
-class AttributeSetFile : public frameworktest::FolderTest
+class AttributeSetFile : public gametest::GameFolderTest
 {
 };
 

@@ -1,6 +1,6 @@
 // The audio manager over the sound manager's manual back end: entries per played sound, their
 // end, music, stopping and the cache.
-#include "SoundTestSupport.h"
+#include "tests/core/sound/SoundTestSupport.h"
 
 #include "core/sound/TSoundInstance.h"
 #include "game/framework/kxCAudioManagerCV.h"

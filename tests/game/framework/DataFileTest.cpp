@@ -1,6 +1,6 @@
 // Checksummed data files: the byte image, loading statuses, change tracking, refused texts and
 // saves that never tear the previous file.
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "tests/support/DiskFaults.h"
 
@@ -37,18 +37,18 @@ std::string Image(const std::string& text, size_t padding)
            text + std::string(padding, '\0');
 }
 
-class DataFileTest : public frameworktest::FolderTest
+class DataFileTest : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         kxCDataFile::SetIntegrityKey(kTestKey);
     }
     void TearDown() override
     {
         kxCDataFile::SetIntegrityKey(0);
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
     // A saved store holding name=Ada, which loads with status 0.
     void SaveFirstVersion()

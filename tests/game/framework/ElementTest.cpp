@@ -1,6 +1,6 @@
 // The GUI elements built from layouts: sizes, looks, clicks and their countdown, shortcuts,
 // text entry, slider, check boxes, radio groups, delayed fills and the particle panel.
-#include "ElementTestSupport.h"
+#include "tests/game/framework/ElementTestSupport.h"
 
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCCheckBox.h"

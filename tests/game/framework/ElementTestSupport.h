@@ -3,14 +3,17 @@
 // answers every label with itself, and a recorder of the sounds the elements play.
 #pragma once
 
-#include "RendererTestSupport.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/game/EchoStrings.h"
+#include "tests/support/game/FrameworkSingletons.h"
+
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"
 #include "core/files/TAssetManager.h"
 #include "game/framework/GameWindowHooks.h"
 #include "game/framework/fncButtonAction.h"
-#include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCWindow.h"
@@ -26,12 +29,6 @@
 
 namespace frameworktest
 {
-
-class EchoStringTable : public TS50::kxIStringTable
-{
-public:
-    TS50::TString GetString(const TS50::TString& label) override { return label; }
-};
 
 class CountingAction : public TS50::fncButtonAction
 {
@@ -51,8 +48,8 @@ protected:
         // Animation files load through the asset manager, as in the game.
         mAssets.emplace();
         mOldFolder = std::filesystem::current_path();
-        char pattern[] = "/tmp/cvelements.XXXXXX";
-        mRoot = mkdtemp(pattern);
+        mScratch.emplace();
+        mRoot = mScratch->Path();
         std::filesystem::create_directories(mRoot / "assets");
         std::filesystem::current_path(mRoot);
         TS50::SetDataFolders((mRoot / "user").c_str(), "", "");
@@ -65,22 +62,19 @@ protected:
         { gSoundsPlayed.push_back(file.CStr()); };
         TS50::SetGameWindowHooks(hooks);
         TS50::gStringTable = &mStrings;
-        TS50::kxCKeyInputHandler::Create();
-        TS50::kxCWindowManager::Create(TS50::kxCPlatformCV::CreateScene());
+        mSingletons.emplace();
+        mSingletons->MakeWindowManager(TS50::kxCPlatformCV::CreateScene());
     }
     void TearDown() override
     {
-        TS50::kxCWindowManager::Destroy();
-        TS50::kxCKeyInputHandler::Destroy();
-        TS50::gStringTable = nullptr;
+        mSingletons.reset();
         TS50::SetGameWindowHooks({});
         TS50::kxCPlatformCV::ClearFontCache();
         TS50::ClearFileIndex();
         TS50::SetDataFolders("", "", "");
         mAssets.reset();
         std::filesystem::current_path(mOldFolder);
-        std::error_code error;
-        std::filesystem::remove_all(mRoot, error);
+        mScratch.reset();
         RendererTest::TearDown();
     }
 
@@ -119,9 +113,11 @@ protected:
     }
 
     std::optional<TS50::TAssetManager> mAssets;
+    std::optional<TTempFolder> mScratch;
     std::filesystem::path mRoot;
     std::filesystem::path mOldFolder;
-    EchoStringTable mStrings;
+    std::optional<gametest::FrameworkSingletons> mSingletons;
+    gametest::EchoStrings mStrings;
 };
 
 } // namespace frameworktest

@@ -1,6 +1,6 @@
 // Framework files on both sides, the whole-file helpers of the user folder, and the thread
 // manager's numbered jobs.
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/framework/kxCFileCV.h"
 #include "game/framework/kxCPlatformCV.h"
@@ -15,7 +15,7 @@ using namespace TS50;
 namespace
 {
 
-class FrameworkFileTest : public frameworktest::FolderTest
+class FrameworkFileTest : public gametest::GameFolderTest
 {
 };
 

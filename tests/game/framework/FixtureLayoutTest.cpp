@@ -1,7 +1,7 @@
 // A layout with one of each kind of element on a real window: it draws as the golden picture
 // shows, and answers the mouse and the keyboard through the engine's message handler and event
 // queue (the pointer is moved for real; the game's event routing is stood in for here).
-#include "ElementTestSupport.h"
+#include "tests/game/framework/ElementTestSupport.h"
 #include "tests/support/BackBuffer.h"
 #include "tests/support/GoldenPicture.h"
 

@@ -2,8 +2,8 @@
 // centres, a piece of a texture page, aligned text, alpha hit tests and a movie's draw
 // override.
 
-#include "FrameworkTestSupport.h"
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/files/ImageFiles.h"
@@ -39,7 +39,7 @@ public:
     int draws = 0;
 };
 
-class FrameworkPixels : public RendererTest, public frameworktest::ScratchFolder
+class FrameworkPixels : public RendererTest, public gametest::ScratchGameFolder
 {
 protected:
     void SetUp() override

@@ -1,8 +1,8 @@
 // The demo's sparkle effect on the OpenGL device: its particles glint around the sprite that
 // carries it, wherever that sprite stands, and nowhere else.
 
-#include "FrameworkTestSupport.h"
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/files/FileSystem.h"

@@ -1,7 +1,7 @@
 // Effect sprites: the shared task's fixed steps, effects waiting for their first draw, finished
 // effects leaving their parents, effects spawning child effects, and the emitter values.
 
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "core/platform/Settings.h"
 #include "core/script/TScript.h"
@@ -36,19 +36,19 @@ void RunLua(TFxSprite& sprite, const char* code)
     ASSERT_EQ(luaL_dostring(L, code), 0) << lua_tostring(L, -1);
 }
 
-class FxSprites : public frameworktest::FolderTest
+class FxSprites : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         mHand = std::make_unique<frameworktest::HandClockedFxTask>();
         mTask = mHand->task.get();
     }
     void TearDown() override
     {
         mHand.reset();
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
     void Advance(uint32_t ms) { mKeepRunning = mHand->Advance(ms); }
 

@@ -2,7 +2,7 @@
 // game step, the screen requests, the level start, the quit menu, the cursors and the
 // shutdown order. The layers above the framework are recorders behind its hooks; the platform
 // object is a recording subclass of the real one.
-#include "WindowManagerTestSupport.h"
+#include "tests/game/framework/WindowManagerTestSupport.h"
 
 #include "game/framework/kxCAudioManagerCV.h"
 #include "game/framework/kxCDataFile.h"
@@ -172,12 +172,12 @@ struct HookState
     bool entityManager = true;
 } gHooks;
 
-class GameObjectTest : public frameworktest::FolderTest
+class GameObjectTest : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         gLog.clear();
         gHooks = HookState();
         for (const char* layout :
@@ -203,7 +203,7 @@ protected:
         mGame.Shutdown();
         gMenuFactory = nullptr;
         GameHooks() = kxCGameHooks();
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
     static void InstallHooks()
     {

@@ -1,7 +1,7 @@
 // A level's incidental sounds: random waits between the minimum delay and the minimum plus the
 // range, one random sound of the list each time, held in memory as an effect.
 
-#include "RecordingAudio.h"
+#include "tests/support/game/RecordingAudio.h"
 
 #include "game/framework/GameRandom.h"
 #include "game/framework/kxCIncidentalSFXGroup.h"
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace TS50;
-using frameworktest::RecordingAudio;
+using gametest::RecordingAudio;
 
 namespace
 {

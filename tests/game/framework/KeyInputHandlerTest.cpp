@@ -1,6 +1,6 @@
 // The key input handler: newest listener first, a consumed character suppressing the key
 // code, nothing delivered while the screen fades, listeners leaving while they are asked.
-#include "WindowManagerTestSupport.h"
+#include "tests/game/framework/WindowManagerTestSupport.h"
 
 #include "game/framework/kxIKeyListener.h"
 

@@ -1,6 +1,6 @@
 // The layout text format: separators, comments, keys and values, the explicit-empty marker,
 // includes and style blocks.
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/framework/kxCLayoutTokeniser.h"
 
@@ -105,7 +105,7 @@ TEST(LayoutTokeniser, StyleBlocksAreFiledNotListed)
     EXPECT_EQ(styles.at("Open")->GetInt("height", 0), 5); // a missing "}" ends at the text's end
 }
 
-class LayoutIncludeTest : public frameworktest::FolderTest
+class LayoutIncludeTest : public gametest::GameFolderTest
 {
 };
 

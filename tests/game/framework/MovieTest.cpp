@@ -3,9 +3,11 @@
 // out not to be playable. First over a recording picture output, then the demo's own intro
 // movie played through the engine's textures and renderer into an OpenGL back buffer.
 
-#include "FrameworkTestSupport.h"
-#include "RecordingAudio.h"
-#include "RendererTestSupport.h"
+#include "tests/support/game/FrameworkSingletons.h"
+#include "tests/support/game/RecordingAudio.h"
+
+#include "tests/core/render/RendererTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/platform/TClock.h"
@@ -21,9 +23,10 @@
 #include "game/framework/kxCWindowManager.h"
 
 #include <filesystem>
+#include <optional>
 
 using namespace TS50;
-using frameworktest::RecordingAudio;
+using gametest::RecordingAudio;
 
 namespace
 {
@@ -32,7 +35,7 @@ constexpr const char* kIntro = "movies/intro.ogv";
 
 // The engine's window manager with its screen and one dialog on a hand-set clock, the game's
 // window manager over a real scene, and the demo's intro movie in a scratch asset tree.
-class MovieStage : public frameworktest::ScratchFolder
+class MovieStage : public gametest::ScratchGameFolder
 {
 public:
     void Build()
@@ -52,14 +55,13 @@ public:
         dialog = new TModalWindow();
         dialog->SetSize(kxCMovieCV::kWidth, kxCMovieCV::kHeight);
         engineWindows->PushModal(dialog);
-        kxCKeyInputHandler::Create();
+        singletons.emplace();
         scene = std::make_shared<kxCSceneCV>();
-        kxCWindowManager::Create(scene);
+        singletons->MakeWindowManager(scene);
     }
     void TearDown()
     {
-        kxCWindowManager::Destroy();
-        kxCKeyInputHandler::Destroy();
+        singletons.reset();
         engineWindows.reset();
         TClock::SetTimeSource(nullptr);
         Remove();
@@ -80,6 +82,7 @@ public:
         return false;
     }
 
+    std::optional<gametest::FrameworkSingletons> singletons;
     std::unique_ptr<TWindowManager> engineWindows;
     TModalWindow* dialog = nullptr;
     std::shared_ptr<kxCSceneCV> scene;

@@ -1,7 +1,7 @@
 // The platform wrapper's pieces that need no device: fonts and their cache, colours, the
 // shared random generator, the texture-page reader, links and the string table.
 
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "core/files/TStringTable.h"
 #include "game/framework/GameRandom.h"
@@ -125,7 +125,7 @@ TEST(PlatformWrap, TexturePageRecords)
     EXPECT_FALSE(kxCTextureManager::ParsePage("", page));
 }
 
-class PlatformFiles : public frameworktest::FolderTest
+class PlatformFiles : public gametest::GameFolderTest
 {
 };
 

@@ -1,15 +1,15 @@
 // Profiles and the current player's settings in a private XDG_DATA_HOME: the profile list,
 // new, selected and deleted players, saves through the thread manager, the volumes, and damaged
 // saves set aside without losing anything else.
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "tests/support/DiskFaults.h"
+#include "tests/support/game/RecordingAudio.h"
 
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
-#include "game/framework/kxIAudioManager.h"
 
 #include "core/platform/Folders.h"
 #include "core/platform/Settings.h"
@@ -47,33 +47,18 @@ public:
     bool messageOpen = false;
 };
 
-// The group volumes the settings give the audio manager.
-class VolumeRecorder : public kxIAudioManager
-{
-public:
-    void PlayMusic(TString) override {}
-    void Stop(TString) override {}
-    bool IsPlaying(TString) override { return false; }
-    void StopAll(bool) override {}
-    void SetGroupVolume(float volume, int group) override { volumes[group] = volume; }
-    void SetMasterVolume(float) override {}
-    void Play(TString, bool, bool, int) override {}
-
-    std::map<int, float> volumes;
-};
-
 struct Player
 {
     const char* name;
     const char* file;
 };
 
-class ProfileTest : public frameworktest::FolderTest
+class ProfileTest : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         const char* old = std::getenv("XDG_DATA_HOME");
         mOldXdg = old ? old : "";
         setenv("XDG_DATA_HOME", (mRoot / "xdg").c_str(), 1);
@@ -86,13 +71,11 @@ protected:
         kxCDataFile::SetIntegrityKey(kTestKey);
         kxCProfileManager::SetHost(&mHost);
         kxCThreadManager::Create();
-        gAudioManager = &mAudio;
         ResetVolumes();
     }
     void TearDown() override
     {
         DeleteManager();
-        gAudioManager = nullptr;
         kxCThreadManager::Destroy();
         kxCProfileManager::SetHost(nullptr);
         kxCDataFile::SetIntegrityKey(0);
@@ -101,7 +84,7 @@ protected:
             unsetenv("XDG_DATA_HOME");
         else
             setenv("XDG_DATA_HOME", mOldXdg.c_str(), 1);
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
     static void ResetVolumes()
     {
@@ -170,7 +153,8 @@ protected:
     }
 
     RecordingHost mHost;
-    VolumeRecorder mAudio;
+    // The group volumes the settings give the audio manager.
+    gametest::RecordingAudio mAudio;
     fs::path mUser;
     std::string mOldXdg;
 };
@@ -305,7 +289,7 @@ TEST_F(ProfileTest, ProfileListCases)
              EXPECT_EQ(gEffectsVolume, 100);
              EXPECT_EQ(gMusicVolume, 200);
              EXPECT_FALSE(gFullScreen);
-             EXPECT_FLOAT_EQ(mAudio.volumes[0], 0.1f);
+             EXPECT_FLOAT_EQ(mAudio.groupVolumes[0], 0.1f);
              EXPECT_FALSE(manager->CheckCorruptSave());
              DeleteManager();
              EXPECT_EQ(Snapshot(), before);
@@ -342,13 +326,13 @@ TEST_F(ProfileTest, ProfileListCases)
              gMusicVolume = 250;
              gMuteAll = true;
              ApplyVolumeSettings();
-             EXPECT_EQ(mAudio.volumes[0], 0.0f);
-             EXPECT_EQ(mAudio.volumes[1], 0.0f);
+             EXPECT_EQ(mAudio.groupVolumes[0], 0.0f);
+             EXPECT_EQ(mAudio.groupVolumes[1], 0.0f);
              EXPECT_EQ(gEffectsVolume, 500);
              gMuteAll = false;
              ApplyVolumeSettings();
-             EXPECT_FLOAT_EQ(mAudio.volumes[0], 0.5f);
-             EXPECT_FLOAT_EQ(mAudio.volumes[1], 0.25f);
+             EXPECT_FLOAT_EQ(mAudio.groupVolumes[0], 0.5f);
+             EXPECT_FLOAT_EQ(mAudio.groupVolumes[1], 0.25f);
          }},
         {"switching player saves the one left, paired with the list",
          [this]
@@ -394,7 +378,7 @@ TEST_F(ProfileTest, ProfileListCases)
         Index();
         ResetVolumes();
         mHost = RecordingHost();
-        mAudio.volumes.clear();
+        mAudio.groupVolumes.clear();
         c.run();
     }
 }

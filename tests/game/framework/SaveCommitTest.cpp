@@ -1,6 +1,6 @@
 // A save of the profile list and the player's file as one: a crash at every step of it and at
 // random moments, each failing disk call, a player's deletion, and files that cannot be read.
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "SaveKillLoop.h"
 #include "tests/support/DiskFaults.h"
@@ -82,12 +82,12 @@ struct CrashPoint
     }
 };
 
-class SaveTest : public frameworktest::FolderTest
+class SaveTest : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         kxCDataFile::SetIntegrityKey(kTestKey);
         kxCProfileManager::SetHost(&mHost);
     }
@@ -97,7 +97,7 @@ protected:
         ResetDiskCalls();
         kxCProfileManager::SetHost(nullptr);
         kxCDataFile::SetIntegrityKey(0);
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
 
     // The game's start over what the folder holds now.

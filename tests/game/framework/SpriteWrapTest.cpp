@@ -2,8 +2,8 @@
 // device: sizes, rectangles, uploads, lookups, purges, texture pages, transforms, the text
 // position rule, zoom and the scene's membership rules.
 
-#include "FrameworkTestSupport.h"
-#include "TextureTestSupport.h"
+#include "tests/core/render/TextureTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "core/files/ImageFiles.h"
 #include "core/files/TAssetManager.h"
@@ -24,7 +24,7 @@ namespace TS50
 namespace
 {
 
-class SpriteWrap : public FakeTextureTest, public frameworktest::ScratchFolder
+class SpriteWrap : public FakeTextureTest, public gametest::ScratchGameFolder
 {
 protected:
     void SetUp() override

@@ -1,7 +1,7 @@
 // The game window base: the window tree's searches, positions and mouse routing, the sweep of
 // closed windows against the screen fade, and the fade overlay.
 
-#include "FrameworkTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "core/sprites/TSprite.h"
 #include "game/framework/kxCAttributeSet.h"
@@ -65,14 +65,14 @@ public:
 
 HandFade* gHandFade = nullptr;
 
-class WindowBase : public frameworktest::FolderTest
+class WindowBase : public gametest::GameFolderTest
 {
 protected:
     void TearDown() override
     {
         SetScreenFadeFinder(nullptr);
         gHandFade = nullptr;
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
 
     // A child of parent (null: no parent) that notes into notes.

@@ -1,6 +1,6 @@
 // The game window manager: building layout files into window trees (types, blocks, styles,
 // layers), pending windows, closing, mouse routing and the mouse leaving the game area.
-#include "WindowManagerTestSupport.h"
+#include "tests/game/framework/WindowManagerTestSupport.h"
 
 #include "game/framework/kxCPanel.h"
 #include "game/framework/kxCWindowElementFactory.h"

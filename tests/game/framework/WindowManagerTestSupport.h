@@ -2,7 +2,9 @@
 // window and a menu factory that knows it.
 #pragma once
 
-#include "FrameworkTestSupport.h"
+#include "tests/support/game/FrameworkSingletons.h"
+
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/framework/GameWindowHooks.h"
 #include "game/framework/TextHelpers.h"
@@ -15,6 +17,7 @@
 #include "game/framework/kxIScreenFade.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace frameworktest
@@ -56,23 +59,22 @@ public:
     }
 };
 
-class WindowManagerTest : public FolderTest
+class WindowManagerTest : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
-        TS50::kxCKeyInputHandler::Create();
+        GameFolderTest::SetUp();
+        mSingletons.emplace();
         TS50::gMenuFactory = &mMenus;
-        TS50::kxCWindowManager::Create(std::make_shared<TS50::kxIScene>());
+        mSingletons->MakeWindowManager();
     }
     void TearDown() override
     {
-        TS50::kxCWindowManager::Destroy();
         TS50::gMenuFactory = nullptr;
-        TS50::kxCKeyInputHandler::Destroy();
+        mSingletons.reset();
         TS50::SetGameWindowHooks({});
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
 
     // Writes the layout under assets/ and loads it on the root window.
@@ -94,6 +96,7 @@ protected:
         return fade;
     }
 
+    std::optional<gametest::FrameworkSingletons> mSingletons;
     StandInMenuFactory mMenus;
 };
 

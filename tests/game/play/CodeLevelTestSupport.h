@@ -4,8 +4,11 @@
 // scratch folder that holds the play layer's screens and a window manager with an empty
 // scene. The story panel, the conversations and the hint dialogue are recorded.
 
-#include "EntityManagerTestSupport.h"
-#include "FrameworkTestSupport.h"
+#include "tests/support/game/EchoStrings.h"
+#include "tests/support/game/FrameworkSingletons.h"
+
+#include "tests/game/entities/EntityManagerTestSupport.h"
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/kxCHOGMenuFactory.h"
 #include "game/entities/kxCHintComponent.h"
@@ -17,6 +20,7 @@
 #include "game/play/kxCHOGPlayServices.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,20 +28,6 @@ namespace codeleveltest
 {
 
 using entitiestest::Log;
-
-// Labels it holds give their text; any other label gives the missing-string marker.
-class TStrings : public TS50::kxIStringTable
-{
-public:
-    TS50::TString GetString(const TS50::TString& label) override
-    {
-        const auto found = texts.find(label.CStr());
-        return found == texts.end() ? TS50::GetMissingStringMarker()
-                                    : TS50::TString(found->second.c_str());
-    }
-
-    std::map<std::string, std::string> texts;
-};
 
 // The play layer's services, with the panels of other parts recorded in the log.
 class TPlayServices : public TS50::kxCHOGPlayServices
@@ -79,7 +69,7 @@ private:
     Log& mLog;
 };
 
-class CodeLevelTest : public entitiestest::ManagerTest, public frameworktest::ScratchFolder
+class CodeLevelTest : public entitiestest::ManagerTest, public gametest::ScratchGameFolder
 {
 protected:
     void SetUp() override
@@ -92,6 +82,8 @@ protected:
         Index();
         ManagerTest::SetUp();
         TS50::SetPlayServices(&play);
+        // A label without a text shows the missing-string marker.
+        strings.echo = false;
         TS50::gStringTable = &strings;
         TS50::gShowHintDialogue = std::make_unique<TRecordingDialogue>(log);
         testing::internal::CaptureStdout();
@@ -99,15 +91,15 @@ protected:
         mMenus.RegisterMenus();
         testing::internal::GetCapturedStdout();
         TS50::gMenuFactory = &mMenus;
-        TS50::kxCWindowManager::Create(std::make_shared<TS50::kxIScene>());
+        mSingletons.emplace();
+        mSingletons->MakeWindowManager();
     }
     void TearDown() override
     {
         manager.reset();
-        TS50::kxCWindowManager::Destroy();
         TS50::gMenuFactory = nullptr;
+        mSingletons.reset();
         TS50::gShowHintDialogue.reset();
-        TS50::gStringTable = nullptr;
         ManagerTest::TearDown();
         Remove();
     }
@@ -126,7 +118,8 @@ protected:
 
     Log log;
     TPlayServices play{log};
-    TStrings strings;
+    std::optional<gametest::FrameworkSingletons> mSingletons;
+    gametest::EchoStrings strings;
     TS50::kxCHOGMenuFactory mMenus;
 };
 

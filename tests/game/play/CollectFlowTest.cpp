@@ -1,7 +1,7 @@
 // The collect flow over entities of each kind: what is collected, what leaves the scene, what
 // is struck off the find list, which collection actions run, and which story, conversation or
 // hint follows.
-#include "CodeLevelTestSupport.h"
+#include "tests/game/play/CodeLevelTestSupport.h"
 
 #include "game/entities/kxCAnimatingSpriteComponent.h"
 #include "game/entities/kxCBonusComponent.h"

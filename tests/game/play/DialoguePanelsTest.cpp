@@ -1,7 +1,7 @@
 // The panels that tell the story during a level: the conversation panel message by message
 // with its speakers, the story panel reused for each story item, and the hint dialogue of hint
 // objects, over a level window that the conversation pauses.
-#include "PlayTestSupport.h"
+#include "tests/game/play/PlayTestSupport.h"
 
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/entities/kxCHintComponent.h"

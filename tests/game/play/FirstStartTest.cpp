@@ -1,7 +1,7 @@
 // The game's first start on the demo content, on a real window: the splash pictures, the main
 // menu that finds no player and asks for one, a name typed through the key input handler, the
 // mode left casual, OK pressed with the mouse, and the demo level requested behind the fade.
-#include "ElementTestSupport.h"
+#include "tests/game/framework/ElementTestSupport.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/kxCButton.h"

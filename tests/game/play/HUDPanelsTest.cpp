@@ -2,8 +2,10 @@
 // sentence, the HUD window's rows and slot markers, the inventory strip's slots, labels and
 // scrolling, the switch between the two panels, the hint buttons' recharge and the mini-game
 // HUD's help text, all from layouts built by the game's own menu factory.
-#include "ElementTestSupport.h"
-#include "LevelTestSupport.h"
+#include "tests/support/game/EchoStrings.h"
+
+#include "tests/game/entities/LevelTestSupport.h"
+#include "tests/game/framework/ElementTestSupport.h"
 
 #include "game/entities/RandomSelection.h"
 #include "game/entities/kxCAttributeComponent.h"
@@ -167,7 +169,7 @@ protected:
 
     kxCHOGMenuFactory mMenus;
     kxCHOGComponentFactory mComponents;
-    leveltest::RecordingAudio mAudio;
+    gametest::RecordingAudio mAudio;
     AnsweringHints mHints;
     std::unique_ptr<kxCGUI> mHUD;
     std::vector<std::unique_ptr<kxIEntity>> mItems;
@@ -491,16 +493,6 @@ TEST_F(HUDPanels, TheMiniGameHUDShowsTheLevelsHelpTextOrNone)
     }
 }
 
-// A string table that knows only the name of the key.
-class KeyOnlyStrings : public kxIStringTable
-{
-public:
-    TString GetString(const TString& label) override
-    {
-        return label == "INV-key" ? TString("Brass key") : GetMissingStringMarker();
-    }
-};
-
 TEST_F(HUDPanels, TheRollOverLabelNamesTheItemAboveIt)
 {
     WriteImage("gui/graphics/misc/rollover.png", 200, 30);
@@ -509,7 +501,10 @@ TEST_F(HUDPanels, TheRollOverLabelNamesTheItemAboveIt)
         "Panel\n{\n name = RollOverDialogue\n image = gui/graphics/misc/rollover.png\n"
         "TextBox\n{\n name = rollOverText\n lineSize = 18\n width = 200\n height = 26\n}\n}\n");
     InitFileSystem();
-    KeyOnlyStrings strings;
+    // A string table that knows only the name of the key.
+    gametest::EchoStrings strings;
+    strings.texts["INV-key"] = "Brass key";
+    strings.echo = false;
     gStringTable = &strings;
     kxCCursorManager cursors;
     gWindowManager->UpdateWindows(0);

@@ -1,8 +1,10 @@
 // The end of the demo on the OpenGL device with the generated content: the game object asked
 // for the high-score screen enters the player's score and shows the main menu with the table
 // over it, the player's row drawn among the defaults.
-#include "DemoLevelFixture.h"
-#include "RecordingAudio.h"
+#include "tests/support/game/FrameworkSingletons.h"
+#include "tests/support/game/RecordingAudio.h"
+
+#include "tests/game/entities/DemoLevelFixture.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/kxCDataFile.h"
@@ -20,6 +22,7 @@
 #include "game/play/kxCHOGHighScoresMenu.h"
 
 #include <filesystem>
+#include <optional>
 
 using namespace TS50;
 
@@ -32,31 +35,25 @@ protected:
     void SetUp() override
     {
         DemoTree::SetUp();
+        mSingletons.emplace();
         testing::internal::CaptureStdout();
         mGame = std::make_unique<CGame>();
         mGame->CreateFactories();
         testing::internal::GetCapturedStdout();
-        kxCKeyInputHandler::Create();
-        kxCWindowManager::Create(kxCPlatformCV::CreateScene());
+        mSingletons->MakeWindowManager(kxCPlatformCV::CreateScene());
         gTextureManager = &mTextures;
         kxCDataFile::SetIntegrityKey(0x1E7E1u);
-        kxCThreadManager::Create();
         kxCHOGHighScoresMenu::UnloadScores();
         kxCProfileManager::Create();
     }
     void TearDown() override
     {
-        delete gProfileManager;
-        gProfileManager = nullptr;
-        kxCHOGHighScoresMenu::UnloadScores();
-        kxCThreadManager::Destroy();
-        kxCDataFile::SetIntegrityKey(0);
-        kxCWindowManager::Destroy();
-        gTextureManager = nullptr;
-        kxCKeyInputHandler::Destroy();
-        mGame.reset();
-        CGame::DeleteFactories();
         kxCHOGCore::DeleteInstance();
+        CGame::DeleteFactories();
+        mSingletons.reset();
+        kxCHOGHighScoresMenu::UnloadScores();
+        kxCDataFile::SetIntegrityKey(0);
+        mGame.reset();
         DemoTree::TearDown();
     }
 
@@ -85,8 +82,9 @@ protected:
         return box && box->GetTextSprite() ? box->GetTextSprite()->GetText().CStr() : "(none)";
     }
 
+    std::optional<gametest::FrameworkSingletons> mSingletons;
     kxCTextureManager mTextures;
-    frameworktest::RecordingAudio mAudio;
+    gametest::RecordingAudio mAudio;
     std::unique_ptr<CGame> mGame;
 };
 

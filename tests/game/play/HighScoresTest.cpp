@@ -1,19 +1,19 @@
 // The high-score table in the global data file: the defaults on a fresh machine, where a
 // submitted score lands (top, middle, bottom, not at all), one row per player that only
 // improves, rows read back that the game could not have written, and the menu's ten rows.
-#include "MenuTestSupport.h"
+#include "tests/support/game/PlayerMenuTest.h"
 
 #include "game/play/MenuControls.h"
 
 #include <vector>
 
 using namespace TS50;
-using menutest::MenuTest;
+using gametest::PlayerMenuTest;
 
 namespace
 {
 
-class HighScores : public MenuTest
+class HighScores : public PlayerMenuTest
 {
 protected:
     void WriteLayouts() override

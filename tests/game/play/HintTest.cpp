@@ -1,6 +1,6 @@
 // Hints: which entities a hint may point at, the random order in which a scene's candidates
 // are pointed at before any is pointed at again, and the player's hint count.
-#include "CodeLevelTestSupport.h"
+#include "tests/game/play/CodeLevelTestSupport.h"
 
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCActTriggerComponent.h"
@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         CodeLevelTest::SetUp();
-        kxCThreadManager::Create();
         kxCProfileManager::Create();
         ASSERT_TRUE(gProfileManager->NewProfile("Tester", true));
         gRandomSeed = 12345;
@@ -37,9 +36,6 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        delete gProfileManager;
-        gProfileManager = nullptr;
-        kxCThreadManager::Destroy();
         CodeLevelTest::TearDown();
     }
 

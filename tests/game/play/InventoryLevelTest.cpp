@@ -1,6 +1,6 @@
 // The inventory inside a level window: leaving a level while items wait to be handed over
 // keeps them, and the level, in the profile without showing any of them.
-#include "LevelTestSupport.h"
+#include "tests/game/entities/LevelTestSupport.h"
 
 #include "game/entities/EntityBlocks.h"
 #include "game/entities/EntityScene.h"

@@ -1,7 +1,7 @@
 // The well-done screen's sound, picture and second on screen, and the collect-inventory
 // screen's icon, text and done button.
-#include "CodeLevelTestSupport.h"
-#include "LevelTestSupport.h"
+#include "tests/game/entities/LevelTestSupport.h"
+#include "tests/game/play/CodeLevelTestSupport.h"
 
 #include "game/entities/kxCInventoryComponent.h"
 #include "game/framework/GameRandom.h"
@@ -57,7 +57,7 @@ protected:
         return {sound, picture};
     }
 
-    leveltest::RecordingAudio audio;
+    gametest::RecordingAudio audio;
 };
 
 TEST_F(InventoryScreens, TheWellDoneScreenCheersAndClosesAfterASecond)

@@ -1,7 +1,7 @@
 // The player's inventory: items collected at once or held back while the find list has rows,
 // assembled from parts, handed over with the collect-inventory screen, picked up, combined,
 // used on locks, revealing what waited for them, and kept in the save text.
-#include "CodeLevelTestSupport.h"
+#include "tests/game/play/CodeLevelTestSupport.h"
 
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCCollectableComponent.h"

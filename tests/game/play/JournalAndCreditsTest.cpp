@@ -1,19 +1,19 @@
 // The journal's paging between page 0 and the last unlocked page, kept in the player's data,
 // and the credits screen: headings in yellow, gaps for empty lines, lines faded near the edges
 // of the text area.
-#include "MenuTestSupport.h"
+#include "tests/support/game/PlayerMenuTest.h"
 
 #include "game/framework/kxIColour.h"
 #include "game/play/kxCHOGCreditsMenu.h"
 #include "game/play/kxCHOGJournal.h"
 
 using namespace TS50;
-using menutest::MenuTest;
+using gametest::PlayerMenuTest;
 
 namespace
 {
 
-class JournalAndCredits : public MenuTest
+class JournalAndCredits : public PlayerMenuTest
 {
 protected:
     void WriteLayouts() override

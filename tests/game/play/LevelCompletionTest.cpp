@@ -1,7 +1,7 @@
 // The level's completion sequence: the finale's sparkle sweep, the congratulation and reward
 // screens, the closing conversation, the pending inventory screens and the end state the
 // entity manager moves on from, with and without each of them, and the mini-game skip.
-#include "PlayTestSupport.h"
+#include "tests/game/play/PlayTestSupport.h"
 
 #include "game/entities/EntityScene.h"
 #include "game/entities/kxCCollectionListComponent.h"

@@ -1,6 +1,6 @@
 // Every button of the main menu: the menus it opens over itself, and the new and the continued
 // game, which leave the menu on screen under the fade until the screen is covered.
-#include "MenuFixture.h"
+#include "tests/support/game/MenuFlowTest.h"
 
 #include "game/framework/kxCUserSettings.h"
 
@@ -9,12 +9,12 @@ using namespace TS50;
 namespace
 {
 
-class MainMenuButtonsTest : public playtest::MenuTest
+class MainMenuButtonsTest : public gametest::MenuFlowTest
 {
 protected:
     void WriteLayouts() override
     {
-        MenuTest::WriteLayouts();
+        MenuFlowTest::WriteLayouts();
         Write("assets/gui/layouts/menus/mainMenu.txt",
               "kxCHOGMainMenu { name = MainMenuWindow\n"
               " TextBox { name = MainMenuWelcomeMessage }\n"
@@ -29,7 +29,7 @@ protected:
     }
     void SetUp() override
     {
-        MenuTest::SetUp();
+        MenuFlowTest::SetUp();
         kxCProfileManager::Create();
         ASSERT_TRUE(gProfileManager->NewProfile("Ada", true));
     }

@@ -1,7 +1,9 @@
 // The misclick penalty of the game cursor: counting up to the cap, forgiving one misclick a
 // tolerance after the last, the crack window and the crazy cursor above the threshold and
 // their end once the count has decayed, for casual and normal players.
-#include "FrameworkTestSupport.h"
+#include "tests/support/game/FrameworkSingletons.h"
+
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCProfileManager.h"
@@ -14,6 +16,8 @@
 #include "game/play/kxCCursor.h"
 #include "game/play/kxCHOGScreenCrack.h"
 
+#include <optional>
+
 using namespace TS50;
 
 namespace
@@ -21,19 +25,18 @@ namespace
 
 uint64_t gNow = 0;
 
-class MisclickPenalty : public frameworktest::FolderTest
+class MisclickPenalty : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         Write(std::string("assets/") + kxCHOGScreenCrack::kLayout,
               "kxCHOGScreenCrack { name = ScreenCrackWindow }");
         Index();
-        kxCThreadManager::Create();
-        kxCKeyInputHandler::Create();
+        mSingletons.emplace();
         mGame.CreateFactories();
-        kxCWindowManager::Create(std::make_shared<kxIScene>());
+        mSingletons->MakeWindowManager();
         kxCProfileManager::Create();
         gNow = 1000;
         kxCCursor::SetTimeSource([] { return gNow; });
@@ -42,13 +45,9 @@ protected:
     {
         mCursor.reset();
         kxCCursor::SetTimeSource(nullptr);
-        delete gProfileManager;
-        gProfileManager = nullptr;
-        kxCWindowManager::Destroy();
         CGame::DeleteFactories();
-        kxCKeyInputHandler::Destroy();
-        kxCThreadManager::Destroy();
-        FolderTest::TearDown();
+        mSingletons.reset();
+        GameFolderTest::TearDown();
     }
 
     // A level starts for a new player of that mode.
@@ -68,6 +67,7 @@ protected:
     }
     static bool Cracked() { return gWindowManager->FindWindow("ScreenCrackWindow") != nullptr; }
 
+    std::optional<gametest::FrameworkSingletons> mSingletons;
     CGame mGame;
     std::unique_ptr<kxCCursor> mCursor;
 };

@@ -1,7 +1,7 @@
 // The options menu's values (applied as they change, stored by Done, saved only when
 // something changed), the language menu, the pause menu's pause, save and quit, the quit
 // question's pause, and the adverts page's links.
-#include "MenuTestSupport.h"
+#include "tests/support/game/PlayerMenuTest.h"
 
 #include "core/platform/WebAddress.h"
 #include "game/entities/kxCHOGGameLevel.h"
@@ -13,12 +13,12 @@
 #include "game/play/kxCHOGOptionsMenu.h"
 
 using namespace TS50;
-using menutest::MenuTest;
+using gametest::PlayerMenuTest;
 
 namespace
 {
 
-class OptionsAndPauseMenus : public MenuTest
+class OptionsAndPauseMenus : public PlayerMenuTest
 {
 protected:
     void WriteLayouts() override
@@ -50,7 +50,7 @@ protected:
     }
     void SetUp() override
     {
-        MenuTest::SetUp();
+        PlayerMenuTest::SetUp();
         ASSERT_TRUE(gProfileManager->NewProfile("Ada", true));
         gEffectsVolume = 750;
         gMusicVolume = 750;
@@ -85,29 +85,29 @@ TEST_F(OptionsAndPauseMenus, VolumesApplyAsTheyChangeAndDoneStoresAndSavesThem)
     gWindowManager->UpdateWindows(16);
     EXPECT_EQ(gMusicVolume, 500);
     EXPECT_EQ(PlayerFile()->GetInt("musicVol"), 500);
-    EXPECT_FLOAT_EQ(audio.groupVolume[1], 0.5f);
-    EXPECT_FLOAT_EQ(audio.groupVolume[0], 0.75f);
+    EXPECT_FLOAT_EQ(audio.groupVolumes[1], 0.5f);
+    EXPECT_FLOAT_EQ(audio.groupVolumes[0], 0.75f);
     EXPECT_TRUE(audio.played.empty());
     FindControl<kxCSlider>(menu, "OptionsSfxVolumeSlider")->GetAction()->Run();
     EXPECT_EQ(gEffectsVolume, 749);
     EXPECT_EQ(PlayerFile()->GetInt("sfxVol"), 749);
-    EXPECT_FLOAT_EQ(audio.groupVolume[0], 0.749f);
+    EXPECT_FLOAT_EQ(audio.groupVolumes[0], 0.749f);
     ASSERT_EQ(audio.played.size(), 1u);
-    EXPECT_EQ(audio.played[0], (frameworktest::RecordingAudio::Played{
-                                   "audio/sfx/volSliderFeedback.ogg", false, false, 0}));
+    EXPECT_EQ(audio.played[0], (gametest::RecordingAudio::Played{"audio/sfx/volSliderFeedback.ogg",
+                                                                 false, false, 0}));
 
     // Mute silences both groups at once; Done keeps them silent over the sliders' values.
     FindControl<kxCCheckBox>(menu, "OptionsToggleMute")->Toggle();
     EXPECT_TRUE(gMuteAll);
     EXPECT_EQ(PlayerFile()->GetInt("muteAll"), 1);
-    EXPECT_FLOAT_EQ(audio.groupVolume[0], 0.0f);
+    EXPECT_FLOAT_EQ(audio.groupVolumes[0], 0.0f);
     FindControl<kxCCheckBox>(menu, "OptionsToggleFullScreen")->Toggle();
     EXPECT_FALSE(gFullScreen) << "full screen is stored by Done only";
     ASSERT_TRUE(PlayerFile()->IsDirty());
     Press("OptionsDoneButton");
     EXPECT_EQ(Find("OptionsMenuWindow"), nullptr);
-    EXPECT_FLOAT_EQ(audio.groupVolume[0], 0.0f);
-    EXPECT_FLOAT_EQ(audio.groupVolume[1], 0.0f);
+    EXPECT_FLOAT_EQ(audio.groupVolumes[0], 0.0f);
+    EXPECT_FLOAT_EQ(audio.groupVolumes[1], 0.0f);
     EXPECT_TRUE(gFullScreen);
     EXPECT_EQ(PlayerFile()->GetInt("fullScr"), 1);
     EXPECT_FALSE(PlayerFile()->IsDirty()) << "Done saves what changed";

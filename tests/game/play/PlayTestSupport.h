@@ -4,7 +4,11 @@
 // (CGame), a string table held in the test, layouts written into a scratch folder, and a level
 // window whose entity manager runs the real play objects with a cursor manager that records.
 
-#include "FrameworkTestSupport.h"
+#include "tests/support/game/EchoStrings.h"
+#include "tests/support/game/FrameworkSingletons.h"
+#include "tests/support/game/RecordingCursors.h"
+
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCHOGCore.h"
@@ -14,50 +18,18 @@
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCWindowManager.h"
-#include "game/framework/kxICursorManager.h"
 #include "game/framework/kxIScene.h"
 #include "game/framework/kxIStringTable.h"
 #include "game/play/CGame.h"
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace playtest
 {
-
-class TStrings : public TS50::kxIStringTable
-{
-public:
-    TS50::TString GetString(const TS50::TString& label) override
-    {
-        const auto text = texts.find(label.CStr());
-        return text == texts.end() ? TS50::TString("#####") : TS50::TString(text->second.c_str());
-    }
-
-    std::map<std::string, std::string> texts;
-};
-
-// "show x,y" and "hide x,y" for each call.
-class TRecordingCursors : public TS50::kxICursorManager
-{
-public:
-    void CountMisclick() override {}
-    void ShowCursor(bool show, const TS50::TVec2i&) override
-    {
-        calls.push_back(show ? "show" : "hide");
-    }
-    bool IsCursorShown() override { return true; }
-    void ResetCursorForLevel() override {}
-    void SetEntityCursor(TS50::kxIEntity*, const TS50::TVec2i&) override {}
-    void SetDefaultCursor(const TS50::TVec2i&) override {}
-    void ShowRollOver(TS50::kxIEntity*, const TS50::TVec2i&) override {}
-    int GetCurrentKind() const override { return 0; }
-    int GetCursorFrame() override { return 0; }
-
-    std::vector<std::string> calls;
-};
 
 // A level window without a loaded level: its settings are the test's, its entity manager
 // plays "levels/demo/demo.txt" in act 1 with the given cursors.
@@ -73,12 +45,12 @@ public:
     }
 };
 
-class PlayTest : public frameworktest::FolderTest
+class PlayTest : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         Write("assets/gui/layouts/game/conversation.txt",
               "kxCHOGConversationPanel { name = ConversationPanel\n"
               " Panel { name = MugShot } TextBox { name = ConvTxt }\n"
@@ -96,21 +68,23 @@ protected:
         Write("assets/gui/layouts/game/levelResult.txt", "Panel { name = WellDoneWindow }");
         Write("assets/gui/layouts/menus/pauseMenu.txt", "Panel { name = PauseMenuWindow }");
         Index();
+        // A label without a text shows the missing-string marker.
+        strings.echo = false;
         TS50::gStringTable = &strings;
+        mSingletons.emplace();
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         mGame.CreateFactories();
         testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
-        TS50::kxCWindowManager::Create(std::make_shared<TS50::kxIScene>());
+        mSingletons->MakeWindowManager();
     }
     void TearDown() override
     {
-        TS50::kxCWindowManager::Destroy();
-        TS50::CGame::DeleteFactories();
         TS50::kxCHOGCore::DeleteInstance();
-        TS50::gStringTable = nullptr;
-        FolderTest::TearDown();
+        TS50::CGame::DeleteFactories();
+        mSingletons.reset();
+        GameFolderTest::TearDown();
     }
 
     // A level window in the tree, owned by the root.
@@ -133,8 +107,9 @@ protected:
         control->GetAction()->Run();
     }
 
-    TStrings strings;
-    TRecordingCursors cursors;
+    std::optional<gametest::FrameworkSingletons> mSingletons;
+    gametest::EchoStrings strings;
+    gametest::RecordingCursors cursors;
     TS50::CGame mGame;
 };
 

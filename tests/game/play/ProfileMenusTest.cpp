@@ -1,7 +1,7 @@
 // The player profile menus: the choice of player for no, one and every slot used, selecting,
 // confirming and deleting a player, and the new player's name (empty, taken, too long), mode,
 // text cursor and start of the first game.
-#include "MenuFixture.h"
+#include "tests/support/game/MenuFlowTest.h"
 
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCPlatformCV.h"
@@ -20,12 +20,12 @@ using namespace TS50;
 namespace
 {
 
-class ProfileMenusTest : public playtest::MenuTest
+class ProfileMenusTest : public gametest::MenuFlowTest
 {
 protected:
     void SetUp() override
     {
-        MenuTest::SetUp();
+        MenuFlowTest::SetUp();
         kxCProfileManager::Create();
     }
     static void AddPlayers(std::initializer_list<const char*> names)

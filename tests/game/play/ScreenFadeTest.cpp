@@ -1,6 +1,6 @@
 // The screen fade: how far each step moves it, the overlay and the master volume following it,
 // when its fading flag clears, and the saving message with its input blocker.
-#include "MenuFixture.h"
+#include "tests/support/game/MenuFlowTest.h"
 
 #include "game/framework/kxCUserSettings.h"
 #include "game/play/kxCHOGScreenFade.h"
@@ -24,7 +24,7 @@ public:
     int clicks = 0;
 };
 
-class ScreenFadeTest : public playtest::MenuTest
+class ScreenFadeTest : public gametest::MenuFlowTest
 {
 protected:
     kxCHOGScreenFade* Fade() { return dynamic_cast<kxCHOGScreenFade*>(Find("ScreenFadeWindow")); }
@@ -57,15 +57,15 @@ TEST_F(ScreenFadeTest, EachStepMovesTheFadeAtMost66AndTheVolumeFollows)
         while (fade->GetFadeValue() != c.from)
             fade->Update(66);
         fade->Update(0);
-        mAudio.volumes.clear();
+        mAudio.masterVolumes.clear();
 
         fade->StartFade(c.target);
         EXPECT_TRUE(fade->IsFading());
         fade->Update(c.ms);
         EXPECT_EQ(fade->GetFadeValue(), c.value);
         EXPECT_EQ(fade->GetFadePercentage(), c.percent);
-        ASSERT_EQ(mAudio.volumes.size(), 1u);
-        EXPECT_FLOAT_EQ(mAudio.volumes.back(), 1.0f - c.value / 400.0f);
+        ASSERT_EQ(mAudio.masterVolumes.size(), 1u);
+        EXPECT_FLOAT_EQ(mAudio.masterVolumes.back(), 1.0f - c.value / 400.0f);
     }
 }
 
@@ -86,10 +86,10 @@ TEST_F(ScreenFadeTest, AFullFadeTakesSevenStepsThenSettlesAndTheMouseIsFree)
     // The step that lands on the target still counts as fading; the next one settles.
     Step(16);
     EXPECT_FALSE(IsScreenFading());
-    EXPECT_FLOAT_EQ(mAudio.volumes.back(), 1.0f);
-    const size_t set = mAudio.volumes.size();
+    EXPECT_FLOAT_EQ(mAudio.masterVolumes.back(), 1.0f);
+    const size_t set = mAudio.masterVolumes.size();
     Step(16);
-    EXPECT_EQ(mAudio.volumes.size(), set) << "nothing is set again at the target";
+    EXPECT_EQ(mAudio.masterVolumes.size(), set) << "nothing is set again at the target";
 
     // A fade to where it already is never blocks the mouse.
     fade->StartFade(kxIScreenFade::kClear);

@@ -1,7 +1,11 @@
 // The screens of the game's start: the splash sequence's clock and clicks, the main menu's
 // buttons for the player, the quit question's answers and the info box about a damaged save,
 // built from layouts by the game's own menu factory.
-#include "FrameworkTestSupport.h"
+
+#include "tests/support/game/EchoStrings.h"
+#include "tests/support/game/FrameworkSingletons.h"
+
+#include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/GameWindowHooks.h"
@@ -19,6 +23,7 @@
 #include "game/play/CGame.h"
 #include "game/play/kxCHOGSplashScreens.h"
 
+#include <optional>
 #include <string>
 
 using namespace TS50;
@@ -26,23 +31,12 @@ using namespace TS50;
 namespace
 {
 
-class Strings : public kxIStringTable
-{
-public:
-    TString GetString(const TString& label) override
-    {
-        if (label == "welcome")
-            return "Welcome, %s! 100%";
-        return label;
-    }
-};
-
-class ScreenFlowTest : public frameworktest::FolderTest
+class ScreenFlowTest : public gametest::GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         Write("assets/gui/layouts/misc/screenFade.txt",
               "kxCHOGScreenFade { name = ScreenFadeWindow }");
         Write("assets/gui/layouts/misc/splashSequence.txt",
@@ -64,25 +58,20 @@ protected:
               "kxCHOGInfoBoxMenu { name = InfoBoxWindow\n TextBox { name = InfoBoxTitle }\n"
               " TextBox { name = InfoBoxMessage } Button { name = InfoBoxButton } }");
         Index();
+        mStrings.texts["welcome"] = "Welcome, %s! 100%";
         gStringTable = &mStrings;
-        kxCThreadManager::Create();
-        kxCKeyInputHandler::Create();
+        mSingletons.emplace();
         mGame.CreateFactories();
-        kxCWindowManager::Create(std::make_shared<kxIScene>());
+        mSingletons->MakeWindowManager();
         gWindowManager->LoadLayout("gui/layouts/misc/screenFade.txt", false, gRootWindow);
         gWindowManager->AttachPending();
     }
     void TearDown() override
     {
-        kxCWindowManager::Destroy();
-        CGame::DeleteFactories();
-        kxCKeyInputHandler::Destroy();
-        kxCThreadManager::Destroy();
-        delete gProfileManager;
-        gProfileManager = nullptr;
         kxCHOGCore::DeleteInstance();
-        gStringTable = nullptr;
-        FolderTest::TearDown();
+        CGame::DeleteFactories();
+        mSingletons.reset();
+        GameFolderTest::TearDown();
     }
 
     kxCWindow* Open(const char* layout)
@@ -108,7 +97,8 @@ protected:
         return shown;
     }
 
-    Strings mStrings;
+    std::optional<gametest::FrameworkSingletons> mSingletons;
+    gametest::EchoStrings mStrings;
     CGame mGame;
 };
 

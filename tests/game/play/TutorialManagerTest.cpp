@@ -1,8 +1,8 @@
 // The tutorial: tutorial entities wait hidden for their turn, show after more than five seconds
 // of play without a dialogue in the way, and go once the player clicks an object of the kind
 // they teach; learned kinds stay in the player's data, and only casual players are taught.
-#include "EntityManagerTestSupport.h"
-#include "PlayTestSupport.h"
+#include "tests/game/entities/EntityManagerTestSupport.h"
+#include "tests/game/play/PlayTestSupport.h"
 
 #include "game/entities/kxCTutorialComponent.h"
 #include "game/framework/kxCDataFile.h"
@@ -37,8 +37,6 @@ protected:
         for (kxIEntity* entity : mEntities)
             delete entity;
         mEntities.clear();
-        delete gProfileManager;
-        gProfileManager = nullptr;
         PlayTest::TearDown();
     }
 

@@ -1,4 +1,4 @@
-#include "PlatTestWindow.h"
+#include "tests/os/window/PlatTestWindow.h"
 
 #include <thread>
 

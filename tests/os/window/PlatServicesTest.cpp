@@ -1,4 +1,4 @@
-#include "PlatTestWindow.h"
+#include "tests/os/window/PlatTestWindow.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWait.h"
 

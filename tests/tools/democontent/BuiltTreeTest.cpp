@@ -1,6 +1,6 @@
 // The tree of the build read back as the game reads it: settings, strings, pictures, fonts,
 // sounds and effects through the engine's readers, the layered scene through the image library.
-#include "DemoTreeSupport.h"
+#include "tests/tools/democontent/DemoTreeSupport.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"

@@ -2,6 +2,8 @@
 
 // Scratch folders for the generator's tests and the paths of the tree the build wrote.
 
+#include "tests/support/TempFolder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,20 +17,11 @@ namespace democontent
 class ScratchFolder
 {
 public:
-    ScratchFolder()
-    {
-        char pattern[] = "/tmp/cvdemo.XXXXXX";
-        mPath = mkdtemp(pattern);
-    }
-    ~ScratchFolder()
-    {
-        std::error_code code;
-        std::filesystem::remove_all(mPath, code);
-    }
     const std::filesystem::path& Path() const { return mPath; }
 
 private:
-    std::filesystem::path mPath;
+    TTempFolder mFolder;
+    std::filesystem::path mPath = mFolder.Path();
 };
 
 inline std::filesystem::path BuiltTree()

@@ -2,8 +2,10 @@
 // its windows through the window manager with the game's menus, every "key = value" file reads
 // back as written, every texture page files its pieces as textures and every split scene's
 // coords file names pictures the tree holds.
-#include "DemoTreeSupport.h"
-#include "RendererTestSupport.h"
+#include "tests/support/game/FrameworkSingletons.h"
+
+#include "tests/core/render/RendererTestSupport.h"
+#include "tests/tools/democontent/DemoTreeSupport.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/TStringTable.h"
@@ -24,6 +26,7 @@
 #include "tools/democontent/RuleChecker.h"
 #include "tools/democontent/TreeFiles.h"
 
+#include <optional>
 #include <regex>
 #include <set>
 
@@ -82,17 +85,15 @@ protected:
         RegisterTextureServices();
         ASSERT_TRUE(mTable.Load(TString("strings.xml")));
         gStringTable = &mStrings;
-        kxCKeyInputHandler::Create();
+        mSingletons.emplace();
         mMenus.RegisterMenus();
         gMenuFactory = &mMenus;
-        kxCWindowManager::Create(kxCPlatformCV::CreateScene());
+        mSingletons->MakeWindowManager(kxCPlatformCV::CreateScene());
     }
     void TearDown() override
     {
-        kxCWindowManager::Destroy();
         gMenuFactory = nullptr;
-        kxCKeyInputHandler::Destroy();
-        gStringTable = nullptr;
+        mSingletons.reset();
         kxCPlatformCV::ClearFontCache();
         ClearFileIndex();
         SetDataFolders("", "", "");
@@ -113,6 +114,7 @@ protected:
     std::filesystem::path mOldFolder;
     TStringTable mTable;
     kxCStringTableCV mStrings{&mTable};
+    std::optional<gametest::FrameworkSingletons> mSingletons;
     DemoMenuFactory mMenus;
 };
 

@@ -1,6 +1,6 @@
 // The rules a tree must keep: the tree of the build keeps them all, and each broken rule is
 // named with its file.
-#include "DemoTreeSupport.h"
+#include "tests/tools/democontent/DemoTreeSupport.h"
 
 #include "tools/democontent/RuleChecker.h"
 

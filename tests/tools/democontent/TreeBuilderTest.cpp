@@ -1,6 +1,6 @@
 // The generator end to end: the same sources give the same bytes, and broken sources leave
 // the destination alone.
-#include "DemoTreeSupport.h"
+#include "tests/tools/democontent/DemoTreeSupport.h"
 
 #include "tools/democontent/RuleChecker.h"
 #include "tools/democontent/TreeBuilder.h"

@@ -2,7 +2,7 @@
 // program even-odd, the font means non-zero winding, and wherever a glyph's contours overlap the
 // converter writes their union so both fill the same pixels. Fixture fonts are built in memory;
 // the demo's font comes from the system's fonts.
-#include "TrueTypeBuilder.h"
+#include "tests/tools/mvecfont/TrueTypeBuilder.h"
 
 #include "tools/mvecfont/FontConverter.h"
 

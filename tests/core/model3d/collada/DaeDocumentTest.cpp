@@ -1,8 +1,8 @@
 #include "core/model3d/collada/DaeDocument.h"
-#include "ColladaTestSupport.h"
 #include "core/files/TMemoryFile.h"
 #include "core/model3d/collada/TDaeFile.h"
 #include "core/platform/Log.h"
+#include "tests/core/model3d/collada/ColladaTestSupport.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

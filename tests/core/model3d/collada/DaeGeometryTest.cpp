@@ -1,5 +1,5 @@
-#include "ColladaTestSupport.h"
 #include "core/model3d/TMeshImpl.h"
+#include "tests/core/model3d/collada/ColladaTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ColladaTestSupport.h"
 #include "core/model3d/T3dEffect.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TSurfaceTexture.h"
 #include "core/render/TTexture.h"
+#include "tests/core/model3d/collada/ColladaTestSupport.h"
 
 #include <gtest/gtest.h>
 

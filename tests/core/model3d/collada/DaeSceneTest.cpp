@@ -1,11 +1,11 @@
 // Visual scenes read from generated documents: skeleton roots, bones, the entries that nodes
 // instance with their bound materials, and the models of the scene instances.
 
-#include "ColladaTestSupport.h"
 #include "core/model3d/T3dEffect.h"
 #include "core/model3d/TSkeleton.h"
 #include "core/model3d/TSkinMesh.h"
 #include "core/model3d/TSkinnedModel.h"
+#include "tests/core/model3d/collada/ColladaTestSupport.h"
 
 #include <gtest/gtest.h>
 

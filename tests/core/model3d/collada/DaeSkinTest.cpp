@@ -1,10 +1,10 @@
 // Skin controllers read from generated documents: the weights each welded vertex gets, the
 // bind matrices, the sharing and naming of skin meshes, and the faults a damaged skin holds.
 
-#include "ColladaTestSupport.h"
 #include "core/model3d/TBone.h"
 #include "core/model3d/TSkeleton.h"
 #include "core/model3d/TSkinMesh.h"
+#include "tests/core/model3d/collada/ColladaTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ColladaTestSupport.h"
 #include "core/model3d/collada/DaeText.h"
 #include "core/model3d/collada/TDaeSourceStore.h"
+#include "tests/core/model3d/collada/ColladaTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <tinyxml.h>

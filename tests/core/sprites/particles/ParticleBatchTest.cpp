@@ -1,7 +1,7 @@
 // Programs run in batches give exactly what the stack machine gives particle by particle, and
 // programs whose results depend on the order particles run in stay on the stack machine.
 
-#include "ParticleTestSupport.h"
+#include "tests/core/sprites/particles/ParticleTestSupport.h"
 
 #include "core/platform/TRandom.h"
 #include "core/sprites/particles/TParticleBatchProgram.h"

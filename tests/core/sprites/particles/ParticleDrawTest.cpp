@@ -1,7 +1,7 @@
 // Particles drawn by the renderer on the OpenGL device: what reaches the pixels.
 
 #include "../../render/RendererTestSupport.h"
-#include "ParticleTestSupport.h"
+#include "tests/core/sprites/particles/ParticleTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/render/TEffect.h"

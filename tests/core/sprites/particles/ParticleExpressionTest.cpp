@@ -1,7 +1,7 @@
 // The particle language on small effects: every operator and f-function, what a failing
 // statement leaves, and how statements are compiled and ordered.
 
-#include "ParticleTestSupport.h"
+#include "tests/core/sprites/particles/ParticleTestSupport.h"
 
 #include "core/script/TScript.h"
 

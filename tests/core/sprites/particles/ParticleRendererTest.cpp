@@ -1,7 +1,7 @@
 // The 2D particle renderer: the quad of a particle, the shared vertex and index arrays, and
 // the draws it hands to the renderer.
 
-#include "ParticleTestSupport.h"
+#include "tests/core/sprites/particles/ParticleTestSupport.h"
 
 #include "core/platform/Settings.h"
 #include "core/sprites/particles/T2dParticleRenderer.h"

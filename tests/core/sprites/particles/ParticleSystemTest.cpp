@@ -1,7 +1,7 @@
 // The particle system: creation and expiry in the particle store, the member layout, loading
 // effects as text and files, the script's steps, and effects sharing one Lua state.
 
-#include "ParticleTestSupport.h"
+#include "tests/core/sprites/particles/ParticleTestSupport.h"
 
 #include "../../script/ScriptTestSupport.h"
 #include "core/platform/Settings.h"

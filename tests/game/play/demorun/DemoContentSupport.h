@@ -5,7 +5,7 @@
 // (the player's files in "user" beside it), a clock the test advances, and the engine's
 // windows with one dialog, under which a level's movie window plays on that clock.
 
-#include "RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/files/FileSystem.h"
 #include "core/platform/TClock.h"

@@ -3,7 +3,7 @@
 // next level, and leaves and reopens it on the way to see the player's profile keep it. The
 // second goes the player's whole way: splash, main menu, a new profile, the demo level, the
 // cellar and the high scores.
-#include "DemoRun.h"
+#include "tests/game/play/demorun/DemoRun.h"
 
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCHOGCore.h"

@@ -1,4 +1,4 @@
-#include "DemoRun.h"
+#include "tests/game/play/demorun/DemoRun.h"
 
 #include "core/files/TStringTable.h"
 #include "core/platform/TClock.h"
@@ -51,8 +51,7 @@ void DemoRun::SetUp()
     mStrings = new TStringTable();
     mStrings->Load("strings.xml");
     gStringTable = new kxCStringTableCV(mStrings);
-    mAudio = new leveltest::RecordingAudio();
-    gAudioManager = mAudio;
+    mAudio = new gametest::RecordingAudio();
     kxCProfileManager::Create();
 }
 

@@ -7,8 +7,8 @@
 // The state a step leaves is read back by name: windows, entities, the find list, the held
 // items, the scene, the act, the level and the player's saved values.
 
-#include "DemoContentSupport.h"
-#include "LevelTestSupport.h"
+#include "tests/game/entities/LevelTestSupport.h"
+#include "tests/game/play/demorun/DemoContentSupport.h"
 
 #include "core/platform/TClock.h"
 #include "game/entities/kxCHOGGameLevel.h"
@@ -87,7 +87,7 @@ protected:
     // A value of the current player's data file.
     static std::string PlayerValue(const char* key);
 
-    leveltest::RecordingAudio* mAudio = nullptr;
+    gametest::RecordingAudio* mAudio = nullptr;
 
 private:
     std::unique_ptr<TS50::TFxSpriteAnimTask> mFxTask;

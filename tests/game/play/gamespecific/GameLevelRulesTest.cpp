@@ -2,7 +2,7 @@
 // player's "time", the elapsed time as the first line of the level save text (and a damaged
 // one), the secondary HUD that every level but the "advent" ones gets, and the collect actions
 // installed in the components' slots while the level lives.
-#include "GameSpecificTestSupport.h"
+#include "tests/game/play/gamespecific/GameSpecificTestSupport.h"
 
 #include "game/entities/kxCBonusComponent.h"
 #include "game/entities/kxCCollectionListComponent.h"

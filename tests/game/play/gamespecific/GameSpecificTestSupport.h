@@ -4,32 +4,15 @@
 // (scratch assets, factories, window manager over a plain scene, a player, recorded sounds)
 // with the game's menu factory, and a cursor whose frame the test sets.
 
-#include "LevelTestSupport.h"
+#include "tests/game/entities/LevelTestSupport.h"
 
 #include "game/framework/kxCDataFile.h"
-#include "game/framework/kxICursorManager.h"
 #include "game/play/gamespecific/CGameSpecificHOGMenuFactory.h"
 
 #include <string>
 
 namespace gamespecifictest
 {
-
-class FrameCursor : public TS50::kxICursorManager
-{
-public:
-    void CountMisclick() override {}
-    void ShowCursor(bool, const TS50::TVec2i&) override {}
-    bool IsCursorShown() override { return false; }
-    void ResetCursorForLevel() override {}
-    void SetEntityCursor(TS50::kxIEntity*, const TS50::TVec2i&) override {}
-    void SetDefaultCursor(const TS50::TVec2i&) override {}
-    void ShowRollOver(TS50::kxIEntity*, const TS50::TVec2i&) override {}
-    int GetCurrentKind() const override { return 1; }
-    int GetCursorFrame() override { return frame; }
-
-    int frame = 0;
-};
 
 class GameSpecificTest : public leveltest::LevelTest
 {

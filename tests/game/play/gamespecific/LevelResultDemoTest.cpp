@@ -1,8 +1,10 @@
 // The demo level from the generated content in the game's level window on the OpenGL device:
 // it has the secondary HUD, a found item scores on it, and when the level is done its reward
 // layout shows the level result with its points, which "continue" counts into the score.
-#include "DemoLevelFixture.h"
-#include "GameSpecificTestSupport.h"
+#include "tests/support/game/RecordingCursors.h"
+
+#include "tests/game/entities/DemoLevelFixture.h"
+#include "tests/game/play/gamespecific/GameSpecificTestSupport.h"
 
 #include "game/entities/kxCAnimatingSpriteComponent.h"
 #include "game/entities/kxCMinigameSparkleComponent.h"
@@ -57,7 +59,7 @@ protected:
         return gProfileManager->GetCurrentPlayer()->GetString(key).CStr();
     }
 
-    gamespecifictest::FrameCursor mCursor;
+    gametest::RecordingCursors mCursor;
     // The level window the base keeps, as the game's own class.
     CGameSpecificGameLevel* mGameLevel = nullptr;
 };

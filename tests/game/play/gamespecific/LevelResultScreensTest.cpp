@@ -1,8 +1,8 @@
 // The game's own screens over a plain scene, made by the game's menu factory: the level result
 // with its points and the transfer into the score, the congratulation pictures in turn and the
 // end screen's way to the high scores.
-#include "GameSpecificTestSupport.h"
-#include "LogCapture.h"
+#include "tests/game/play/gamespecific/GameSpecificTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/fncButtonAction.h"

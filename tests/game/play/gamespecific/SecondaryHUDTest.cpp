@@ -1,7 +1,9 @@
 // The secondary HUD over a plain scene: the counters and the score in the player's data, the
 // collect rules with the trick-or-treat outcomes by cursor frame, the slide of the strip, the
 // running time's text and the trail targets.
-#include "GameSpecificTestSupport.h"
+#include "tests/support/game/RecordingCursors.h"
+
+#include "tests/game/play/gamespecific/GameSpecificTestSupport.h"
 
 #include "game/entities/kxCAttributeComponent.h"
 #include "game/framework/kxCAttributeSet.h"
@@ -66,7 +68,7 @@ protected:
     static int StripY() { return gWindowManager->FindWindow("HOGGUIBackground")->GetPosition().y; }
 
     std::unique_ptr<kxCAttributeSet> mSettings;
-    gamespecifictest::FrameCursor mCursor;
+    gametest::RecordingCursors mCursor;
     std::unique_ptr<CGameSpecificEntityManager> mManager;
 };
 

@@ -1,19 +1,20 @@
 // The menus of the play layer over the window manager with an empty scene, built from small
 // layouts by the game's own menu factory, for a player made in a scratch folder. The audio
-// manager notes the sounds and the group volumes it is given.
+// manager notes the sounds and the group volumes it is given; the string table answers every
+// label with itself and notes the language the options ask for.
 #pragma once
 
-#include "FrameworkTestSupport.h"
-#include "RecordingAudio.h"
+#include "tests/support/game/EchoStrings.h"
+#include "tests/support/game/FrameworkSingletons.h"
+#include "tests/support/game/RecordingAudio.h"
+#include "tests/support/game/ScratchGameFolder.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCDataFile.h"
-#include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCTextBox.h"
-#include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIScene.h"
@@ -22,45 +23,26 @@
 #include "game/play/kxCHOGHighScoresMenu.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
-namespace menutest
+namespace gametest
 {
 
-class VolumeAudio : public frameworktest::RecordingAudio
-{
-public:
-    void SetGroupVolume(float volume, int group) override { groupVolume[group] = volume; }
-    std::map<int, float> groupVolume;
-};
-
-class LabelStrings : public TS50::kxIStringTable
-{
-public:
-    TS50::TString GetString(const TS50::TString& label) override { return label; }
-    bool SetLanguage(const TS50::TString& code) override
-    {
-        language = code.CStr();
-        return false;
-    }
-    std::string language;
-};
-
-class MenuTest : public frameworktest::FolderTest
+class PlayerMenuTest : public GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         Write("assets/gui/layouts/misc/screenFade.txt",
               "kxCHOGScreenFade { name = ScreenFadeWindow }");
         WriteLayouts();
         Index();
         TS50::gStringTable = &strings;
-        TS50::kxCThreadManager::Create();
-        TS50::kxCKeyInputHandler::Create();
+        mSingletons.emplace();
         game.CreateFactories();
-        TS50::kxCWindowManager::Create(std::make_shared<TS50::kxIScene>());
+        mSingletons->MakeWindowManager();
         TS50::gWindowManager->LoadLayout("gui/layouts/misc/screenFade.txt", false,
                                          TS50::gRootWindow);
         TS50::gWindowManager->AttachPending();
@@ -69,20 +51,15 @@ protected:
     }
     void TearDown() override
     {
-        TS50::kxCWindowManager::Destroy();
-        TS50::CGame::DeleteFactories();
-        TS50::kxCKeyInputHandler::Destroy();
-        TS50::kxCThreadManager::Destroy();
-        delete TS50::gProfileManager;
-        TS50::gProfileManager = nullptr;
-        TS50::kxCHOGHighScoresMenu::UnloadScores();
         TS50::kxCHOGCore::DeleteInstance();
-        TS50::gStringTable = nullptr;
+        TS50::CGame::DeleteFactories();
+        mSingletons.reset();
+        TS50::kxCHOGHighScoresMenu::UnloadScores();
         TS50::gEffectsVolume = 750;
         TS50::gMusicVolume = 750;
         TS50::gMuteAll = false;
         TS50::gFullScreen = true;
-        FolderTest::TearDown();
+        GameFolderTest::TearDown();
     }
     // The layouts the test opens, written before the file index is built.
     virtual void WriteLayouts() = 0;
@@ -120,9 +97,10 @@ protected:
     }
     static TS50::kxCDataFile* GlobalFile() { return TS50::gProfileManager->GetGlobalFile(); }
 
-    LabelStrings strings;
-    VolumeAudio audio;
+    std::optional<FrameworkSingletons> mSingletons;
+    EchoStrings strings;
+    RecordingAudio audio;
     TS50::CGame game;
 };
 
-} // namespace menutest
+} // namespace gametest

@@ -1,83 +1,55 @@
-// The play layer's menus over the window manager with an empty scene: a scratch folder with the
-// layouts a case writes, the game's own menu factory, a string table that answers every label
-// with itself, the thread manager and the key input handler, and a recorder of the master
-// volume the audio manager is given.
+// The play layer's menus over the window manager with an empty scene, stepped as the game steps
+// them: a scratch folder with the screen fade and the menus' layouts (a case may write its own),
+// the game's own menu factory, the framework's singletons, a string table that answers every
+// label with itself, and an audio manager that records the master volumes the fade sets.
 #pragma once
 
-#include "FrameworkTestSupport.h"
+#include "tests/support/game/EchoStrings.h"
+#include "tests/support/game/FrameworkSingletons.h"
+#include "tests/support/game/RecordingAudio.h"
+#include "tests/support/game/ScratchGameFolder.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCButton.h"
-#include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCTextBox.h"
-#include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCWindowManager.h"
-#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIScene.h"
 #include "game/framework/kxIScreenFade.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/play/CGame.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
-namespace playtest
+namespace gametest
 {
 
-class EchoStrings : public TS50::kxIStringTable
-{
-public:
-    TS50::TString GetString(const TS50::TString& label) override { return label; }
-};
-
-// Only the master volume is looked at; the rest is silence.
-class VolumeRecorder : public TS50::kxIAudioManager
-{
-public:
-    void PlayMusic(TS50::TString) override {}
-    void Stop(TS50::TString) override {}
-    bool IsPlaying(TS50::TString) override { return false; }
-    void StopAll(bool) override {}
-    void SetGroupVolume(float, int) override {}
-    void SetMasterVolume(float volume) override { volumes.push_back(volume); }
-    void Play(TS50::TString, bool, bool, int) override {}
-
-    std::vector<float> volumes;
-};
-
-class MenuTest : public frameworktest::FolderTest
+class MenuFlowTest : public GameFolderTest
 {
 protected:
     void SetUp() override
     {
-        FolderTest::SetUp();
+        GameFolderTest::SetUp();
         WriteLayouts();
         Index();
         TS50::gStringTable = &mStrings;
-        TS50::gAudioManager = &mAudio;
-        TS50::kxCThreadManager::Create();
-        TS50::kxCKeyInputHandler::Create();
+        mSingletons.emplace();
         mGame.CreateFactories();
-        TS50::kxCWindowManager::Create(std::make_shared<TS50::kxIScene>());
+        mSingletons->MakeWindowManager();
         TS50::gWindowManager->LoadLayout("gui/layouts/misc/screenFade.txt", false,
                                          TS50::gRootWindow);
         TS50::gWindowManager->AttachPending();
     }
     void TearDown() override
     {
-        TS50::kxCWindowManager::Destroy();
-        TS50::CGame::DeleteFactories();
-        TS50::kxCKeyInputHandler::Destroy();
-        TS50::kxCThreadManager::Destroy();
-        delete TS50::gProfileManager;
-        TS50::gProfileManager = nullptr;
         TS50::kxCHOGCore::DeleteInstance();
-        TS50::gAudioManager = nullptr;
-        TS50::gStringTable = nullptr;
-        FolderTest::TearDown();
+        TS50::CGame::DeleteFactories();
+        mSingletons.reset();
+        GameFolderTest::TearDown();
     }
 
     // The layouts of the screen fade and the menus, with the controls the game looks up.
@@ -161,9 +133,10 @@ protected:
         return box && box->GetTextSprite() ? box->GetTextSprite()->GetText().CStr() : "(none)";
     }
 
+    std::optional<FrameworkSingletons> mSingletons;
     EchoStrings mStrings;
-    VolumeRecorder mAudio;
+    RecordingAudio mAudio;
     TS50::CGame mGame;
 };
 
-} // namespace playtest
+} // namespace gametest
