@@ -1,7 +1,7 @@
 // The 3D effects: their messages both ways, the factory's choice of class, the defaults of
 // absent fields, and the states and light slots they request from the renderer.
 
-#include "../render/RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/model3d/Model3dServices.h"
 #include "core/model3d/TInkingEffect.h"

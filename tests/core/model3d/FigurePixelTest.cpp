@@ -3,9 +3,9 @@
 // and its animation: a black outline borders it, its body shows no more shades than its ramp
 // has, and two times of the animation give two pictures.
 
-#include "../render/RendererTestSupport.h"
 #include "tests/core/model3d/Model3dTestSupport.h"
 #include "tests/core/model3d/ModelFilesSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/files/TAssetManager.h"
 #include "core/model3d/Model3dServices.h"

@@ -1,13 +1,13 @@
 // A model drawn on the OpenGL device under Xvfb: a coloured cube, and a lit cube with an ink
 // outline, read back from the back buffer.
 
-#include "../render/RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
-#include "collada/ColladaTestSupport.h"
 #include "core/model3d/TInkingEffect.h"
 #include "core/model3d/TMeshImpl.h"
 #include "core/model3d/TModelImpl.h"
+#include "tests/core/model3d/collada/ColladaTestSupport.h"
 
 #include <gtest/gtest.h>
 

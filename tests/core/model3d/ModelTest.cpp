@@ -1,7 +1,7 @@
 // Models: their mesh entries from a K3D message, finding and writing them, and the matrices and
 // effects a draw sets around its meshes.
 
-#include "../render/RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/files/TAssetManager.h"
 #include "core/model3d/Model3dServices.h"

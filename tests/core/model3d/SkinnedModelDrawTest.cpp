@@ -2,7 +2,7 @@
 // drawn under that bone's matrix, a skinned mesh is skinned first, and the world matrix is put
 // back afterwards.
 
-#include "../render/RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/model3d/T3dAnimationInstance.h"
 #include "core/model3d/TMeshImpl.h"

@@ -3,8 +3,8 @@
 // shows only its ramp's bands, no light gives black, and a lost and reset device gets its cube
 // map again.
 
-#include "../render/RendererTestSupport.h"
 #include "tests/core/model3d/Model3dTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/model3d/TMeshImpl.h"

@@ -4,10 +4,10 @@
 
 #include "tests/support/TempFolder.h"
 
-#include "core/platform/DxDevice.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
-#include "core/platform/TDxState.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererData.h"

@@ -1,7 +1,7 @@
 // The Flash movie host behind the window script's movie functions, called from Lua as scripts
 // call them: on this platform's host (no player: every start fails and the script goes on),
 // and on a recording host that plays an installed player, to see the host's own logic.
-#include "../ui/WindowScriptTestSupport.h"
+#include "tests/core/ui/WindowScriptTestSupport.h"
 
 #include "core/platform/Settings.h"
 #include "core/services/TFlashHost.h"

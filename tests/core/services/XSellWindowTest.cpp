@@ -1,8 +1,8 @@
 // The cross-sell window on a real OpenGL device: the demo's own page and dialog (content/
 // assets/xsell) made by the window script, filled by "SetupXSell", and the links that
 // "LaunchGameLink" opens.
-#include "../render/RendererTestSupport.h"
-#include "../ui/WindowScriptTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
+#include "tests/core/ui/WindowScriptTestSupport.h"
 
 #include "core/services/HostServices.h"
 #include "core/services/TXSellPage.h"

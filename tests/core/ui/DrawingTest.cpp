@@ -1,7 +1,7 @@
 // The window tree drawn through the renderer on the fake graphics device.
 #include "tests/core/ui/UiTestSupport.h"
 
-#include "../render/RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/ui/TWindowScript.h"
 

@@ -2,8 +2,8 @@
 // images (flipped, turned), text in its box, the slider's rail, and a button's hit mask.
 #include "tests/core/ui/WidgetSupport.h"
 
-#include "../render/RendererTestSupport.h"
 #include "FixturePixels.h"
+#include "tests/core/render/RendererTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
 #include "core/render/TTexture.h"

@@ -3,7 +3,7 @@
 // message loop, which the frame pump drives as the engine's task list would.
 #include "tests/core/ui/WindowScriptTestSupport.h"
 
-#include "../render/RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 
 #include "core/files/ImageFiles.h"
 #include "core/ui/TButton.h"

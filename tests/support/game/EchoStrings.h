@@ -4,8 +4,8 @@
 // answers with itself (or with the missing-string marker, as the game's own table does, when
 // the test turns the echo off). It notes the language it is asked to switch to, and cannot.
 
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIStringTable.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include <map>
 #include <string>

@@ -8,15 +8,15 @@
 // What a test lends the game (its string table, texture manager, audio manager) stays the
 // test's: End only takes it back at the point where the shutdown deletes the game's own.
 
-#include "game/framework/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCParticleManager.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxCThreadManager.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIScene.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <memory>
 

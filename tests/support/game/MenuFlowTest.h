@@ -10,15 +10,15 @@
 #include "tests/support/game/ScratchGameFolder.h"
 
 #include "game/entities/kxCHOGCore.h"
-#include "game/framework/fncButtonAction.h"
-#include "game/framework/kxCButton.h"
+#include "game/framework/gui/fncButtonAction.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxCTextBox.h"
+#include "game/framework/gui/kxCWindowManager.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCStringTableCV.h"
-#include "game/framework/kxCTextBox.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIScene.h"
-#include "game/framework/kxIScreenFade.h"
 #include "game/framework/kxITextSprite.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 #include "game/play/CGame.h"
 
 #include <optional>

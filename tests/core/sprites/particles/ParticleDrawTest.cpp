@@ -1,6 +1,6 @@
 // Particles drawn by the renderer on the OpenGL device: what reaches the pixels.
 
-#include "../../render/RendererTestSupport.h"
+#include "tests/core/render/RendererTestSupport.h"
 #include "tests/core/sprites/particles/ParticleTestSupport.h"
 #include "tests/support/BackBuffer.h"
 

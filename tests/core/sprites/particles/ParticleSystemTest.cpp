@@ -3,10 +3,10 @@
 
 #include "tests/core/sprites/particles/ParticleTestSupport.h"
 
-#include "../../script/ScriptTestSupport.h"
 #include "core/platform/Settings.h"
 #include "core/script/TScript.h"
 #include "core/sprites/particles/ParticleFunctions.h"
+#include "tests/core/script/ScriptTestSupport.h"
 
 #include <lua.hpp>
 
