@@ -176,6 +176,9 @@ void CSecondryGUI::UpdateSlide(unsigned ms)
 
 void CSecondryGUI::OnItemCollected(kxIEntity* entity)
 {
+    // The stored score is the one truth: a level's result screen adds its points there while
+    // this strip stays open for the next act, so the strip's copy would be stale.
+    LoadScore();
     kxCAttributeComponent* attributes = nullptr;
     const TString name =
         GetComponent(entity, attributes) ? attributes->GetStringAttribute("name") : TString();
