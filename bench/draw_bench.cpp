@@ -298,12 +298,12 @@ void RendererFrame(benchmark::State& state)
             sprites[i % kSpriteTextures]->Draw(spec);
         }
         effect->SetTexture(particle);
-        effect->SetBlendMode(2);
+        effect->SetBlendMode(kBlendAdditive);
         renderer->DrawIndexedVertices(
             kPrimTriangleList, TVertexSet(particles.data(), int(particles.size())),
             scene.particleIndices.data(), int(scene.particleIndices.size()));
         effect->SetTexture(nullptr);
-        effect->SetBlendMode(0);
+        effect->SetBlendMode(kBlendAlpha);
         text->Draw(TVec2(40, 700), 40, 1.0f, 1.0f);
         renderer->End2d();
         renderer->EndDraw(true);

@@ -62,14 +62,12 @@ kxCEntityManager::kxCEntityManager(TString levelName, kxIHUD* hud, kxCAttributeS
     delete gHintManager;
     gHintManager = services->CreateHintManager(this);
     mTutorialManager = services->CreateTutorialManager();
-    mView = new SceneView();
+    mView = std::make_unique<SceneView>();
     mInventory = services->CreateInventory(hud);
 }
 
 kxCEntityManager::~kxCEntityManager()
 {
-    for (CollectTrail* trail : mCollectTrails)
-        delete trail;
     mCollectTrails.clear();
     HideAllScenes();
     if (kxIFindList* list = GetListPanel())
@@ -79,14 +77,11 @@ kxCEntityManager::~kxCEntityManager()
     delete gHintManager;
     gHintManager = nullptr;
     delete mLevelController;
-    delete mView;
     delete mInventory;
 }
 
 void kxCEntityManager::DeleteScenes()
 {
-    for (EntityScene* scene : mScenes)
-        delete scene;
     mScenes.clear();
 }
 
@@ -97,9 +92,9 @@ kxIFindList* kxCEntityManager::GetListPanel() const
 
 EntityScene* kxCEntityManager::GetCurrentScene() const
 {
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
         if (scene->index == mCurrentSceneIndex)
-            return scene;
+            return scene.get();
     return nullptr;
 }
 
@@ -132,8 +127,8 @@ void kxCEntityManager::Update(int ms)
         // The fade window may be gone (a level run without menus): nothing blocks input then.
         if (kxIScreenFade* fade = FindScreenFade())
             fade->RemoveInputBlocker();
-        for (EntityScene* scene : mScenes)
-            mLevelController->SetUpSceneMiniGames(scene, mLevelSettings, false);
+        for (const std::unique_ptr<EntityScene>& scene : mScenes)
+            mLevelController->SetUpSceneMiniGames(scene.get(), mLevelSettings, false);
     }
 
     UpdateCollectTrails(ms);
@@ -239,7 +234,7 @@ void kxCEntityManager::EnterScene()
         mRedoActSelection = false;
     }
     if (KeepsMainSceneVisible(mCurrentSceneIndex, scene))
-        ShowSceneEntities(mScenes.front());
+        ShowSceneEntities(mScenes.front().get());
     if (mCurrentSceneIndex != 0)
         ShowSceneEntities(scene);
     if (mHUD)
@@ -296,7 +291,7 @@ void kxCEntityManager::ListInventoryItems(EntityScene* scene)
 
 void kxCEntityManager::HideAllScenes()
 {
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
         for (kxIEntity* entity : scene->entities)
             HideEntityFromScene(entity);
 }
@@ -314,7 +309,7 @@ void kxCEntityManager::ApplyViewTransform()
     int offsetY = 0;
     mView->GetOffset(offsetX, offsetY);
     const float scale = mView->scale;
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
     {
         for (kxIEntity* entity : scene->entities)
         {
@@ -384,7 +379,7 @@ bool kxCEntityManager::IsSubSceneActive(const kxCSubSceneComponent* subScene)
         return true;
     for (size_t i = 1; i < mScenes.size(); ++i)
         if (mScenes[i]->index == subScene->targetScene)
-            return SceneHasWorkLeft(mScenes[i]);
+            return SceneHasWorkLeft(mScenes[i].get());
     return false;
 }
 
@@ -393,14 +388,14 @@ bool kxCEntityManager::AreSubScenesFinished()
     if (mScenes.empty())
         return true;
     std::vector<int> unfinished;
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
         for (kxIEntity* entity : scene->entities)
             CollectUnfinishedSubScene(unfinished, this, entity);
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
     {
         if (std::find(unfinished.begin(), unfinished.end(), scene->index) == unfinished.end())
             continue;
-        if (IsSceneUnfinished(scene))
+        if (IsSceneUnfinished(scene.get()))
             return false;
     }
     return true;
@@ -408,7 +403,7 @@ bool kxCEntityManager::AreSubScenesFinished()
 
 void kxCEntityManager::StartSfxAnimations()
 {
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
         for (kxIEntity* entity : scene->entities)
             HideSfxAnimation(entity);
 }
@@ -422,7 +417,7 @@ void kxCEntityManager::AddEntity(const TString& name, int sceneIndex, int hookAr
     if (!entity)
         return;
     if (mScenes.empty() || mScenes.back()->index != sceneIndex)
-        mScenes.push_back(new EntityScene(sceneIndex));
+        mScenes.push_back(std::make_unique<EntityScene>(sceneIndex));
     mScenes.back()->entities.push_back(entity);
 }
 
@@ -448,7 +443,7 @@ kxIEntity* kxCEntityManager::FindEntityForLayer(kxCEntityManager* manager, const
     manager->PreCreateEntity(layerName, hookArgument);
     TString name = layerName;
     NormaliseEntityName(name);
-    for (EntityScene* scene : manager->mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : manager->mScenes)
     {
         for (kxIEntity* entity : scene->entities)
         {
@@ -471,7 +466,7 @@ void kxCEntityManager::SetUpFreshLevel()
     if (mScenes.empty())
         return;
     kxIEntity::FncComponentInitLua initLua(mLevelSettings);
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
     {
         for (size_t i = 0; i < scene->entities.size(); ++i)
         {
@@ -479,14 +474,14 @@ void kxCEntityManager::SetUpFreshLevel()
             AttachActTriggers(mLevelSettings, mAct, scene->entities[i]);
         }
     }
-    for (EntityScene* scene : mScenes)
-        mLevelController->SetUpSceneMiniGames(scene, mLevelSettings, false);
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
+        mLevelController->SetUpSceneMiniGames(scene.get(), mLevelSettings, false);
     InheritSubSceneActs();
 }
 
 void kxCEntityManager::InheritSubSceneActs()
 {
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
     {
         for (kxIEntity* opener : scene->entities)
         {
@@ -519,11 +514,11 @@ void kxCEntityManager::InheritSubSceneActs()
 void kxCEntityManager::PostLoadScenes()
 {
     kxIEntity::FncComponentPostLoad postLoad;
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
     {
         for (size_t i = 0; i < scene->entities.size(); ++i)
             scene->entities[i]->ForEachComponent(postLoad);
-        mLevelController->RestoreSceneMiniGames(scene);
+        mLevelController->RestoreSceneMiniGames(scene.get());
     }
 }
 
@@ -565,7 +560,7 @@ void kxCEntityManager::CheckSkipScene()
 void kxCEntityManager::ApplyRandomSelections(int capacity)
 {
     std::vector<SceneEntities> scenes;
-    for (EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
         scenes.push_back(scene->entities);
     TS50::ApplyRandomSelections(scenes, capacity, mAct);
 }

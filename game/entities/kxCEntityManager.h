@@ -35,7 +35,7 @@ struct SceneView;
 class kxCEntityManager
 {
 public:
-    using Scenes = std::vector<EntityScene*>;
+    using Scenes = std::vector<std::unique_ptr<EntityScene>>;
     using LevelVariables = std::map<TString, TString>;
 
     static constexpr int kMaxActs = 30;
@@ -150,8 +150,11 @@ public:
     kxILevelController* GetLevelController() const { return mLevelController; }
     kxITutorialManager* GetTutorialManager() const { return mTutorialManager; }
     kxIInventory* GetInventory() const { return mInventory; }
-    SceneView* GetView() const { return mView; }
-    const std::vector<CollectTrail*>& GetCollectTrails() const { return mCollectTrails; }
+    SceneView* GetView() const { return mView.get(); }
+    const std::vector<std::unique_ptr<CollectTrail>>& GetCollectTrails() const
+    {
+        return mCollectTrails;
+    }
     bool IsSceneComplete() const { return mSceneComplete; }
     void SetSceneComplete(bool complete) { mSceneComplete = complete; }
     bool IsNextLevelPending() const { return mNextLevelPending; }
@@ -182,8 +185,8 @@ private:
     int mAct;
     int mCurrentSceneIndex = 0;
     Scenes mScenes;
-    std::vector<CollectTrail*> mCollectTrails;
-    SceneView* mView = nullptr;
+    std::vector<std::unique_ptr<CollectTrail>> mCollectTrails;
+    std::unique_ptr<SceneView> mView;
     kxIInventory* mInventory = nullptr;
     bool mSceneComplete = false;
     bool mNextLevelPending = false;

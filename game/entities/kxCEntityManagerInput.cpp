@@ -216,7 +216,7 @@ void kxCEntityManager::StartCollectTrail(kxIEntity* entity)
 {
     if (!entity->GetComponent(kxCCollectionListComponent::StaticTypeId()))
         return;
-    CollectTrail* trail = new CollectTrail(entity);
+    auto trail = std::make_unique<CollectTrail>(entity);
     TVec2i target{0, 0};
     if (kxIFindList* list = GetListPanel())
     {
@@ -230,7 +230,7 @@ void kxCEntityManager::StartCollectTrail(kxIEntity* entity)
         sparkle->Play(kCollectTrailScript);
         sparkle->StartTrail(target.x, target.y);
     }
-    mCollectTrails.push_back(trail);
+    mCollectTrails.push_back(std::move(trail));
     // Collecting hid the sprite; the trail fades it out where it was found.
     kxCSpriteComponent* sprite = nullptr;
     if (GetComponent(entity, sprite))
@@ -246,7 +246,6 @@ void kxCEntityManager::UpdateCollectTrails(int ms)
             ++i;
             continue;
         }
-        delete mCollectTrails[i];
         mCollectTrails.erase(mCollectTrails.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }

@@ -53,7 +53,7 @@ void kxCEntityManager::Save(TString& text)
 {
     text += TString::Format("%u\n", static_cast<unsigned>(mAct));
     SaveLevelVariables(text);
-    for (const EntityScene* scene : mScenes)
+    for (const std::unique_ptr<EntityScene>& scene : mScenes)
         SaveEntityList(scene->entities, text);
 }
 
@@ -169,9 +169,9 @@ bool kxCEntityManager::LoadEntities(const TString& text, int& position)
             continue;
         }
         if (mScenes.empty())
-            mScenes.push_back(new EntityScene(0));
+            mScenes.push_back(std::make_unique<EntityScene>(0));
         else if (GetEntityName(entity) == kBackgroundName)
-            mScenes.push_back(new EntityScene(++backgrounds));
+            mScenes.push_back(std::make_unique<EntityScene>(++backgrounds));
         mScenes.back()->entities.push_back(entity);
     }
     return true;

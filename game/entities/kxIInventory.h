@@ -7,6 +7,7 @@
 #include "core/platform/TString.h"
 #include "game/framework/TVec2i.h"
 
+#include <memory>
 #include <vector>
 
 namespace TS50
@@ -19,7 +20,7 @@ struct EntityScene;
 class kxIInventory
 {
 public:
-    using Scenes = std::vector<EntityScene*>;
+    using Scenes = std::vector<std::unique_ptr<EntityScene>>;
 
     virtual ~kxIInventory() = default;
 

@@ -92,8 +92,6 @@ kxCProfileManager::kxCProfileManager() = default;
 kxCProfileManager::~kxCProfileManager()
 {
     SaveFiles();
-    delete mPlayer;
-    delete mGlobals;
 }
 
 bool kxCProfileManager::IsPlayerFileName(const TString& name)
@@ -142,10 +140,8 @@ void kxCProfileManager::LoadGlobals()
 {
     mMessages.clear();
     mMessageOpen = false;
-    delete mPlayer;
-    mPlayer = new kxCUserSettings(TString());
-    delete mGlobals;
-    mGlobals = new kxCDataFile("globalValues");
+    mPlayer = std::make_unique<kxCUserSettings>(TString());
+    mGlobals = std::make_unique<kxCDataFile>("globalValues");
 
     if (mGlobals->GetStatus() == kxCDataFile::kReadError)
     {
@@ -158,8 +154,7 @@ void kxCProfileManager::LoadGlobals()
     {
         NoteDamage(mGlobals->GetFileName());
         // The list starts empty: a copy left in place (when the move failed) is not read.
-        delete mGlobals;
-        mGlobals = new kxCDataFile("globalValues");
+        mGlobals = std::make_unique<kxCDataFile>("globalValues");
         mGlobals->EraseAllContaining(TString());
         mGlobals->SetInt(kLastProfile, -1);
         return;
@@ -318,8 +313,7 @@ void kxCProfileManager::DeleteCurrentProfile()
         SelectProfile(slot < count - 1 ? slot : slot - 1, false);
     else
     {
-        delete mPlayer;
-        mPlayer = new kxCUserSettings(TString());
+        mPlayer = std::make_unique<kxCUserSettings>(TString());
         mGlobals->SetInt(kLastProfile, -1);
     }
     RunSaveJob(SaveFilesJob);

@@ -19,6 +19,7 @@
 
 #include "core/platform/TString.h"
 
+#include <memory>
 #include <vector>
 
 namespace TS50
@@ -63,8 +64,8 @@ public:
     void LoadGlobals();
 
     TString GetGlobalValue(TString key) const;
-    kxCDataFile* GetGlobalFile() const { return mGlobals; }
-    kxCUserSettings* GetCurrentPlayer() const { return mPlayer; }
+    kxCDataFile* GetGlobalFile() const { return mGlobals.get(); }
+    kxCUserSettings* GetCurrentPlayer() const { return mPlayer.get(); }
 
     int GetProfileCount() const;
     TString GetProfileName(int slot) const;
@@ -106,8 +107,8 @@ private:
     void NoteProblem(const char* messageLabel);
     void NoteDamage(const TString& fileName);
 
-    kxCDataFile* mGlobals = nullptr;
-    kxCUserSettings* mPlayer = nullptr;
+    std::unique_ptr<kxCDataFile> mGlobals;
+    std::unique_ptr<kxCUserSettings> mPlayer;
     // The file of the profile removed last, deleted once a save has left it out of the list.
     TString mRemovedFile;
     // The messages still to be shown, and whether one is open.

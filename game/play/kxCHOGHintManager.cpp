@@ -111,9 +111,9 @@ kxIEntity* kxCHOGHintManager::FindCloseUpOpener(const EntityScene& scene, int ac
         if (!GetComponent(entity, opener) ||
             (GetComponent(entity, trigger) && !trigger->IsInAct(act)))
             continue;
-        for (const EntityScene* closeUp : mOwner->GetScenes())
+        for (const std::unique_ptr<EntityScene>& closeUp : mOwner->GetScenes())
         {
-            if (closeUp->index != opener->targetScene || closeUp == &scene)
+            if (closeUp->index != opener->targetScene || closeUp.get() == &scene)
                 continue;
             for (kxIEntity* inside : closeUp->entities)
                 if (IsHintCandidate(inside, act) && (!listedOnly || IsListedForAct(inside, act)))

@@ -285,9 +285,9 @@ void kxCHOGInventory::RevealCompletedItems(const Scenes& scenes, EntityScene* sc
         const kxCInventoryComponent* inventory = InventoryOf(item);
         if (!inventory || !inventory->usedUp || inventory->isTool || !IsItemComplete(item))
             continue;
-        for (EntityScene* each : scenes)
+        for (const std::unique_ptr<EntityScene>& each : scenes)
             for (size_t i = 0; i < each->entities.size(); ++i)
-                RevealForUsedItem(each == scene, item, each->entities[i]);
+                RevealForUsedItem(each.get() == scene, item, each->entities[i]);
     }
 }
 

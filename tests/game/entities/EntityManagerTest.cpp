@@ -114,9 +114,10 @@ TEST_F(EntityManager, OnlyAFullScreenCloseUpHidesTheMainScene)
         MakeManager();
         Add(0, "Background", 512, 384, 1024, 768);
         Add(1, "Background", 512, 384, c.width, c.height);
-        EXPECT_EQ(kxCEntityManager::KeepsMainSceneVisible(1, manager->GetScenes()[1]), c.keeps)
+        EXPECT_EQ(kxCEntityManager::KeepsMainSceneVisible(1, manager->GetScenes()[1].get()),
+                  c.keeps)
             << c.width << "x" << c.height;
-        EXPECT_TRUE(kxCEntityManager::KeepsMainSceneVisible(0, manager->GetScenes()[0]));
+        EXPECT_TRUE(kxCEntityManager::KeepsMainSceneVisible(0, manager->GetScenes()[0].get()));
     }
 }
 

@@ -40,7 +40,7 @@ protected:
     std::vector<std::string> Layout() const
     {
         std::vector<std::string> lines;
-        for (const EntityScene* scene : manager->GetScenes())
+        for (const auto& scene : manager->GetScenes())
         {
             std::string line = std::to_string(scene->index) + ":";
             for (const kxIEntity* entity : scene->entities)
@@ -177,7 +177,7 @@ TEST_F(SaveText, DamagedBlocksAreSkippedOrRefused)
         TString reading = TString("1\nnextLevEnd\n") + c.entities;
         EXPECT_EQ(manager->Load(reading), c.read) << c.what;
         size_t kept = 0;
-        for (const EntityScene* scene : manager->GetScenes())
+        for (const auto& scene : manager->GetScenes())
             kept += scene->entities.size();
         EXPECT_EQ(kept, c.kept) << c.what;
     }

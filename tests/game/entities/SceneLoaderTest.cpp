@@ -258,7 +258,7 @@ kxCSpriteComponent* SpriteOf(const kxIEntity* entity)
 std::vector<Placed> Contents(const kxCEntityManager& manager)
 {
     std::vector<Placed> out;
-    for (const EntityScene* scene : manager.GetScenes())
+    for (const auto& scene : manager.GetScenes())
         for (const kxIEntity* entity : scene->entities)
         {
             const kxCSpriteComponent* sprite = SpriteOf(entity);
@@ -317,7 +317,7 @@ TEST_F(SceneLoading, ASplitFolderMakesOneEntityPerEntryAndCountsScenesAtBackgrou
                                           {1, "Background", 512, 384},
                                           {1, "sub/REQ-lamp", 300, 200}};
     EXPECT_EQ(Contents(*manager), expected);
-    const EntityScene* main = manager->GetScenes().at(0);
+    const EntityScene* main = manager->GetScenes().at(0).get();
     EXPECT_EQ(PixelOf(main->entities[1], 1, 1), 0xFFE0C050u) << "key-m1 from the split folder";
     EXPECT_EQ(PixelOf(main->entities[2], 1, 1), 0xFF00FF00u) << "the gem from common/";
 }

@@ -180,7 +180,7 @@ TEST_F(HintChoice, WithNothingLeftInTheSceneTheCloseUpHoldingAnItemIsMarked)
     EXPECT_EQ(HintManager().GetMarked(), door);
 
     // Once the close-up is done too there is nothing to mark.
-    for (EntityScene* scene : manager->GetScenes())
+    for (const auto& scene : manager->GetScenes())
         for (kxIEntity* entity : scene->entities)
             for (kxIComponent* component : GetComponents<kxCCollectableComponent>(entity))
                 static_cast<kxCCollectableComponent*>(component)->collected = true;

@@ -120,8 +120,8 @@ TEST_F(InventoryFlow, ItemsFoundDuringASearchAreHandedOverOneByOneWhenItEnds)
     EXPECT_EQ(Screen(), nullptr);
 
     hud.list.rows.clear();
-    EntityScene* hall = manager->GetScenes()[0];
-    EntityScene* drawer = manager->GetScenes()[1];
+    EntityScene* hall = manager->GetScenes()[0].get();
+    EntityScene* drawer = manager->GetScenes()[1].get();
     // Nothing of the drawer is pending.
     EXPECT_TRUE(Items().ShowNextPendingItem(drawer));
     EXPECT_FALSE(Items().ShowNextPendingItem(hall));
@@ -275,11 +275,11 @@ TEST_F(InventoryFlow, AUsedUpItemShowsWhatWaitedForItAndHidesWhatStoodUntilIt)
     kxIEntity* key = Items().GetItems()[0];
 
     // Not used up yet: nothing changes.
-    Items().RevealCompletedItems(manager->GetScenes(), manager->GetScenes()[0]);
+    Items().RevealCompletedItems(manager->GetScenes(), manager->GetScenes()[0].get());
     EXPECT_EQ(GetEntityName(ghost), "CMN-key-ghost");
 
     InventoryOf(key)->usedUp = true;
-    Items().RevealCompletedItems(manager->GetScenes(), manager->GetScenes()[0]);
+    Items().RevealCompletedItems(manager->GetScenes(), manager->GetScenes()[0].get());
     EXPECT_TRUE(Shown(ghost));
     EXPECT_FALSE(Shown(wall));
     EXPECT_FALSE(Shown(elsewhere));

@@ -50,7 +50,7 @@ protected:
     TLight mLights[kLightSlots];
     TColor mAmbientColor;
     bool mUseAmbientColor = false;
-    int32_t mShadeMode = 2;
+    int32_t mShadeMode = kShadeGouraud;
 };
 
 // Sets the enabled lights of an effect's own slots into the renderer's light slots from 0 up,

@@ -54,7 +54,7 @@ bool TInkingEffect::Apply(TRendererImpl* impl, TRendererData* data)
     }
     T3dEffect::Apply(impl, data);
     impl->SetShadeMode(kShadeFlat);
-    impl->SetCullMode(1);
+    impl->SetCullMode(kCullNone);
     return false;
 }
 

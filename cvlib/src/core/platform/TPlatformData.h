@@ -21,6 +21,7 @@
 namespace TS50
 {
 
+class TPlatform;
 class TWindowManager;
 class TAssetManager;
 class TStringTable;
@@ -160,6 +161,10 @@ private:
     static int CurrentModifiers();
     bool MouseInputBlocked() const;
     void FocusAndCapture(PlatWindow window);
+    // The steps of HandleWindowMessage: each answers true for a message of its kind.
+    bool HandleKeyMessage(TPlatform& root, uint32_t message, WPARAM wParam, LPARAM lParam);
+    void HandleAltKeyDown(TPlatform& root, WPARAM key, LPARAM lParam);
+    bool HandleMouseMessage(PlatWindow window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
     int32_t mShowCommand = 0;
     bool mHosted = false;

@@ -10,6 +10,8 @@
 #include "os/window/PlatInput.h"
 #include "os/window/PlatMessage.h"
 
+#include <optional>
+
 namespace TS50
 {
 
@@ -46,6 +48,53 @@ void MessagePoint(const TPlatformData& data, LPARAM lParam, int point[2])
 int MouseModifiers(WPARAM wParam)
 {
     return static_cast<int>((wParam >> 2) & 3);
+}
+
+// A character message's UTF-16 unit as a code point: empty for a high surrogate (kept for the
+// low half that follows) and for a low one without its high half.
+std::optional<int> CodePointOfUnit(int unit)
+{
+    if (unit >= 0xD800 && unit <= 0xDBFF)
+    {
+        gPendingHighSurrogate = unit;
+        return std::nullopt;
+    }
+    if (unit < 0xDC00 || unit > 0xDFFF)
+        return unit;
+    if (!gPendingHighSurrogate)
+        return std::nullopt;
+    const int codePoint = 0x10000 + (gPendingHighSurrogate - 0xD800) * 1024 + (unit - 0xDC00);
+    gPendingHighSurrogate = 0;
+    return codePoint;
+}
+
+// The press and release messages of the left, right and middle buttons: a press focuses the
+// window and takes the capture, a release gives the capture back.
+struct ButtonMessage
+{
+    uint32_t message;
+    int type;
+    int code;
+    bool press;
+};
+
+constexpr ButtonMessage kButtonMessages[] = {
+    {WM_LBUTTONDOWN, kPlatformEventMouseDown, 0, true},
+    {WM_LBUTTONDBLCLK, kPlatformEventMouseDown, 0, true},
+    {WM_LBUTTONUP, kPlatformEventMouseUp, 0, false},
+    {WM_RBUTTONDOWN, kPlatformEventOtherButton, kButtonRightDown, true},
+    {WM_RBUTTONDBLCLK, kPlatformEventOtherButton, kButtonRightDown, true},
+    {WM_RBUTTONUP, kPlatformEventOtherButton, kButtonRightUp, false},
+    {WM_MBUTTONDOWN, kPlatformEventOtherButton, kButtonMiddleDown, true},
+    {WM_MBUTTONUP, kPlatformEventOtherButton, kButtonMiddleUp, false},
+};
+
+const ButtonMessage* FindButtonMessage(uint32_t message)
+{
+    for (const ButtonMessage& button : kButtonMessages)
+        if (button.message == message)
+            return &button;
+    return nullptr;
 }
 
 } // namespace
@@ -178,7 +227,9 @@ LRESULT TPlatformData::HandleWindowMessage(PlatWindow window, uint32_t message, 
     TPlatform* root = TPlatform::Instance();
     if (!root)
         return 0;
-    bool altDown = (lParam & kPlatKeyAltDown) != 0;
+    if (HandleKeyMessage(*root, message, wParam, lParam) ||
+        HandleMouseMessage(window, message, wParam, lParam))
+        return 0;
 
     switch (message)
     {
@@ -222,142 +273,8 @@ LRESULT TPlatformData::HandleWindowMessage(PlatWindow window, uint32_t message, 
         }
         return hit;
     }
-    case WM_SYSKEYDOWN:
-        if (altDown)
-        {
-            if (wParam == VK_RETURN)
-            {
-                if (!mHosted || HasSwitch("-pq="))
-                {
-                    root->SetFullscreen(!root->IsFullscreen());
-                    PostEvent(kPlatformEventFullscreen, root->IsFullscreen() ? 1 : 0, -1, nullptr,
-                              true);
-                }
-            }
-            else if (wParam == VK_F1)
-            {
-                EngineServices().render.toggleDebugInfo();
-            }
-            else
-            {
-                PostKeyEvent(static_cast<int>(wParam), true, kModifierAlt | KeyModifiers(lParam),
-                             false);
-            }
-            return 0;
-        }
-        [[fallthrough]];
-    case WM_KEYDOWN:
-    {
-        int modifiers = KeyModifiers(lParam);
-        // Insert is the paste key only together with Shift.
-        if (wParam == VK_INSERT && (modifiers & ~kModifierExtended) != kModifierShift)
-            return 0;
-        PostKeyEvent(static_cast<int>(PlatLoWord(wParam)), true, modifiers, false);
-        return 0;
-    }
-    case WM_SYSKEYUP:
-        if (altDown)
-        {
-            if (wParam != VK_RETURN && wParam != VK_F1)
-                PostKeyEvent(static_cast<int>(wParam), false, kModifierAlt | KeyModifiers(lParam),
-                             false);
-            return 0;
-        }
-        [[fallthrough]];
-    case WM_KEYUP:
-        PostKeyEvent(static_cast<int>(wParam), false, KeyModifiers(lParam), false);
-        return 0;
-    case WM_CHAR:
-    {
-        int unit = static_cast<int>(wParam);
-        if (unit >= 0xD800 && unit <= 0xDBFF)
-        {
-            gPendingHighSurrogate = unit;
-            return 0;
-        }
-        int codePoint = unit;
-        if (unit >= 0xDC00 && unit <= 0xDFFF)
-        {
-            if (!gPendingHighSurrogate)
-                return 0;
-            codePoint = 0x10000 + (gPendingHighSurrogate - 0xD800) * 1024 + (unit - 0xDC00);
-            gPendingHighSurrogate = 0;
-        }
-        PostEvent(kPlatformEventChar, codePoint, KeyModifiers(lParam), nullptr, false);
-        return 0;
-    }
     case WM_INITMENUPOPUP:
         // The window has no system menu whose size and maximise items would need greying.
-        return 0;
-    case WM_MOUSEMOVE:
-        PostAt(lParam, kPlatformEventMouseMove, 0, MouseModifiers(wParam));
-        if (!mHoverTracking)
-            mHoverTracking = PlatTrackMouseEvent(window, TME_HOVER, HOVER_DEFAULT);
-        if (!mLeaveTracking)
-            mLeaveTracking = PlatTrackMouseEvent(window, TME_LEAVE, HOVER_DEFAULT);
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (MouseInputBlocked())
-            return 0;
-        FocusAndCapture(window);
-        PostAt(lParam, kPlatformEventMouseDown, 0, MouseModifiers(wParam));
-        return 0;
-    case WM_LBUTTONUP:
-        if (MouseInputBlocked())
-            return 0;
-        PlatReleaseCapture();
-        PostAt(lParam, kPlatformEventMouseUp, 0, MouseModifiers(wParam));
-        return 0;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-        if (MouseInputBlocked())
-            return 0;
-        FocusAndCapture(window);
-        PostAt(lParam, kPlatformEventOtherButton, kButtonRightDown, MouseModifiers(wParam));
-        return 0;
-    case WM_RBUTTONUP:
-        if (MouseInputBlocked())
-            return 0;
-        PlatReleaseCapture();
-        PostAt(lParam, kPlatformEventOtherButton, kButtonRightUp, MouseModifiers(wParam));
-        return 0;
-    case WM_MBUTTONDOWN:
-        if (MouseInputBlocked())
-            return 0;
-        FocusAndCapture(window);
-        PostAt(lParam, kPlatformEventOtherButton, kButtonMiddleDown, MouseModifiers(wParam));
-        return 0;
-    case WM_MBUTTONUP:
-        if (MouseInputBlocked())
-            return 0;
-        PlatReleaseCapture();
-        PostAt(lParam, kPlatformEventOtherButton, kButtonMiddleUp, MouseModifiers(wParam));
-        return 0;
-    case WM_MOUSEWHEEL:
-        if (MouseInputBlocked())
-            return 0;
-        PostEvent(kPlatformEventOtherButton,
-                  PlatGetWheelDelta(wParam) > 0 ? kButtonWheelForward : kButtonWheelBackward,
-                  MouseModifiers(wParam), nullptr, false);
-        return 0;
-    case WM_XBUTTONDOWN:
-        if (MouseInputBlocked())
-            return 0;
-        FocusAndCapture(window);
-        if (wParam & MK_XBUTTON1)
-            PostEvent(kPlatformEventOtherButton, kButtonExtra1Down, -1, nullptr, false);
-        else if (wParam & MK_XBUTTON2)
-            PostEvent(kPlatformEventOtherButton, kButtonExtra2Down, -1, nullptr, false);
-        return 0;
-    case WM_MOUSEHOVER:
-        mHoverTracking = PlatTrackMouseEvent(window, TME_HOVER, HOVER_DEFAULT);
-        PostEvent(kPlatformEventMouseHover, 0, -1, nullptr, false);
-        return 0;
-    case WM_MOUSELEAVE:
-        PostEvent(kPlatformEventMouseLeave, 0, MouseModifiers(wParam), nullptr, false);
-        mHoverTracking = false;
-        mLeaveTracking = false;
         return 0;
     case WM_USER:
         if (TGameState* state = TGameState::Instance())
@@ -371,6 +288,126 @@ LRESULT TPlatformData::HandleWindowMessage(PlatWindow window, uint32_t message, 
     default:
         return 0;
     }
+}
+
+// Keys and characters become key and character events.
+bool TPlatformData::HandleKeyMessage(TPlatform& root, uint32_t message, WPARAM wParam,
+                                     LPARAM lParam)
+{
+    const bool altDown = (lParam & kPlatKeyAltDown) != 0;
+    switch (message)
+    {
+    case WM_SYSKEYDOWN:
+        if (altDown)
+        {
+            HandleAltKeyDown(root, wParam, lParam);
+            return true;
+        }
+        [[fallthrough]];
+    case WM_KEYDOWN:
+    {
+        int modifiers = KeyModifiers(lParam);
+        // Insert is the paste key only together with Shift.
+        if (wParam == VK_INSERT && (modifiers & ~kModifierExtended) != kModifierShift)
+            return true;
+        PostKeyEvent(static_cast<int>(PlatLoWord(wParam)), true, modifiers, false);
+        return true;
+    }
+    case WM_SYSKEYUP:
+        if (altDown)
+        {
+            if (wParam != VK_RETURN && wParam != VK_F1)
+                PostKeyEvent(static_cast<int>(wParam), false, kModifierAlt | KeyModifiers(lParam),
+                             false);
+            return true;
+        }
+        [[fallthrough]];
+    case WM_KEYUP:
+        PostKeyEvent(static_cast<int>(wParam), false, KeyModifiers(lParam), false);
+        return true;
+    case WM_CHAR:
+        if (std::optional<int> codePoint = CodePointOfUnit(static_cast<int>(wParam)))
+            PostEvent(kPlatformEventChar, *codePoint, KeyModifiers(lParam), nullptr, false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Alt+Enter switches between full screen and a window (a hosted game only with "-pq="),
+// Alt+F1 shows the debug information; other keys go to the game with Alt.
+void TPlatformData::HandleAltKeyDown(TPlatform& root, WPARAM key, LPARAM lParam)
+{
+    if (key == VK_RETURN)
+    {
+        if (!mHosted || HasSwitch("-pq="))
+        {
+            root.SetFullscreen(!root.IsFullscreen());
+            PostEvent(kPlatformEventFullscreen, root.IsFullscreen() ? 1 : 0, -1, nullptr, true);
+        }
+    }
+    else if (key == VK_F1)
+    {
+        EngineServices().render.toggleDebugInfo();
+    }
+    else
+    {
+        PostKeyEvent(static_cast<int>(key), true, kModifierAlt | KeyModifiers(lParam), false);
+    }
+}
+
+// Pointer movement, buttons and the wheel become mouse events, unless the window manager
+// blocks mouse input.
+bool TPlatformData::HandleMouseMessage(PlatWindow window, uint32_t message, WPARAM wParam,
+                                       LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_MOUSEMOVE:
+        PostAt(lParam, kPlatformEventMouseMove, 0, MouseModifiers(wParam));
+        if (!mHoverTracking)
+            mHoverTracking = PlatTrackMouseEvent(window, TME_HOVER, HOVER_DEFAULT);
+        if (!mLeaveTracking)
+            mLeaveTracking = PlatTrackMouseEvent(window, TME_LEAVE, HOVER_DEFAULT);
+        return true;
+    case WM_MOUSEHOVER:
+        mHoverTracking = PlatTrackMouseEvent(window, TME_HOVER, HOVER_DEFAULT);
+        PostEvent(kPlatformEventMouseHover, 0, -1, nullptr, false);
+        return true;
+    case WM_MOUSELEAVE:
+        PostEvent(kPlatformEventMouseLeave, 0, MouseModifiers(wParam), nullptr, false);
+        mHoverTracking = false;
+        mLeaveTracking = false;
+        return true;
+    case WM_MOUSEWHEEL:
+        if (!MouseInputBlocked())
+            PostEvent(kPlatformEventOtherButton,
+                      PlatGetWheelDelta(wParam) > 0 ? kButtonWheelForward : kButtonWheelBackward,
+                      MouseModifiers(wParam), nullptr, false);
+        return true;
+    case WM_XBUTTONDOWN:
+        if (MouseInputBlocked())
+            return true;
+        FocusAndCapture(window);
+        if (wParam & MK_XBUTTON1)
+            PostEvent(kPlatformEventOtherButton, kButtonExtra1Down, -1, nullptr, false);
+        else if (wParam & MK_XBUTTON2)
+            PostEvent(kPlatformEventOtherButton, kButtonExtra2Down, -1, nullptr, false);
+        return true;
+    default:
+        break;
+    }
+    const ButtonMessage* button = FindButtonMessage(message);
+    if (!button)
+        return false;
+    if (MouseInputBlocked())
+        return true;
+    if (button->press)
+        FocusAndCapture(window);
+    else
+        PlatReleaseCapture();
+    PostAt(lParam, button->type, button->code, MouseModifiers(wParam));
+    return true;
 }
 
 } // namespace TS50

@@ -1,5 +1,7 @@
 #include "core/render/EffectProtoValues.h"
 
+#include "core/render/RenderStateValues.h"
+
 namespace TS50
 {
 
@@ -7,7 +9,6 @@ namespace
 {
 
 constexpr int kProtoNotSet = 1;
-constexpr int kEngineNotSet = -1;
 
 // Every table here is a contiguous engine range [first, last] shifted onto file values from 2.
 int ToProto(int value, int first, int last)
@@ -18,59 +19,59 @@ int ToProto(int value, int first, int last)
 int FromProto(int value, int first, int last)
 {
     const int engine = value - 2 + first;
-    return value >= 2 && engine <= last ? engine : kEngineNotSet;
+    return value >= 2 && engine <= last ? engine : kStateNotSet;
 }
 
 } // namespace
 
 int BlendModeToProto(int mode)
 {
-    return ToProto(mode, 0, 4);
+    return ToProto(mode, kBlendAlpha, kBlendMultiply);
 }
 
 int BlendModeFromProto(int value)
 {
-    return FromProto(value, 0, 4);
+    return FromProto(value, kBlendAlpha, kBlendMultiply);
 }
 
 int CullModeToProto(int mode)
 {
-    return ToProto(mode, 1, 3);
+    return ToProto(mode, kCullNone, kCullCounterClockwise);
 }
 
 int CullModeFromProto(int value)
 {
-    return FromProto(value, 1, 3);
+    return FromProto(value, kCullNone, kCullCounterClockwise);
 }
 
 int FilterToProto(int filter)
 {
-    return ToProto(filter, 0, 1);
+    return ToProto(filter, kFilterPoint, kFilterLinear);
 }
 
 int FilterFromProto(int value)
 {
-    return FromProto(value, 0, 1);
+    return FromProto(value, kFilterPoint, kFilterLinear);
 }
 
 int AddressingToProto(int mode)
 {
-    return ToProto(mode, 0, 2);
+    return ToProto(mode, kAddressClamp, kAddressMirror);
 }
 
 int AddressingFromProto(int value)
 {
-    return FromProto(value, 0, 2);
+    return FromProto(value, kAddressClamp, kAddressMirror);
 }
 
 int ShadeModeToProto(int mode)
 {
-    return ToProto(mode, 1, 2);
+    return ToProto(mode, kShadeFlat, kShadeGouraud);
 }
 
 int ShadeModeFromProto(int value)
 {
-    return FromProto(value, 1, 2);
+    return FromProto(value, kShadeFlat, kShadeGouraud);
 }
 
 } // namespace TS50

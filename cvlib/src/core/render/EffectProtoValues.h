@@ -1,8 +1,8 @@
 #pragma once
 
 // Render-state values between the effect classes and the K3D effect messages. In the file the
-// value 1 means "not set" and real values start at 2; in the engine "not set" is -1. Any engine
-// value without a file value is written as 1, and any file value without an engine value
+// value 1 means "not set" and real values start at 2; in the engine "not set" is kStateNotSet. Any
+// engine value without a file value is written as 1, and any file value without an engine value
 // (including 1) is read as -1.
 
 namespace TS50

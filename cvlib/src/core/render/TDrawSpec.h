@@ -33,11 +33,13 @@ struct TDrawSpec
     float alpha = 1.0f;
     TRect sourceRect{0, 0, 0, 0};
     int32_t flags = 0;
-    // Blend mode for this one draw; -1 keeps the effect's current mode.
-    int32_t blendMode = -1;
+    // Either field at kKeepEffect leaves the effect's own setting.
+    static constexpr int32_t kKeepEffect = -1;
+    // Blend mode for this one draw (a TBlendMode).
+    int32_t blendMode = kKeepEffect;
     // Texture sampling for this one draw: kFilterSmooth (filtered) or kFilterSharp
-    // (unfiltered); -1 keeps the effect's current filter. A sprite tree passes it down.
-    int32_t textureFilter = -1;
+    // (unfiltered). A sprite tree passes it down.
+    int32_t textureFilter = kKeepEffect;
     static constexpr int32_t kFilterSmooth = 0;
     static constexpr int32_t kFilterSharp = 2;
 

@@ -50,7 +50,7 @@ bool TEffect::CheckChanged()
 
 bool TEffect::Set3dDefaults()
 {
-    Change(mCullMode, 3);
+    Change<int32_t>(mCullMode, kCullCounterClockwise);
     Change(mDepthTest, true);
     Change(mDepthWrite, true);
     return true;
@@ -118,7 +118,7 @@ bool TBasicEffect::Apply(TRendererImpl* impl, TRendererData* data)
 
 bool TBasicEffect::Set3dDefaults()
 {
-    SetAddressing(1, 1);
+    SetAddressing(kAddressWrap, kAddressWrap);
     return TEffect::Set3dDefaults();
 }
 

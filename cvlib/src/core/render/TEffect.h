@@ -105,7 +105,7 @@ private:
 
     std::shared_ptr<TEffect> mNext;
     int32_t mBlendMode = 0;
-    int32_t mCullMode = 1;
+    int32_t mCullMode = kCullNone;
     bool mColorWrite = true;
     bool mAlphaWrite = true;
     bool mDepthTest = false;
@@ -144,9 +144,9 @@ public:
 
 private:
     std::shared_ptr<TTexture> mTexture;
-    int32_t mFilter = 1;
-    int32_t mAddressU = 0;
-    int32_t mAddressV = 0;
+    int32_t mFilter = kFilterLinear;
+    int32_t mAddressU = kAddressClamp;
+    int32_t mAddressV = kAddressClamp;
 };
 
 class T2dEffect : public TBasicEffect

@@ -26,12 +26,12 @@ TRenderState::TRenderState()
 
 void TRenderState::Invalidate()
 {
-    shadeMode = -1;
-    blendMode = -1;
-    textureFilter = -1;
+    shadeMode = kStateNotSet;
+    blendMode = kStateNotSet;
+    textureFilter = kStateNotSet;
     for (auto& stage : addressing)
-        stage[0] = stage[1] = -1;
-    cullMode = -1;
+        stage[0] = stage[1] = kStateNotSet;
+    cullMode = kStateNotSet;
     texture = NullTexture();
     boundTexture = NullTexture();
     rampTexture = NullTexture();

@@ -6,6 +6,7 @@
 
 #include "core/platform/TColor.h"
 #include "core/platform/TVec.h"
+#include "core/render/RenderStateValues.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,18 +17,10 @@ namespace TS50
 
 class TTexture;
 
-// Shade modes: flat and Gouraud, the toon pass, wireframe for one draw; any other value is a
-// wireframe that stays on.
-constexpr int32_t kShadeUnknown = -1;
-constexpr int32_t kShadeFlat = 1;
-constexpr int32_t kShadeGouraud = 2;
-constexpr int32_t kShadeToon = 3;
-constexpr int32_t kShadeWireframeOnce = 4;
-
 // A fixed-function light.
 struct TLight
 {
-    int32_t type = 0; // 0 directional, 1 point, 2 spot
+    int32_t type = kLightDirectional; // a TLightType
     TColor diffuse{1, 1, 1, 0};
     TColor specular;
     TColor ambient;
@@ -64,6 +57,7 @@ struct TRenderState
     // Booleans are 0 or 1; 2 is unknown.
     static constexpr int32_t kUnknownBool = 2;
 
+    // The values of RenderStateValues.h, per state.
     int32_t shadeMode = 0;
     int32_t blendMode = 0;
     int32_t textureFilter = 0;

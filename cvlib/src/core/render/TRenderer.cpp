@@ -149,12 +149,12 @@ bool TRenderer::Begin2d()
     T2dEffect& effect = *mData->default2dEffect;
     effect.SetColorWrite(true);
     effect.SetAlphaWrite(true);
-    effect.SetAddressing(0, 0);
+    effect.SetAddressing(kAddressClamp, kAddressClamp);
     effect.SetBlendMode(kBlendAlpha);
-    effect.SetFilter(1);
+    effect.SetFilter(kFilterLinear);
     effect.SetDepthTest(false);
     effect.SetDepthWrite(false);
-    effect.SetCullMode(1);
+    effect.SetCullMode(kCullNone);
     if (!mData->viewIsIdentity)
     {
         SetViewMatrix(TMat4());

@@ -32,9 +32,9 @@ GfxColorValue ToGfx(const TColor& c)
 GfxLight ToGfx(const TLight& light)
 {
     GfxLight out;
-    out.type = light.type == 1   ? GFX_LIGHT_POINT
-               : light.type == 2 ? GFX_LIGHT_SPOT
-                                 : GFX_LIGHT_DIRECTIONAL;
+    out.type = light.type == kLightPoint  ? GFX_LIGHT_POINT
+               : light.type == kLightSpot ? GFX_LIGHT_SPOT
+                                          : GFX_LIGHT_DIRECTIONAL;
     out.diffuse = ToGfx(light.diffuse);
     out.specular = ToGfx(light.specular);
     out.ambient = ToGfx(light.ambient);
@@ -63,7 +63,9 @@ GfxMaterial ToGfx(const TMaterial& m)
 
 uint32_t AddressValue(int32_t mode)
 {
-    return mode == 1 ? GFX_TADDRESS_WRAP : mode == 2 ? GFX_TADDRESS_MIRROR : GFX_TADDRESS_CLAMP;
+    return mode == kAddressWrap     ? GFX_TADDRESS_WRAP
+           : mode == kAddressMirror ? GFX_TADDRESS_MIRROR
+                                    : GFX_TADDRESS_CLAMP;
 }
 
 int PrimitiveCount(int primitiveType, int count)
@@ -161,7 +163,7 @@ void TRendererImpl::ApplyRenderState()
     if (req.alphaWrite != app.alphaWrite)
     {
         app.alphaWrite = req.alphaWrite;
-        app.blendMode = -1;
+        app.blendMode = kStateNotSet;
     }
     if (!(req.ambient == app.ambient))
     {
@@ -171,7 +173,7 @@ void TRendererImpl::ApplyRenderState()
     if (req.colorWrite != app.colorWrite)
     {
         app.colorWrite = req.colorWrite;
-        app.blendMode = -1;
+        app.blendMode = kStateNotSet;
     }
     if (req.texture != app.texture)
     {
@@ -212,9 +214,9 @@ void TRendererImpl::ApplyRenderState()
     }
     if (req.textureFilter != app.textureFilter)
     {
-        if (req.textureFilter == 0 || req.textureFilter == 1)
+        if (req.textureFilter == kFilterPoint || req.textureFilter == kFilterLinear)
         {
-            uint32_t filter = req.textureFilter == 0 ? GFX_TEXF_POINT : GFX_TEXF_LINEAR;
+            uint32_t filter = req.textureFilter == kFilterPoint ? GFX_TEXF_POINT : GFX_TEXF_LINEAR;
             SetSamplerStateCached(0, GfxSamplerState::MinFilter, filter);
             SetSamplerStateCached(0, GfxSamplerState::MagFilter, filter);
             SetSamplerStateCached(0, GfxSamplerState::MipFilter, filter);
@@ -223,9 +225,9 @@ void TRendererImpl::ApplyRenderState()
     }
     if (req.cullMode != app.cullMode)
     {
-        uint32_t cull = req.cullMode == 2   ? GFX_CULL_CW
-                        : req.cullMode == 3 ? GFX_CULL_CCW
-                                            : GFX_CULL_NONE;
+        uint32_t cull = req.cullMode == kCullClockwise          ? GFX_CULL_CW
+                        : req.cullMode == kCullCounterClockwise ? GFX_CULL_CCW
+                                                                : GFX_CULL_NONE;
         if (GfxSucceeded(CHECK(device->SetRenderState(GfxRenderState::CullMode, cull))))
             app.cullMode = req.cullMode;
     }

@@ -92,7 +92,7 @@ public:
     void SetCullMode(int mode) { mRequested.cullMode = mode; }
     void SetTexture(const std::shared_ptr<TTexture>& texture) { mRequested.texture = texture; }
     const std::shared_ptr<TTexture>& GetTexture() const { return mRequested.texture; }
-    // The shading texture of the toon-shading pass (shade mode 3).
+    // The shading texture of the toon-shading pass (kShadeToon).
     void SetToonTexture(const std::shared_ptr<TTexture>& texture)
     {
         mRequested.rampTexture = texture;

@@ -130,7 +130,8 @@ void TRendererImpl::PrepareToonShading()
     if (!device)
         return;
     SetShaders(kGfxToonPixelShader, kGfxToonVertexShader);
-    const uint32_t filter = mRequested.textureFilter == 1 ? GFX_TEXF_LINEAR : GFX_TEXF_POINT;
+    const uint32_t filter =
+        mRequested.textureFilter == kFilterLinear ? GFX_TEXF_LINEAR : GFX_TEXF_POINT;
     for (GfxSamplerState state :
          {GfxSamplerState::MagFilter, GfxSamplerState::MinFilter, GfxSamplerState::MipFilter})
         SetSamplerStateCached(0, state, filter);

@@ -91,23 +91,23 @@ void TSurfaceTexture::Draw(const TDrawSpec& spec)
     effect->SetTexture(std::static_pointer_cast<TTexture>(GetSelf()));
     const int previousBlend = effect->GetBlendMode();
     const uint8_t previousAlphaRef = effect->GetAlphaRef();
-    int blend = spec.blendMode != -1 ? spec.blendMode : previousBlend;
+    int blend = spec.blendMode != TDrawSpec::kKeepEffect ? spec.blendMode : previousBlend;
     if (IsOpaqueDraw(*effect, blend, vertices[0].color))
         blend = kBlendOpaque;
-    const bool changed = spec.blendMode != -1 || blend != previousBlend;
+    const bool changed = spec.blendMode != TDrawSpec::kKeepEffect || blend != previousBlend;
     if (changed)
         effect->SetBlendMode(blend);
-    // The effect's filter values: 0 point, 1 linear.
     const int previousFilter = effect->GetFilter();
-    if (spec.textureFilter != -1)
-        effect->SetFilter(spec.textureFilter == TDrawSpec::kFilterSharp ? 0 : 1);
+    if (spec.textureFilter != TDrawSpec::kKeepEffect)
+        effect->SetFilter(spec.textureFilter == TDrawSpec::kFilterSharp ? kFilterPoint
+                                                                        : kFilterLinear);
     renderer->DrawVertices(kPrimTriangleFan, TVertexSet(vertices, 4));
     if (changed)
         effect->SetBlendMode(previousBlend);
     // A blend mode the caller never asked for leaves the alpha test as it was.
-    if (spec.blendMode == -1 && blend != previousBlend)
+    if (spec.blendMode == TDrawSpec::kKeepEffect && blend != previousBlend)
         effect->SetAlphaRef(previousAlphaRef);
-    if (spec.textureFilter != -1)
+    if (spec.textureFilter != TDrawSpec::kKeepEffect)
         effect->SetFilter(previousFilter);
 }
 

@@ -37,7 +37,7 @@ void TTexture::DrawAt(float x, float y, float alpha, float scale, float rotation
         return;
     TDrawSpec spec(TVec2(x, y), alpha, scale, flags);
     if (GetSettingBool("fixdrawsprite"))
-        spec.blendMode = 0;
+        spec.blendMode = kBlendAlpha;
     if (rotation != 0.0f)
         spec.transform.Rotate(rotation);
     Draw(spec);

@@ -173,15 +173,132 @@ void TTextureAtlasData::BuildTextures()
     }
 }
 
+namespace
+{
+
+constexpr int32_t kMaxPageSize = 2048;
+
+struct TPageSize
+{
+    uint32_t width;
+    uint32_t height;
+};
+
+// The first size tried: about square, as large as the images' area, at least as wide as the
+// widest side, a power of two wide, at most a whole page and at least 32 on each side.
+TPageSize FirstPageSize(const std::vector<TTextureImageInfo*>& images)
+{
+    uint64_t area = 0;
+    int32_t maxSide = 0;
+    for (const TTextureImageInfo* info : images)
+    {
+        area += uint64_t(info->Width()) * uint64_t(info->Height());
+        maxSide = std::max({maxSide, info->Width(), info->Height()});
+    }
+    const uint32_t side = uint32_t(std::sqrt(double(area)) + 0.5);
+    uint32_t w = uint32_t(maxSide) >= side ? uint32_t(maxSide) : side;
+    uint32_t h = w ? uint32_t(area / w) : 0;
+    if (w & (w - 1))
+    {
+        uint32_t power = 2;
+        while (power < w)
+            power *= 2;
+        w = power;
+        h = uint32_t(area / w);
+    }
+    if (w > uint32_t(kMaxPageSize))
+        w = h = uint32_t(kMaxPageSize);
+    return {std::max(w, 32u), std::max(h, 32u)};
+}
+
+// A packing that did not place everything is undone before a larger page is tried.
+void UndoRotations(const std::vector<TImageInfo*>& images)
+{
+    for (TImageInfo* image : images)
+    {
+        if (!image->rotated)
+            continue;
+        std::swap(image->left, image->top);
+        std::swap(image->right, image->bottom);
+        image->rotated = false;
+    }
+}
+
+// A surface for a page, tried a few times (the device may be busy being reset); null when
+// none could be made or the build was stopped.
+std::shared_ptr<TTexture> CreatePage(TPageSize size)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        std::shared_ptr<TTexture> page = TSurfaceTexture::Create(
+            int32_t(size.width), int32_t(size.height), true, kTexturePlain, false, true);
+        if (page)
+            return page;
+        if (attempt + 1 >= TTextureAtlas::kPageCreateAttempts)
+        {
+            DebugLog(TString::Format("TTextureAtlasData::BuildPage: no %ux%u page after %d tries",
+                                     size.width, size.height, attempt + 1));
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (BuildAborted())
+            return nullptr;
+    }
+}
+
+} // namespace
+
 bool TTextureAtlasData::BuildPage()
 {
-    const int32_t maxSize = 2048;
+    DropOversizedImages();
+    if (pending.empty())
+        return true;
 
+    TPageSize size = FirstPageSize(pending);
+    std::vector<TImageInfo*> images(pending.begin(), pending.end());
+    int placed = 0;
+    for (;;)
+    {
+        placed = PackImages(TRect(0, 0, int32_t(size.width), int32_t(size.height)), images);
+        if (placed == int(images.size()) || size.height >= uint32_t(kMaxPageSize))
+            break;
+        const double semitone = 1.0594630943592953;
+        if (size.width > size.height)
+            size.height = std::min(uint32_t(size.height * semitone + 0.5), uint32_t(kMaxPageSize));
+        else
+            size.width = std::min(uint32_t(size.width * semitone + 0.5), uint32_t(kMaxPageSize));
+        UndoRotations(images);
+        if (BuildAborted())
+            return false;
+    }
+    for (size_t i = 0; i < images.size(); ++i)
+        pending[i] = static_cast<TTextureImageInfo*>(images[i]);
+    if (placed == 0)
+    {
+        DebugLog("TTextureAtlasData::BuildPage: nothing fits on a page");
+        return false;
+    }
+    AddProgress(doneWork, totalWork.load(), 2);
+
+    std::shared_ptr<TTexture> page = CreatePage(size);
+    if (!page)
+        return false;
+    pages.push_back(page);
+    page->Clear();
+    if (!CopyPlacedImages(placed, page))
+        return false;
+    KeepPageCopy(page, int32_t(size.width), int32_t(size.height));
+    pending.erase(pending.begin(), pending.begin() + placed);
+    return true;
+}
+
+void TTextureAtlasData::DropOversizedImages()
+{
     // An image larger than a page would never fit, and a page would be made for it forever.
     for (auto it = pending.begin(); it != pending.end();)
     {
         TTextureImageInfo* info = *it;
-        if (info->Width() <= maxSize && info->Height() <= maxSize)
+        if (info->Width() <= kMaxPageSize && info->Height() <= kMaxPageSize)
         {
             ++it;
             continue;
@@ -200,83 +317,10 @@ bool TTextureAtlasData::BuildPage()
         delete info;
         it = pending.erase(it);
     }
-    if (pending.empty())
-        return true;
+}
 
-    uint64_t area = 0;
-    int32_t maxSide = 0;
-    for (const TTextureImageInfo* info : pending)
-    {
-        area += uint64_t(info->Width()) * uint64_t(info->Height());
-        maxSide = std::max({maxSide, info->Width(), info->Height()});
-    }
-    const uint32_t side = uint32_t(std::sqrt(double(area)) + 0.5);
-    uint32_t w = uint32_t(maxSide) >= side ? uint32_t(maxSide) : side;
-    uint32_t h = w ? uint32_t(area / w) : 0;
-    if (w & (w - 1))
-    {
-        uint32_t power = 2;
-        while (power < w)
-            power *= 2;
-        w = power;
-        h = uint32_t(area / w);
-    }
-    if (w > uint32_t(maxSize))
-        w = h = uint32_t(maxSize);
-    w = std::max(w, 32u);
-    h = std::max(h, 32u);
-
-    std::vector<TImageInfo*> images(pending.begin(), pending.end());
-    int placed = 0;
-    for (;;)
-    {
-        placed = PackImages(TRect(0, 0, int32_t(w), int32_t(h)), images);
-        if (placed == int(images.size()) || h >= uint32_t(maxSize))
-            break;
-        const double semitone = 1.0594630943592953;
-        if (w > h)
-            h = std::min(uint32_t(h * semitone + 0.5), uint32_t(maxSize));
-        else
-            w = std::min(uint32_t(w * semitone + 0.5), uint32_t(maxSize));
-        for (TImageInfo* image : images)
-        {
-            if (!image->rotated)
-                continue;
-            std::swap(image->left, image->top);
-            std::swap(image->right, image->bottom);
-            image->rotated = false;
-        }
-        if (BuildAborted())
-            return false;
-    }
-    for (size_t i = 0; i < images.size(); ++i)
-        pending[i] = static_cast<TTextureImageInfo*>(images[i]);
-    if (placed == 0)
-    {
-        DebugLog("TTextureAtlasData::BuildPage: nothing fits on a page");
-        return false;
-    }
-    AddProgress(doneWork, totalWork.load(), 2);
-
-    std::shared_ptr<TTexture> page;
-    for (int attempt = 0; !page; ++attempt)
-    {
-        page = TSurfaceTexture::Create(int32_t(w), int32_t(h), true, kTexturePlain, false, true);
-        if (page)
-            break;
-        if (attempt + 1 >= TTextureAtlas::kPageCreateAttempts)
-        {
-            DebugLog(TString::Format("TTextureAtlasData::BuildPage: no %ux%u page after %d tries",
-                                     w, h, attempt + 1));
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (BuildAborted())
-            return false;
-    }
-    pages.push_back(page);
-    page->Clear();
-
+bool TTextureAtlasData::CopyPlacedImages(int placed, const std::shared_ptr<TTexture>& page)
+{
     for (int i = 0; i < placed; ++i)
     {
         TTextureImageInfo* image = pending[size_t(i)];
@@ -304,8 +348,6 @@ bool TTextureAtlasData::BuildPage()
             return false;
         }
     }
-    KeepPageCopy(page, int32_t(w), int32_t(h));
-    pending.erase(pending.begin(), pending.begin() + placed);
     return true;
 }
 

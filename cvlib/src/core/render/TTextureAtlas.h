@@ -61,6 +61,11 @@ public:
     bool started = false;
 
 private:
+    // The steps of BuildPage.
+    void DropOversizedImages();
+    // Copies the first placed pending images onto the page, each with its proxies; false
+    // when the build was stopped.
+    bool CopyPlacedImages(int placed, const std::shared_ptr<TTexture>& page);
     void MakeProxy(const TString& name, const TTextureImageInfo& placed);
     void CopyImage(const TTextureImageInfo& image, const std::shared_ptr<TTexture>& page);
     void KeepPageCopy(const std::shared_ptr<TTexture>& page, int32_t width, int32_t height);

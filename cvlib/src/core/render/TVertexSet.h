@@ -5,6 +5,7 @@
 // vertex array goes to the device as it is.
 
 #include "core/platform/TColor.h"
+#include "core/render/RenderStateValues.h"
 
 #include <cstdint>
 
@@ -24,15 +25,6 @@ constexpr int kPrimLineStrip = 3;
 constexpr int kPrimTriangleList = 4;
 constexpr int kPrimTriangleStrip = 5;
 constexpr int kPrimTriangleFan = 6;
-
-// Blend modes carried by effects and draw descriptions.
-constexpr int kBlendAlpha = 0;
-constexpr int kBlendOpaque = 1;
-constexpr int kBlendAdditive = 2;
-constexpr int kBlendInverseColor = 3;
-constexpr int kBlendMultiply = 4;
-constexpr int kBlendCopy = 5;
-constexpr int kBlendAlphaAccumulate = 6;
 
 // Position, normal, one texture coordinate pair; drawn lit.
 struct TLitVertex

@@ -55,7 +55,7 @@ void TTextureVideoOutput::DrawQuad(TVideoTexture& texture, float x, float y, flo
                          TColor(1.0f, 1.0f, 1.0f, 1.0f));
     std::shared_ptr<T2dEffect> effect = renderer->GetDefault2dEffect();
     effect->SetTexture(static_cast<TEngineVideoTexture&>(texture).texture);
-    effect->SetAddressing(0, 0);
+    effect->SetAddressing(kAddressClamp, kAddressClamp);
     renderer->SetEffect(effect);
     renderer->DrawVertices(kPrimTriangleFan, TVertexSet(quad, 4));
     if (entered)

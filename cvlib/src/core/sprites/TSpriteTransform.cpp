@@ -19,9 +19,9 @@ void ComposeSpriteTransform(const TDrawSpec& local, TDrawSpec& world, const TDra
     world.transform = local.transform * parent.transform;
     world.alpha = local.alpha * parent.alpha;
     world.flags = local.flags ^ (parent.flags & (kDrawFlipX | kDrawFlipY));
-    if (local.blendMode == -1)
+    if (local.blendMode == TDrawSpec::kKeepEffect)
         world.blendMode = parent.blendMode;
-    if (local.textureFilter == -1)
+    if (local.textureFilter == TDrawSpec::kKeepEffect)
         world.textureFilter = parent.textureFilter;
 }
 

@@ -273,7 +273,7 @@ kxIEntity* DemoRun::LevelEntity(const char* name) const
 {
     if (!Manager())
         return nullptr;
-    for (const EntityScene* scene : Manager()->GetScenes())
+    for (const auto& scene : Manager()->GetScenes())
         if (kxIEntity* entity = Named(scene->entities, name))
             return entity;
     return nullptr;

@@ -4,6 +4,7 @@
 #include "core/model3d/T3dEffect.h"
 #include "core/model3d/collada/DaeText.h"
 #include "core/model3d/collada/TDaeReader.h"
+#include "core/render/RenderStateValues.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TSurfaceTexture.h"
 #include "core/render/TTexture.h"
@@ -20,31 +21,31 @@ namespace TS50
 namespace
 {
 
-// The engine filter of a "magfilter" text: 0 point, 1 linear; anything else is linear.
+// The engine filter of a "magfilter" text; anything unknown is linear.
 int FilterOf(const char* text)
 {
     static const std::unordered_map<std::string, int> table = {
-        {"NONE", 0},
-        {"NEAREST", 0},
-        {"LINEAR", 1},
-        {"NEAREST_MIPMAP_NEAREST", 0},
-        {"LINEAR_MIPMAP_NEAREST", 1},
-        {"NEAREST_MIPMAP_LINEAR", 1},
-        {"LINEAR_MIPMAP_LINEAR", 1},
+        {"NONE", kFilterPoint},
+        {"NEAREST", kFilterPoint},
+        {"LINEAR", kFilterLinear},
+        {"NEAREST_MIPMAP_NEAREST", kFilterPoint},
+        {"LINEAR_MIPMAP_NEAREST", kFilterLinear},
+        {"NEAREST_MIPMAP_LINEAR", kFilterLinear},
+        {"LINEAR_MIPMAP_LINEAR", kFilterLinear},
     };
     const auto it = table.find(text);
-    return it == table.end() ? 1 : it->second;
+    return it == table.end() ? kFilterLinear : it->second;
 }
 
-// The engine addressing of a "wrap_s" or "wrap_t" text: 0 clamp, 1 wrap, 2 mirror; anything
-// else wraps.
+// The engine addressing of a "wrap_s" or "wrap_t" text; anything unknown wraps.
 int AddressingOf(const char* text)
 {
     static const std::unordered_map<std::string, int> table = {
-        {"WRAP", 1}, {"MIRROR", 2}, {"CLAMP", 0}, {"BORDER", 0}, {"NONE", 0},
+        {"WRAP", kAddressWrap},    {"MIRROR", kAddressMirror}, {"CLAMP", kAddressClamp},
+        {"BORDER", kAddressClamp}, {"NONE", kAddressClamp},
     };
     const auto it = table.find(text);
-    return it == table.end() ? 1 : it->second;
+    return it == table.end() ? kAddressWrap : it->second;
 }
 
 struct TShadingModel
@@ -54,11 +55,6 @@ struct TShadingModel
 };
 
 // Tried in this order; the first one present is used.
-constexpr int kShadeFlat = 1;
-constexpr int kShadeGouraud = 2;
-// Effects made from a document draw both sides: authoring tools rarely agree on winding.
-constexpr int kCullNone = 1;
-
 constexpr TShadingModel kShadingModels[] = {
     {"lambert", kShadeGouraud},
     {"constant", kShadeFlat},
@@ -203,6 +199,8 @@ bool TDaeReader::ReadEffect(const TiXmlElement* effect)
             std::shared_ptr<T3dEffect> made = T3dEffect::Create();
             made->SetShadeMode(model.shadeMode);
             ReadColors(element, made.get());
+            // Effects made from a document draw both sides: authoring tools rarely agree on
+            // winding.
             made->SetCullMode(kCullNone);
             mEffectsById[TString(DaeAttribute(effect, "id"))] = made;
             break;

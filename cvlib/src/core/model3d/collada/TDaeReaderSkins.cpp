@@ -62,6 +62,116 @@ struct TSkinData
     std::vector<std::vector<TInfluence>> influences;
 };
 
+// Where the joint and weight indices sit in each group of a "v" list, and the group's size.
+struct TWeightLayout
+{
+    int64_t jointPlace = -1;
+    int64_t weightPlace = -1;
+    int64_t inputCount = 0;
+};
+
+// The inverse bind matrices, each times the bind shape. The unit scales where the joint sits,
+// not how the matrix turns or scales.
+std::vector<TMat4> BindMatrices(const TDaeAccessor& inverseBinds, const TMat4& bindShape,
+                                float unitScale)
+{
+    std::vector<TMat4> matrices;
+    const int64_t matrixCount = ElementsHeld(inverseBinds, inverseBinds.floats->size());
+    matrices.reserve(static_cast<size_t>(matrixCount));
+    for (int64_t j = 0; j < matrixCount; ++j)
+    {
+        TMat4 m = inverseBinds.GetMatrix(j);
+        if (unitScale != 1.0f)
+        {
+            m = m.Inverse();
+            DaeScaleTranslation(m, unitScale);
+            m = m.Inverse();
+        }
+        matrices.push_back(m * bindShape);
+    }
+    return matrices;
+}
+
+// Per source position its joint and weight pairs from the "vcount" and "v" lists, strongest
+// first, at most four.
+std::vector<std::vector<TInfluence>> ReadInfluences(const std::vector<int32_t>& vcount,
+                                                    const std::vector<int32_t>& v,
+                                                    const TWeightLayout& layout, int64_t jointCount,
+                                                    const TDaeAccessor& weights)
+{
+    const int64_t vSize = static_cast<int64_t>(v.size());
+    std::vector<std::vector<TInfluence>> influences(vcount.size());
+    int64_t start = 0;
+    for (size_t position = 0; position < vcount.size() && start < vSize; ++position)
+    {
+        const int64_t n = std::max(0, vcount[position]);
+        std::vector<TInfluence>& pairs = influences[position];
+        for (int64_t m = 0; m < n; ++m)
+        {
+            const int64_t group = start + m * layout.inputCount;
+            // A count that runs past the list ends the pairs there.
+            if (group + std::max(layout.jointPlace, layout.weightPlace) >= vSize)
+                break;
+            const int32_t joint = v[static_cast<size_t>(group + layout.jointPlace)];
+            const int32_t weightIndex =
+                layout.weightPlace < 0 ? -1 : v[static_cast<size_t>(group + layout.weightPlace)];
+            // Indices that name no joint or no weight drop their pair.
+            if ((joint != -1 && (joint < 0 || joint >= jointCount)) || weightIndex < 0 ||
+                weightIndex >= weights.count)
+                continue;
+            const float weight = weights.GetFloat(weightIndex, 0);
+            if (!std::isfinite(weight))
+                continue;
+            pairs.push_back(TInfluence{weight, static_cast<uint16_t>(joint)});
+        }
+        std::sort(pairs.begin(), pairs.end(), Stronger);
+        if (pairs.size() > 4)
+            pairs.resize(4);
+        start += n * layout.inputCount;
+    }
+    return influences;
+}
+
+// The record of one position's influences, the weights scaled to add up to one.
+TSkinVertex RecordOf(const std::vector<TInfluence>& pairs)
+{
+    TSkinVertex record = DefaultRecord();
+    float sum = 0.0f;
+    for (size_t k = 0; k < pairs.size(); ++k)
+    {
+        record.boneIndices[k] = pairs[k].joint;
+        record.weights[k] = pairs[k].weight;
+        sum += pairs[k].weight;
+    }
+    // Weights that cancel out are kept as they are rather than divided by nothing.
+    if (sum != 0.0f)
+        for (size_t k = 0; k < pairs.size(); ++k)
+            record.weights[k] /= sum;
+    return record;
+}
+
+// Every vertex welded from a position takes that position's record; the others keep the bind
+// shape.
+std::vector<TSkinVertex> SkinRecords(const TSkinData& data, int vertexCount,
+                                     const TDaeReader::TPositionRemap& remap)
+{
+    std::vector<TSkinVertex> records(static_cast<size_t>(std::max(vertexCount, 0)),
+                                     DefaultRecord());
+    for (const auto& [position, vertices] : remap)
+    {
+        if (position < 0 || static_cast<size_t>(position) >= data.influences.size())
+            continue;
+        const std::vector<TInfluence>& pairs = data.influences[static_cast<size_t>(position)];
+        if (pairs.empty())
+            continue;
+        const TSkinVertex record = RecordOf(pairs);
+        for (int32_t vertex : vertices)
+            if (vertex >= 0 && vertex < vertexCount)
+                records[static_cast<size_t>(vertex)] = record;
+    }
+    return records;
+}
+
 } // namespace
 
 bool TDaeReader::GetControllerEntries(const TString& controllerId, const TString& skeletonRoot,
@@ -125,25 +235,23 @@ bool TDaeReader::BuildSkinMesh(const TiXmlElement* skin, const TString& controll
     const TiXmlElement* weightsElement = skin->FirstChildElement("vertex_weights");
     if (!weightsElement)
         return ok;
-    int64_t jointPlace = -1;
-    int64_t weightPlace = -1;
-    int64_t inputCount = 0;
+    TWeightLayout layout;
     const TDaeAccessor* weights = nullptr;
     for (const TiXmlElement* input = weightsElement->FirstChildElement("input"); input;
-         input = input->NextSiblingElement("input"), ++inputCount)
+         input = input->NextSiblingElement("input"), ++layout.inputCount)
     {
         const TString semantic(DaeAttribute(input, "semantic"));
         if (semantic == "JOINT")
-            jointPlace = inputCount;
+            layout.jointPlace = layout.inputCount;
         else if (semantic == "WEIGHT")
         {
             weights = mSources.FindFloatAccessor(DaeReference(DaeAttribute(input, "source")));
-            weightPlace = inputCount;
+            layout.weightPlace = layout.inputCount;
         }
     }
     const TiXmlElement* vcountElement = weightsElement->FirstChildElement("vcount");
     const TiXmlElement* vElement = weightsElement->FirstChildElement("v");
-    if (!vcountElement || !vElement || jointPlace < 0)
+    if (!vcountElement || !vElement || layout.jointPlace < 0)
         return ok;
 
     const TDaeAccessor* jointNames = nullptr;
@@ -164,89 +272,20 @@ bool TDaeReader::BuildSkinMesh(const TiXmlElement* skin, const TString& controll
         return ok;
 
     TSkinData data;
-    const int64_t matrixCount = ElementsHeld(*inverseBinds, inverseBinds->floats->size());
-    data.bindMatrices.reserve(static_cast<size_t>(matrixCount));
-    for (int64_t j = 0; j < matrixCount; ++j)
-    {
-        TMat4 m = inverseBinds->GetMatrix(j);
-        // The unit scales where the joint sits, not how the matrix turns or scales.
-        if (mUnitScale != 1.0f)
-        {
-            m = m.Inverse();
-            DaeScaleTranslation(m, mUnitScale);
-            m = m.Inverse();
-        }
-        data.bindMatrices.push_back(m * bindShape);
-    }
+    data.bindMatrices = BindMatrices(*inverseBinds, bindShape, mUnitScale);
     if (jointNames && jointNames->names)
     {
         const int64_t names = ElementsHeld(*jointNames, jointNames->names->size());
         for (int64_t j = 0; j < names; ++j)
             data.jointNames.push_back(jointNames->GetName(j, 0));
     }
-
     const std::vector<int32_t> v = DaeReadInts(DaeText(vElement), INT32_MAX);
     const std::vector<int32_t> vcount =
         DaeReadInts(DaeText(vcountElement), std::max(0, DaeIntAttribute(weightsElement, "count")));
-    const int64_t jointCount = static_cast<int64_t>(data.jointNames.size());
-    const int64_t vSize = static_cast<int64_t>(v.size());
-    data.influences.resize(vcount.size());
-    int64_t start = 0;
-    for (size_t position = 0; position < vcount.size() && start < vSize; ++position)
-    {
-        const int64_t n = std::max(0, vcount[position]);
-        std::vector<TInfluence>& pairs = data.influences[position];
-        for (int64_t m = 0; m < n; ++m)
-        {
-            const int64_t group = start + m * inputCount;
-            // A count that runs past the list ends the pairs there.
-            if (group + std::max(jointPlace, weightPlace) >= vSize)
-                break;
-            const int32_t joint = v[static_cast<size_t>(group + jointPlace)];
-            const int32_t weightIndex =
-                weightPlace < 0 ? -1 : v[static_cast<size_t>(group + weightPlace)];
-            // Indices that name no joint or no weight drop their pair.
-            if ((joint != -1 && (joint < 0 || joint >= jointCount)) || weightIndex < 0 ||
-                weightIndex >= weights->count)
-                continue;
-            const float weight = weights->GetFloat(weightIndex, 0);
-            if (!std::isfinite(weight))
-                continue;
-            pairs.push_back(TInfluence{weight, static_cast<uint16_t>(joint)});
-        }
-        std::sort(pairs.begin(), pairs.end(), Stronger);
-        if (pairs.size() > 4)
-            pairs.resize(4);
-        start += n * inputCount;
-    }
-
-    // Every vertex welded from a position takes that position's record.
-    const int vertexCount = wrapped.mesh->GetVertexCount();
-    std::vector<TSkinVertex> records(static_cast<size_t>(std::max(vertexCount, 0)),
-                                     DefaultRecord());
-    for (const auto& [position, vertices] : GetPositionRemap(wrapped.mesh.get()))
-    {
-        if (position < 0 || static_cast<size_t>(position) >= data.influences.size())
-            continue;
-        const std::vector<TInfluence>& pairs = data.influences[static_cast<size_t>(position)];
-        if (pairs.empty())
-            continue;
-        TSkinVertex record = DefaultRecord();
-        float sum = 0.0f;
-        for (size_t k = 0; k < pairs.size(); ++k)
-        {
-            record.boneIndices[k] = pairs[k].joint;
-            record.weights[k] = pairs[k].weight;
-            sum += pairs[k].weight;
-        }
-        // Weights that cancel out are kept as they are rather than divided by nothing.
-        if (sum != 0.0f)
-            for (size_t k = 0; k < pairs.size(); ++k)
-                record.weights[k] /= sum;
-        for (int32_t vertex : vertices)
-            if (vertex >= 0 && vertex < vertexCount)
-                records[static_cast<size_t>(vertex)] = record;
-    }
+    data.influences =
+        ReadInfluences(vcount, v, layout, static_cast<int64_t>(data.jointNames.size()), *weights);
+    const std::vector<TSkinVertex> records =
+        SkinRecords(data, wrapped.mesh->GetVertexCount(), GetPositionRemap(wrapped.mesh.get()));
 
     auto skinMesh = std::make_shared<TSkinMesh>(controllerId, wrapped.mesh, records,
                                                 data.bindMatrices, data.jointNames);

@@ -9,7 +9,9 @@
 #include "os/window/PlatWindow.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <optional>
 
 namespace TS50
 {
@@ -31,9 +33,8 @@ GfxResult EnsureWindow()
 }
 
 // Releases the device and the current settings after a failed change.
-void AbandonChange(TDxDeviceSettings* oldSettings, GfxResult code, bool report)
+void AbandonChange(GfxResult code, bool report)
 {
-    delete oldSettings;
     DxReleaseDevice(true);
     if (report)
     {
@@ -155,6 +156,166 @@ void FitWindowToBackBuffer(PlatWindow window, const TDxDeviceSettings& settings,
     }
 }
 
+// The steps of a device change, in the order DxChangeDevice takes them.
+
+// A copy of the wished settings as the engine's modify callback left them; null, with the
+// change's result in hr, when the callback refused them or shut the layer down meanwhile.
+std::unique_ptr<TDxDeviceSettings> AdjustedSettings(const TDxDeviceSettings& wished,
+                                                    bool hadSettings, GfxResult& hr)
+{
+    std::unique_ptr<TDxDeviceSettings> copy(new (std::nothrow) TDxDeviceSettings(wished));
+    if (copy == nullptr)
+    {
+        hr = GFX_E_OUTOFMEMORY;
+        return nullptr;
+    }
+    TDxModifyDeviceSettingsCallback modify = DxGet(&TDxState::modifyDeviceSettingsFunc);
+    if (modify == nullptr)
+    {
+        return copy;
+    }
+    if (!modify(copy.get(), DxGet(&TDxState::modifyDeviceSettingsContext)))
+    {
+        if (!hadSettings)
+        {
+            DxReportError(kDxErrNoCompatibleDevices);
+        }
+        hr = GFX_E_ABORT;
+        return nullptr;
+    }
+    if (DxGetD3D() == nullptr)
+    {
+        hr = GFX_FALSE;
+        return nullptr;
+    }
+    return copy;
+}
+
+// Takes the window between windowed and full-screen form; leaving windowed form keeps its
+// placement for the way back.
+void SwitchWindowForm(PlatWindow window, int32_t monitor, bool oldWindowed, bool newWindowed)
+{
+    if (newWindowed)
+    {
+        if (!oldWindowed)
+        {
+            PlatSetDesktopFullscreen(window, monitor, false);
+        }
+        return;
+    }
+    if (oldWindowed)
+    {
+        PlatWindowPlacement placement;
+        PlatGetWindowPlacement(window, &placement);
+        DxSet(&TDxState::windowedPlacement, placement);
+        DxSet(&TDxState::windowedTopmost, PlatIsWindowTopmost(window));
+    }
+    PlatShowWindow(window, SW_HIDE);
+    PlatSetDesktopFullscreen(window, monitor, true);
+}
+
+// A device that cannot be reset to the new settings: the old settings go back into the record
+// and a new device is made for the wished ones.
+GfxResult RecreateAfterFailedReset(std::unique_ptr<TDxDeviceSettings> oldSettings, bool clip)
+{
+    std::unique_ptr<TDxDeviceSettings> wished = DxExchangeSettings(std::move(oldSettings));
+    if (wished == nullptr)
+    {
+        // A reset callback shut the layer down meanwhile.
+        return GFX_E_FAIL;
+    }
+    if (GfxFailed(DxChangeDevice(wished.get(), true, clip)))
+    {
+        DxShutdown(0);
+        return kDxErrCreatingDevice;
+    }
+    DxPause(false, false);
+    return GFX_OK;
+}
+
+// A new device when there is none or the adapter, type or behaviour changed, else a reset of
+// the one there is. Empty while the change goes on; the change's result when it ended here.
+std::optional<GfxResult> MakeOrResetDevice(TDxDeviceSettings* settings,
+                                           std::unique_ptr<TDxDeviceSettings>& oldSettings,
+                                           bool forceRecreate, bool clip)
+{
+    const TDxDeviceSettings* old = oldSettings.get();
+    const bool recreate = forceRecreate || old == nullptr || DxGetDevice() == nullptr ||
+                          old->adapterOrdinal != settings->adapterOrdinal ||
+                          old->deviceType != settings->deviceType ||
+                          old->behaviorFlags != settings->behaviorFlags;
+    if (recreate)
+    {
+        DxReleaseDevice(false);
+        GfxResult hr = DxCreateD3DDevice(settings);
+        if (GfxFailed(hr))
+        {
+            AbandonChange(hr, true);
+            return hr;
+        }
+        return std::nullopt;
+    }
+    GfxResult hr = DxResetD3DDevice();
+    if (GfxSucceeded(hr))
+    {
+        return std::nullopt;
+    }
+    if (hr == kDxErrResettingDeviceObjects || hr == kDxErrMediaNotFound)
+    {
+        DxReportError(hr);
+        DxShutdown(0);
+        return hr;
+    }
+    if (hr == GFX_ERR_DEVICELOST)
+    {
+        // The main loop resets it once the device can be reset again.
+        DxSetDeviceLost(true);
+        return std::nullopt;
+    }
+    return RecreateAfterFailedReset(std::move(oldSettings), clip);
+}
+
+// Sizes a windowed window to the back buffer; one that cannot take that size keeps its own and
+// the device changes again to a back buffer of the window's size.
+GfxResult FitWindowedWindow(PlatWindow window, bool clip, int32_t monitor)
+{
+    TDxDeviceSettings current = DxGetDeviceSettings();
+    FitWindowToBackBuffer(window, current, clip, monitor);
+    PlatRect client;
+    PlatGetClientRect(window, &client);
+    if (client.Width() == static_cast<int>(current.pp.backBufferWidth) &&
+        client.Height() == static_cast<int>(current.pp.backBufferHeight))
+    {
+        return GFX_OK;
+    }
+    current.pp.backBufferWidth = 0;
+    current.pp.backBufferHeight = 0;
+    return DxChangeDevice(&current, false, clip);
+}
+
+// Shows the window and fixes its size limits to the settings the device took. Stands in for
+// answering the minimum and maximum tracking sizes: a windowed window keeps exactly the back
+// buffer's client size; full screen only a small minimum.
+void ShowWindowForCurrentSettings(PlatWindow window, bool newWindowed)
+{
+    if (!PlatIsWindowVisible(window))
+    {
+        PlatShowWindow(window, SW_SHOW);
+    }
+    PlatKeepDisplayOn(!newWindowed);
+    TDxDeviceSettings final = DxGetDeviceSettings();
+    if (final.pp.windowed)
+    {
+        int w = static_cast<int>(final.pp.backBufferWidth);
+        int h = static_cast<int>(final.pp.backBufferHeight);
+        PlatSetClientSizeLimits(window, w, h, w, h);
+    }
+    else
+    {
+        PlatSetClientSizeLimits(window, 200, 200, 0, 0);
+    }
+}
+
 } // namespace
 
 GfxResult DxCreateDeviceFromSettings(TDxDeviceSettings* settings, bool preserveInput,
@@ -224,7 +385,7 @@ GfxResult DxCreateDevice(bool windowed, int suggestedWidth, int suggestedHeight)
 
 GfxResult DxChangeDevice(const TDxDeviceSettings* newSettings, bool forceRecreate, bool clip)
 {
-    TDxDeviceSettings* oldSettings = DxGet(&TDxState::settings);
+    const bool hadSettings = DxHasDeviceSettings();
     if (newSettings == nullptr)
     {
         return GFX_FALSE;
@@ -233,169 +394,54 @@ GfxResult DxChangeDevice(const TDxDeviceSettings* newSettings, bool forceRecreat
     {
         return kDxErrNoDirect3D;
     }
-    TDxDeviceSettings* copy = new (std::nothrow) TDxDeviceSettings(*newSettings);
-    if (copy == nullptr)
+    GfxResult hr = GFX_OK;
+    std::unique_ptr<TDxDeviceSettings> adjusted = AdjustedSettings(*newSettings, hadSettings, hr);
+    if (adjusted == nullptr)
     {
-        return GFX_E_OUTOFMEMORY;
+        return hr;
     }
 
-    TDxModifyDeviceSettingsCallback modify = DxGet(&TDxState::modifyDeviceSettingsFunc);
-    if (modify != nullptr)
-    {
-        bool accepted = modify(copy, DxGet(&TDxState::modifyDeviceSettingsContext));
-        if (!accepted)
-        {
-            if (oldSettings == nullptr)
-            {
-                DxReportError(kDxErrNoCompatibleDevices);
-            }
-            delete copy;
-            return GFX_E_ABORT;
-        }
-        if (DxGetD3D() == nullptr)
-        {
-            delete copy;
-            return GFX_FALSE;
-        }
-    }
-
-    DxSet(&TDxState::settings, copy);
+    // From here the record holds the new settings; the old ones are freed as the change ends.
+    TDxDeviceSettings* settings = adjusted.get();
+    std::unique_ptr<TDxDeviceSettings> oldSettings = DxExchangeSettings(std::move(adjusted));
     DxPause(true, true);
     DxSet(&TDxState::ignoreSizeChange, true);
-    bool keepWindowSize = copy->pp.backBufferWidth == 0 && copy->pp.backBufferHeight == 0;
-
+    const bool keepWindowSize =
+        settings->pp.backBufferWidth == 0 && settings->pp.backBufferHeight == 0;
     PlatWindow window = DxGet(&TDxState::fullScreenWindow);
-    bool oldWindowed = oldSettings == nullptr || oldSettings->pp.windowed;
-    bool newWindowed = copy->pp.windowed;
-    GfxSystem* system = DxGetD3D();
-    int32_t monitor = system->GetAdapterMonitor(copy->adapterOrdinal);
+    const bool oldWindowed = oldSettings == nullptr || oldSettings->pp.windowed;
+    const bool newWindowed = settings->pp.windowed;
+    const int32_t monitor = DxGetD3D()->GetAdapterMonitor(settings->adapterOrdinal);
     // The size is free while the change runs; it is fixed to the back buffer at the end.
     PlatSetClientSizeLimits(window, 0, 0, 0, 0);
 
-    // ---- window form ----
-    if (newWindowed)
+    SwitchWindowForm(window, monitor, oldWindowed, newWindowed);
+    if (std::optional<GfxResult> ended =
+            MakeOrResetDevice(settings, oldSettings, forceRecreate, clip))
     {
-        if (!oldWindowed)
-        {
-            PlatSetDesktopFullscreen(window, monitor, false);
-        }
-    }
-    else
-    {
-        if (oldWindowed)
-        {
-            PlatWindowPlacement placement;
-            PlatGetWindowPlacement(window, &placement);
-            DxSet(&TDxState::windowedPlacement, placement);
-            DxSet(&TDxState::windowedTopmost, PlatIsWindowTopmost(window));
-        }
-        PlatShowWindow(window, SW_HIDE);
-        PlatSetDesktopFullscreen(window, monitor, true);
+        return *ended;
     }
 
-    // ---- device ----
-    GfxDevice* device = DxGetDevice();
-    bool recreate = forceRecreate || oldSettings == nullptr || device == nullptr ||
-                    oldSettings->adapterOrdinal != copy->adapterOrdinal ||
-                    oldSettings->deviceType != copy->deviceType ||
-                    oldSettings->behaviorFlags != copy->behaviorFlags;
-    if (recreate)
-    {
-        DxReleaseDevice(false);
-        GfxResult hr = DxCreateD3DDevice(copy);
-        if (GfxFailed(hr))
-        {
-            AbandonChange(oldSettings, hr, true);
-            return hr;
-        }
-    }
-    else
-    {
-        GfxResult hr = DxResetD3DDevice();
-        if (GfxFailed(hr))
-        {
-            if (hr == kDxErrResettingDeviceObjects || hr == kDxErrMediaNotFound)
-            {
-                delete oldSettings;
-                DxReportError(hr);
-                DxShutdown(0);
-                return hr;
-            }
-            if (hr == GFX_ERR_DEVICELOST)
-            {
-                DxSetDeviceLost(true);
-            }
-            else
-            {
-                // The device cannot be reset to these settings: make a new one.
-                DxSet(&TDxState::settings, oldSettings);
-                TDxDeviceSettings wanted = *copy;
-                delete copy;
-                hr = DxChangeDevice(&wanted, true, clip);
-                if (GfxFailed(hr))
-                {
-                    DxShutdown(0);
-                    return kDxErrCreatingDevice;
-                }
-                DxPause(false, false);
-                return GFX_OK;
-            }
-        }
-    }
-
-    // ---- after the device ----
     DxAllowShortcutKeys(newWindowed ? DxGet(&TDxState::allowShortcutKeysWhenWindowed)
                                     : DxGet(&TDxState::allowShortcutKeysWhenFullScreen));
     DxSet(&TDxState::adapterMonitor, monitor);
-
     if (!oldWindowed && newWindowed)
     {
         PlatSetWindowPlacement(window, DxGet(&TDxState::windowedPlacement));
         PlatSetWindowTopmost(window, DxGet(&TDxState::windowedTopmost));
     }
-
+    // A nested change may replace the record's settings here: settings is not used after it.
     if (newWindowed && !keepWindowSize)
     {
-        TDxDeviceSettings current = DxGetDeviceSettings();
-        FitWindowToBackBuffer(window, current, clip, monitor);
-        PlatRect client;
-        PlatGetClientRect(window, &client);
-        if (client.Width() != static_cast<int>(current.pp.backBufferWidth) ||
-            client.Height() != static_cast<int>(current.pp.backBufferHeight))
+        hr = FitWindowedWindow(window, clip, monitor);
+        if (GfxFailed(hr))
         {
-            // The window could not take the size: the back buffer takes the window's.
-            current.pp.backBufferWidth = 0;
-            current.pp.backBufferHeight = 0;
-            GfxResult hr = DxChangeDevice(&current, false, clip);
-            if (GfxFailed(hr))
-            {
-                AbandonChange(oldSettings, hr, false);
-                return hr;
-            }
+            AbandonChange(hr, false);
+            return hr;
         }
     }
+    ShowWindowForCurrentSettings(window, newWindowed);
 
-    if (!PlatIsWindowVisible(window))
-    {
-        PlatShowWindow(window, SW_SHOW);
-    }
-    PlatKeepDisplayOn(!newWindowed);
-
-    // Stands in for answering the minimum and maximum tracking sizes: a windowed window
-    // keeps exactly the back buffer's client size; full screen only a small minimum.
-    TDxDeviceSettings final = DxGetDeviceSettings();
-    if (final.pp.windowed)
-    {
-        int w = static_cast<int>(final.pp.backBufferWidth);
-        int h = static_cast<int>(final.pp.backBufferHeight);
-        PlatSetClientSizeLimits(window, w, h, w, h);
-    }
-    else
-    {
-        PlatSetClientSizeLimits(window, 200, 200, 0, 0);
-    }
-
-    delete oldSettings;
     DxSet(&TDxState::ignoreSizeChange, false);
     DxPause(false, false);
     DxSet(&TDxState::deviceCreated, true);
@@ -423,10 +469,10 @@ GfxResult DxCreateD3DDevice(TDxDeviceSettings* settings)
     {
         return kDxErrCreatingDevice;
     }
-    GfxDevice* device = created.release();
+    GfxDevice* device = created.get();
     TDxState* s = DxGetState();
     s->Lock();
-    s->device = device;
+    s->device = std::move(created);
     if (s->settings != nullptr)
     {
         s->settings->pp = pp;

@@ -170,7 +170,7 @@ void DxRenderPass()
     GfxDevice* device = DxGetDevice();
     if (device == nullptr)
     {
-        if (lost && DxGet(&TDxState::settings) != nullptr)
+        if (lost && DxHasDeviceSettings())
         {
             TDxDeviceSettings settings = DxGetDeviceSettings();
             DxChangeDevice(&settings, false, true);

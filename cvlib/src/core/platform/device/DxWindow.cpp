@@ -9,6 +9,7 @@
 #include "os/window/PlatMessage.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace TS50
@@ -61,6 +62,280 @@ LRESULT DefaultProcessing(PlatWindow window, uint32_t message, WPARAM wParam, LP
         return 0;
     }
     return PlatDefWindowProc(window, message, wParam, lParam);
+}
+
+// ---- the device window's messages, one step each ----
+
+void OnSize(WPARAM kind)
+{
+    if (kind == SIZE_MINIMIZED)
+    {
+        DxPause(true, true);
+        DxSet(&TDxState::minimized, true);
+        DxSet(&TDxState::maximized, false);
+        return;
+    }
+    PlatRect client;
+    DxGetClientRect(&client);
+    if (client.top == 0 && client.bottom == 0)
+    {
+        return;
+    }
+    if (kind == SIZE_MAXIMIZED)
+    {
+        if (DxGet(&TDxState::minimized))
+        {
+            DxPause(false, false);
+        }
+        DxSet(&TDxState::minimized, false);
+        DxSet(&TDxState::maximized, true);
+        CheckSizeAndMonitor();
+    }
+    else if (kind == SIZE_RESTORED)
+    {
+        if (DxGet(&TDxState::maximized))
+        {
+            DxSet(&TDxState::maximized, false);
+            CheckSizeAndMonitor();
+        }
+        else if (DxGet(&TDxState::minimized))
+        {
+            DxPause(false, false);
+            DxSet(&TDxState::minimized, false);
+            CheckSizeAndMonitor();
+        }
+        else if (!DxGet(&TDxState::inSizeMove))
+        {
+            CheckSizeAndMonitor();
+        }
+    }
+}
+
+void OnEnterSizeMove()
+{
+    if (!DxGet(&TDxState::inSizeMove))
+    {
+        DxPause(true, true);
+    }
+    DxSet(&TDxState::inSizeMove, true);
+}
+
+void OnExitSizeMove()
+{
+    if (DxGet(&TDxState::inSizeMove))
+    {
+        DxPause(false, false);
+    }
+    CheckSizeAndMonitor();
+    DxSet(&TDxState::inSizeMove, false);
+}
+
+// A move ends a size-or-move loop that never reported its end.
+void OnMouseMove()
+{
+    if (DxGet(&TDxState::inSizeMove))
+    {
+        DxPause(false, false);
+        DxSet(&TDxState::inSizeMove, false);
+    }
+    // The device cursor is the desktop's pointer itself here, so it needs no moving to the
+    // pointer's position; moving it would feed the rounding of the picture's scale back into
+    // the pointer and make it creep.
+}
+
+// While rendering is paused the main loop draws nothing: a paint shows the last frame again.
+void PaintWhileRenderingPaused()
+{
+    if (!DxGet(&TDxState::renderingPaused) || !DxGet(&TDxState::deviceObjectsCreated) ||
+        !DxGet(&TDxState::deviceObjectsReset))
+    {
+        return;
+    }
+    GfxDevice* device = DxGetDevice();
+    if (device == nullptr)
+    {
+        return;
+    }
+    if (!DxGet(&TDxState::dialogBoxMode))
+    {
+        TDxFrameRenderCallback render = DxGet(&TDxState::frameRenderFunc);
+        if (render != nullptr)
+        {
+            render(device, DxGet(&TDxState::time), DxGet(&TDxState::elapsedTime),
+                   DxGet(&TDxState::frameRenderContext));
+        }
+    }
+    // The render callback may have released the device.
+    device = DxGetDevice();
+    if (device != nullptr)
+    {
+        GfxResult hr = device->Present();
+        if (hr == GFX_ERR_DEVICELOST || hr == GFX_ERR_DRIVERINTERNALERROR)
+        {
+            DxSetDeviceLost(true);
+        }
+    }
+}
+
+// Leaving the program pauses a full-screen game and gives the shortcut keys back; coming
+// back undoes both.
+void OnActivateApp(bool activating)
+{
+    if (activating && !DxGet(&TDxState::active))
+    {
+        DxSet(&TDxState::active, true);
+        DxEnableXInput(true);
+        if (DxGet(&TDxState::minimizedWhileFullScreen))
+        {
+            DxPause(false, false);
+            DxSet(&TDxState::minimizedWhileFullScreen, false);
+        }
+        DxAllowShortcutKeys(DxIsWindowed() ? DxGet(&TDxState::allowShortcutKeysWhenWindowed)
+                                           : DxGet(&TDxState::allowShortcutKeysWhenFullScreen));
+    }
+    else if (!activating && DxGet(&TDxState::active))
+    {
+        DxSet(&TDxState::active, false);
+        DxEnableXInput(false);
+        if (!DxIsWindowed())
+        {
+            PlatClipCursor(nullptr, nullptr);
+            DxPause(true, true);
+            DxSet(&TDxState::minimizedWhileFullScreen, true);
+        }
+        DxAllowShortcutKeys(true);
+    }
+}
+
+// Full screen the device shows the cursor (when that switch is on) and the window's own
+// cursor stays away.
+bool SetFullScreenCursor()
+{
+    if (!DxGet(&TDxState::active) || DxIsWindowed())
+    {
+        return false;
+    }
+    GfxDevice* device = DxGetDevice();
+    if (device != nullptr && DxGet(&TDxState::showCursorWhenFullScreen))
+    {
+        device->ShowCursor(true);
+    }
+    return true;
+}
+
+void OnKeyDown(PlatWindow window, WPARAM key)
+{
+    if (key == VK_ESCAPE && DxGet(&TDxState::handleEscape))
+    {
+        PlatSendMessage(window, WM_CLOSE, 0, 0);
+    }
+    else if (key == VK_PAUSE && DxGet(&TDxState::handlePause))
+    {
+        DxPause(!DxGet(&TDxState::timePaused), false);
+    }
+}
+
+// Moving, sizing, maximizing and the key menu mean nothing for a full-screen window.
+bool RefusedFullScreen(WPARAM command)
+{
+    switch (command & 0xFFF0)
+    {
+    case SC_MOVE:
+    case SC_SIZE:
+    case SC_MAXIMIZE:
+    case SC_KEYMENU:
+        return !DxIsWindowed();
+    default:
+        return false;
+    }
+}
+
+void CloseDeviceWindow(PlatWindow window)
+{
+    // The handles are cleared first: destroying the window sends WM_DESTROY, and nothing may
+    // reach the window through the state after that.
+    DxSet(&TDxState::focusWindow, static_cast<PlatWindow>(nullptr));
+    DxSet(&TDxState::fullScreenWindow, static_cast<PlatWindow>(nullptr));
+    DxSet(&TDxState::windowedWindow, static_cast<PlatWindow>(nullptr));
+    PlatDestroyWindow(window);
+}
+
+// The device window's own handling of a message: the answer when the message ends here,
+// empty when it goes on to the default processing.
+std::optional<LRESULT> AnswerMessage(PlatWindow window, uint32_t message, WPARAM wParam)
+{
+    switch (message)
+    {
+    case WM_SIZE:
+        OnSize(wParam);
+        break;
+    case WM_ENTERSIZEMOVE:
+        OnEnterSizeMove();
+        break;
+    case WM_EXITSIZEMOVE:
+        OnExitSizeMove();
+        break;
+    case WM_MOUSEMOVE:
+        OnMouseMove();
+        break;
+    case WM_ENTERMENULOOP:
+        DxPause(true, true);
+        break;
+    case WM_EXITMENULOOP:
+        DxPause(false, false);
+        break;
+    case WM_PAINT:
+        PaintWhileRenderingPaused();
+        break;
+    case WM_GETMINMAXINFO:
+        // The window layer keeps the size fixed instead (applied after each device change).
+        break;
+    case WM_ACTIVATEAPP:
+        OnActivateApp(wParam != 0);
+        break;
+    case WM_SETCURSOR:
+        if (SetFullScreenCursor())
+        {
+            return 1;
+        }
+        break;
+    case WM_NCHITTEST:
+        if (!DxIsWindowed())
+        {
+            return HTCLIENT;
+        }
+        break;
+    case WM_KEYDOWN:
+        OnKeyDown(window, wParam);
+        break;
+    case WM_SYSCOMMAND:
+        if (RefusedFullScreen(wParam))
+        {
+            return 0;
+        }
+        break;
+    case WM_MENUCHAR:
+        return MNC_CLOSE << 16;
+    case WM_POWERBROADCAST:
+        if (wParam == PBT_APMRESUMESUSPEND)
+        {
+            DxGetTimer()->Reset();
+        }
+        if (wParam == PBT_APMQUERYSUSPEND || wParam == PBT_APMRESUMESUSPEND)
+        {
+            return 1;
+        }
+        break;
+    case WM_CLOSE:
+        CloseDeviceWindow(window);
+        return 0;
+    case WM_DESTROY:
+        PlatPostQuitMessage(0);
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -146,237 +421,9 @@ LRESULT DxWndProc(PlatWindow window, uint32_t message, WPARAM wParam, LPARAM lPa
             return result;
         }
     }
-
-    switch (message)
+    if (std::optional<LRESULT> answered = AnswerMessage(window, message, wParam))
     {
-    case WM_SIZE:
-        if (wParam == SIZE_MINIMIZED)
-        {
-            DxPause(true, true);
-            DxSet(&TDxState::minimized, true);
-            DxSet(&TDxState::maximized, false);
-            break;
-        }
-        {
-            PlatRect client;
-            DxGetClientRect(&client);
-            if (client.top == 0 && client.bottom == 0)
-            {
-                break;
-            }
-        }
-        if (wParam == SIZE_MAXIMIZED)
-        {
-            if (DxGet(&TDxState::minimized))
-            {
-                DxPause(false, false);
-            }
-            DxSet(&TDxState::minimized, false);
-            DxSet(&TDxState::maximized, true);
-            CheckSizeAndMonitor();
-        }
-        else if (wParam == SIZE_RESTORED)
-        {
-            if (DxGet(&TDxState::maximized))
-            {
-                DxSet(&TDxState::maximized, false);
-                CheckSizeAndMonitor();
-            }
-            else if (DxGet(&TDxState::minimized))
-            {
-                DxPause(false, false);
-                DxSet(&TDxState::minimized, false);
-                CheckSizeAndMonitor();
-            }
-            else if (!DxGet(&TDxState::inSizeMove))
-            {
-                CheckSizeAndMonitor();
-            }
-        }
-        break;
-
-    case WM_ENTERSIZEMOVE:
-        if (!DxGet(&TDxState::inSizeMove))
-        {
-            DxPause(true, true);
-        }
-        DxSet(&TDxState::inSizeMove, true);
-        break;
-
-    case WM_EXITSIZEMOVE:
-        if (DxGet(&TDxState::inSizeMove))
-        {
-            DxPause(false, false);
-        }
-        CheckSizeAndMonitor();
-        DxSet(&TDxState::inSizeMove, false);
-        break;
-
-    case WM_MOUSEMOVE:
-        if (DxGet(&TDxState::inSizeMove))
-        {
-            DxPause(false, false);
-            DxSet(&TDxState::inSizeMove, false);
-        }
-        // The device cursor is the desktop's pointer itself here, so it needs no moving to
-        // the pointer's position; moving it would feed the rounding of the picture's scale
-        // back into the pointer and make it creep.
-        break;
-
-    case WM_ENTERMENULOOP:
-        DxPause(true, true);
-        break;
-
-    case WM_EXITMENULOOP:
-        DxPause(false, false);
-        break;
-
-    case WM_PAINT:
-        if (DxGet(&TDxState::renderingPaused) && DxGet(&TDxState::deviceObjectsCreated) &&
-            DxGet(&TDxState::deviceObjectsReset))
-        {
-            GfxDevice* device = DxGetDevice();
-            if (device != nullptr)
-            {
-                if (!DxGet(&TDxState::dialogBoxMode))
-                {
-                    TDxFrameRenderCallback render = DxGet(&TDxState::frameRenderFunc);
-                    if (render != nullptr)
-                    {
-                        render(device, DxGet(&TDxState::time), DxGet(&TDxState::elapsedTime),
-                               DxGet(&TDxState::frameRenderContext));
-                    }
-                }
-                device = DxGetDevice();
-                if (device != nullptr)
-                {
-                    GfxResult hr = device->Present();
-                    if (hr == GFX_ERR_DEVICELOST || hr == GFX_ERR_DRIVERINTERNALERROR)
-                    {
-                        DxSetDeviceLost(true);
-                    }
-                }
-            }
-        }
-        break;
-
-    case WM_GETMINMAXINFO:
-        // The window layer keeps the size fixed instead (applied after each device change).
-        break;
-
-    case WM_ACTIVATEAPP:
-        if (wParam != 0 && !DxGet(&TDxState::active))
-        {
-            DxSet(&TDxState::active, true);
-            DxEnableXInput(true);
-            if (DxGet(&TDxState::minimizedWhileFullScreen))
-            {
-                DxPause(false, false);
-                DxSet(&TDxState::minimizedWhileFullScreen, false);
-            }
-            DxAllowShortcutKeys(DxIsWindowed() ? DxGet(&TDxState::allowShortcutKeysWhenWindowed)
-                                               : DxGet(&TDxState::allowShortcutKeysWhenFullScreen));
-        }
-        else if (wParam == 0 && DxGet(&TDxState::active))
-        {
-            DxSet(&TDxState::active, false);
-            DxEnableXInput(false);
-            if (!DxIsWindowed())
-            {
-                PlatClipCursor(nullptr, nullptr);
-                DxPause(true, true);
-                DxSet(&TDxState::minimizedWhileFullScreen, true);
-            }
-            DxAllowShortcutKeys(true);
-        }
-        break;
-
-    case WM_SETCURSOR:
-        if (DxGet(&TDxState::active) && !DxIsWindowed())
-        {
-            GfxDevice* device = DxGetDevice();
-            if (device != nullptr && DxGet(&TDxState::showCursorWhenFullScreen))
-            {
-                device->ShowCursor(true);
-            }
-            return 1;
-        }
-        break;
-
-    case WM_NCHITTEST:
-        if (!DxIsWindowed())
-        {
-            return HTCLIENT;
-        }
-        break;
-
-    case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE && DxGet(&TDxState::handleEscape))
-        {
-            PlatSendMessage(window, WM_CLOSE, 0, 0);
-        }
-        else if (wParam == VK_PAUSE && DxGet(&TDxState::handlePause))
-        {
-            if (DxGet(&TDxState::timePaused))
-            {
-                DxPause(false, false);
-            }
-            else
-            {
-                DxPause(true, false);
-            }
-        }
-        break;
-
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0)
-        {
-        case SC_MOVE:
-        case SC_SIZE:
-        case SC_MAXIMIZE:
-        case SC_KEYMENU:
-            if (!DxIsWindowed())
-            {
-                return 0;
-            }
-            break;
-        default:
-            break;
-        }
-        break;
-
-    case WM_MENUCHAR:
-        return MNC_CLOSE << 16;
-
-    case WM_POWERBROADCAST:
-        if (wParam == PBT_APMQUERYSUSPEND)
-        {
-            return 1;
-        }
-        if (wParam == PBT_APMRESUMESUSPEND)
-        {
-            DxGetTimer()->Reset();
-            return 1;
-        }
-        break;
-
-    case WM_CLOSE:
-    {
-        // The handles are cleared first: destroying the window sends WM_DESTROY, and nothing
-        // may reach the window through the state after that.
-        DxSet(&TDxState::focusWindow, static_cast<PlatWindow>(nullptr));
-        DxSet(&TDxState::fullScreenWindow, static_cast<PlatWindow>(nullptr));
-        DxSet(&TDxState::windowedWindow, static_cast<PlatWindow>(nullptr));
-        PlatDestroyWindow(window);
-        return 0;
-    }
-
-    case WM_DESTROY:
-        PlatPostQuitMessage(0);
-        break;
-
-    default:
-        break;
+        return *answered;
     }
     return DefaultProcessing(window, message, wParam, lParam);
 }

@@ -24,12 +24,51 @@ constexpr const char* kDefaultCaption = "Game";
 
 } // namespace
 
-TDxState::~TDxState()
+// No lost or destroyed callback here: see the header.
+TDxState::~TDxState() = default;
+
+namespace
 {
-    // No lost or destroyed callback here: see the header.
-    delete device;
-    delete settings;
-    delete system;
+
+template <class T>
+std::unique_ptr<T> Exchange(std::unique_ptr<T> TDxState::*field, std::unique_ptr<T> value)
+{
+    TDxState* s = DxGetState();
+    s->Lock();
+    (s->*field).swap(value);
+    s->Unlock();
+    return value;
+}
+
+template <class T> T* Peek(std::unique_ptr<T> TDxState::*field)
+{
+    TDxState* s = DxGetState();
+    s->Lock();
+    T* value = (s->*field).get();
+    s->Unlock();
+    return value;
+}
+
+} // namespace
+
+std::unique_ptr<GfxSystem> DxExchangeSystem(std::unique_ptr<GfxSystem> system)
+{
+    return Exchange(&TDxState::system, std::move(system));
+}
+
+std::unique_ptr<GfxDevice> DxExchangeDevice(std::unique_ptr<GfxDevice> device)
+{
+    return Exchange(&TDxState::device, std::move(device));
+}
+
+std::unique_ptr<TDxDeviceSettings> DxExchangeSettings(std::unique_ptr<TDxDeviceSettings> settings)
+{
+    return Exchange(&TDxState::settings, std::move(settings));
+}
+
+bool DxHasDeviceSettings()
+{
+    return Peek(&TDxState::settings) != nullptr;
 }
 
 TDxState* DxGetState()
@@ -109,22 +148,23 @@ void DxSetDeviceLostNotification(TDxDeviceLostNotification notification)
 
 GfxDevice* DxGetDevice()
 {
-    return DxGet(&TDxState::device);
+    return Peek(&TDxState::device);
 }
 
 GfxSystem* DxGetD3D()
 {
-    return DxGet(&TDxState::system);
+    return Peek(&TDxState::system);
 }
 
 GfxSystem* DxGetOrCreateD3D()
 {
-    GfxSystem* system = DxGet(&TDxState::system);
+    GfxSystem* system = DxGetD3D();
     if (system == nullptr)
     {
         // Made outside the lock; only the main thread makes it.
-        system = GfxCreateSystem().release();
-        DxSet(&TDxState::system, system);
+        std::unique_ptr<GfxSystem> made = GfxCreateSystem();
+        system = made.get();
+        DxExchangeSystem(std::move(made));
     }
     return system;
 }
@@ -227,8 +267,7 @@ void DxSetDeviceLost(bool lost)
 
 void DxReleaseDevice(bool freeSettings)
 {
-    GfxDevice* device = DxGet(&TDxState::device);
-    if (device == nullptr)
+    if (DxGetDevice() == nullptr)
     {
         return;
     }
@@ -254,14 +293,10 @@ void DxReleaseDevice(bool freeSettings)
     DxSet(&TDxState::insideDeviceCallback, false);
 
     // A callback may have shut the layer down and released the device already.
-    device = DxGet(&TDxState::device);
-    DxSet(&TDxState::device, static_cast<GfxDevice*>(nullptr));
-    delete device;
+    DxExchangeDevice(nullptr);
     if (freeSettings)
     {
-        TDxDeviceSettings* settings = DxGet(&TDxState::settings);
-        DxSet(&TDxState::settings, static_cast<TDxDeviceSettings*>(nullptr));
-        delete settings;
+        DxExchangeSettings(nullptr);
     }
     DxSet(&TDxState::backBufferDesc, GfxSurfaceDesc{});
     DxSet(&TDxState::caps, GfxCaps{});
@@ -282,9 +317,7 @@ void DxShutdown(int exitCode)
     }
     DxReleaseDevice(true);
     DxAllowShortcutKeys(true);
-    GfxSystem* system = DxGet(&TDxState::system);
-    DxSet(&TDxState::system, static_cast<GfxSystem*>(nullptr));
-    delete system;
+    DxExchangeSystem(nullptr);
 }
 
 void DxSetErrorBoxFunction(TDxErrorBoxFunc show)

@@ -30,10 +30,11 @@ public:
     TDxState(const TDxState&) = delete;
     TDxState& operator=(const TDxState&) = delete;
 
-    // ---- graphics system and device (owned) ----
-    GfxSystem* system = nullptr;
-    GfxDevice* device = nullptr;
-    TDxDeviceSettings* settings = nullptr; // null until the first device change
+    // ---- graphics system and device ----
+    // Declared in this order so that the device goes before the system that made it.
+    std::unique_ptr<GfxSystem> system;
+    std::unique_ptr<GfxDevice> device;
+    std::unique_ptr<TDxDeviceSettings> settings; // null until the first device change
     GfxSurfaceDesc backBufferDesc;
     GfxCaps caps;
 
@@ -174,6 +175,14 @@ template <class T, class U> void DxSet(T TDxState::*field, U value)
     s->*field = static_cast<T>(value);
     s->Unlock();
 }
+
+// The owned objects change hands under the lock: each puts its argument into the record and
+// returns what was there, to be freed by the caller outside the lock.
+std::unique_ptr<GfxSystem> DxExchangeSystem(std::unique_ptr<GfxSystem> system);
+std::unique_ptr<GfxDevice> DxExchangeDevice(std::unique_ptr<GfxDevice> device);
+std::unique_ptr<TDxDeviceSettings> DxExchangeSettings(std::unique_ptr<TDxDeviceSettings> settings);
+// True once a device change has put settings into the record (and until they are freed).
+bool DxHasDeviceSettings();
 
 // ---- start-up, switches and callbacks ----
 GfxResult DxInit(bool parseCommandLine = true, bool showMsgBoxOnError = true,
