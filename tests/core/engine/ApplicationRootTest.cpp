@@ -1,5 +1,6 @@
 #include "tests/core/engine/EngineTestSupport.h"
 
+#include "core/platform/EngineServices.h"
 #include "core/platform/TGameState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
@@ -143,7 +144,7 @@ TEST_F(RootTest, MetricsHandlerIsInstalledWhenCollectingAndWritesItsFiles)
     Make("");
     // The hardware report behind "collectspecs" and "getspecs" loads the GL driver; this test
     // is about the handler's wiring, so the platform's settings hook is taken away.
-    SetSettingHook(nullptr);
+    EngineServices().platform = TPlatformServices();
     const std::string folder = mRoot + "/metrics";
     std::filesystem::create_directories(folder);
     TGameState* state = TGameState::Instance();

@@ -6,6 +6,7 @@
 #include "core/files/SystemCursorImage.h"
 #include "core/files/TFile.h"
 #include "core/files/TMemoryFile.h"
+#include "core/platform/EngineServices.h"
 #include "core/platform/Settings.h"
 #include "core/platform/SystemCursorPicture.h"
 
@@ -292,7 +293,7 @@ namespace
 // is its hot spot (1, 1), and gives way to a game's own file of that name.
 TEST_F(FileSystemTest, TheBuiltInCursorPictureResolvesUnlessTheGameShipsOne)
 {
-    SetFileSystemStartHook(RegisterSystemCursorImage);
+    EngineServices().files.registerBuiltInFiles = RegisterSystemCursorImage;
     InitFileSystem();
     uint32_t* pixels = nullptr;
     int width = 0, height = 0;
@@ -309,7 +310,7 @@ TEST_F(FileSystemTest, TheBuiltInCursorPictureResolvesUnlessTheGameShipsOne)
     ClearFileIndex();
     InitFileSystem();
     EXPECT_EQ(ReadVirtual(kSystemCursorFileName), "own");
-    SetFileSystemStartHook(nullptr);
+    EngineServices().files.registerBuiltInFiles = TFileServices().registerBuiltInFiles;
 }
 
 } // namespace

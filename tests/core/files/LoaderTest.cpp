@@ -1,5 +1,6 @@
 #include "core/files/TAssetManager.h"
 #include "core/files/TLoader.h"
+#include "core/platform/EngineServices.h"
 #include "core/platform/TMutex.h"
 
 #include "tests/support/TestWait.h"
@@ -117,7 +118,9 @@ protected:
     void TearDown() override
     {
         delete mManager;
-        TLoader::SetRendererLink(nullptr, nullptr);
+        TRenderServices& renderer = EngineServices().render;
+        renderer.mutex = nullptr;
+        renderer.hasNoDevice = TRenderServices().hasNoDevice;
         EXPECT_EQ(TLoader::Instance(), nullptr);
     }
 
@@ -235,7 +238,7 @@ TEST_F(LoaderTest, FailedLoadStaysFailedUntilRequestedAgain)
 
 TEST_F(LoaderTest, NoDeviceEndsTheWaitAtOnce)
 {
-    TLoader::SetRendererLink(nullptr, [] { return true; });
+    EngineServices().render.hasNoDevice = [] { return true; };
     TGate gate;
     auto asset = Make(1);
     asset->gate = &gate;
@@ -248,7 +251,7 @@ TEST_F(LoaderTest, NoDeviceEndsTheWaitAtOnce)
 TEST_F(LoaderTest, WaitingCallerGivesUpTheRendererMutexWhileItWaits)
 {
     TMutex renderer;
-    TLoader::SetRendererLink(&renderer, [] { return false; });
+    EngineServices().render.mutex = &renderer;
     auto asset = Make(1);
     bool lockedOnLoader = false;
     asset->during = [&]
@@ -272,7 +275,7 @@ TEST_F(LoaderTest, RendererMutexHolderIsNeverStuckBehindALoadThatNeedsIt)
     // uploads under the same mutex. Queuing, deferring, flushing and waiting must all go on
     // without waiting for that load, or the two threads would wait for each other for ever.
     TMutex renderer;
-    TLoader::SetRendererLink(&renderer, [] { return false; });
+    EngineServices().render.mutex = &renderer;
     TGate gate;
     auto uploading = Make(1);
     uploading->gate = &gate;

@@ -1,4 +1,5 @@
 #include "core/platform/Settings.h"
+#include "core/platform/EngineServices.h"
 #include "core/platform/SettingKeys.h"
 #include "tests/core/platform/CipherTestTools.h"
 #include "tests/support/TempFolder.h"
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        SetSettingHook(nullptr);
+        EngineServices().platform = TPlatformServices();
         SetSettingsFileReader(nullptr);
         gSettings.clear();
         if (!mCurrentFolder.empty())
@@ -80,7 +81,7 @@ TEST_F(SettingsTest, HookSeesWritesOnlyOnceRegistered)
 {
     SetSetting("memorymax", "100000");
     EXPECT_TRUE(gHookCalls.empty());
-    SetSettingHook(RecordHook);
+    EngineServices().platform.settingChanged = RecordHook;
     SetSetting("memorymax", "2048");
     ASSERT_EQ(gHookCalls.size(), 1u);
     EXPECT_EQ(gHookCalls[0], std::make_pair(std::string("memorymax"), std::string("2048")));
@@ -95,7 +96,7 @@ TEST_F(SettingsTest, CheatModeFollowsItsInputs)
     EXPECT_STREQ(GetSetting("cheatmode", "").CStr(), "0");
 
     // A cheat mode that is written directly triggers nothing; writing an input recomputes it.
-    SetSettingHook(RecordHook);
+    EngineServices().platform.settingChanged = RecordHook;
     SetSetting("cheatcode", "not base64 at all");
     EXPECT_STREQ(GetSetting("cheatmode", "").CStr(), "0");
     SetSetting("encryptionkey", "abcdefghIJKL");
@@ -143,7 +144,7 @@ TEST_F(SettingsTest, CommandLineOptions)
     for (const TCase& test : cases)
     {
         gSettings.clear();
-        SetSettingHook(RecordHook);
+        EngineServices().platform.settingChanged = RecordHook;
         gHookCalls.clear();
         ApplyCommandLineOptions(test.commandLine);
         EXPECT_EQ(gHookCalls, test.expected) << test.commandLine;

@@ -4,7 +4,9 @@
 
 #include "FixturePixels.h"
 #include "core/files/ImageFiles.h"
+#include "core/platform/EngineServices.h"
 #include "core/platform/Settings.h"
+#include "core/platform/TPlatformData.h"
 #include "core/render/TSurfaceTexture.h"
 
 #include <gtest/gtest.h>
@@ -266,6 +268,35 @@ TEST_F(SurfaceTexture, LoadWithMaskRegistersNothingAndLoadsOnRequest)
     EXPECT_TRUE(t->HasAlpha());
     EXPECT_EQ(ReadPixels(t)[3] >> 24, PhotoMask(3, 0));
     EXPECT_FALSE(TSurfaceTexture::LoadWithMask(TString(hall.c_str()), "::/nowhere/m", true));
+}
+
+// The texture data the platform made for each surface texture, in order.
+std::vector<TDxTextureData*> gMadeByThePlatform;
+
+TEST_F(SurfaceTexture, EachTextureKeepsTheDataThePlatformMadeForIt)
+{
+    gMadeByThePlatform.clear();
+    EngineServices().render.createTextureData = []
+    {
+        gMadeByThePlatform.push_back(new TDxTextureData());
+        return gMadeByThePlatform.back();
+    };
+    auto created = TSurfaceTexture::Create(8, 4, true, kTexturePlain, true, true);
+    auto loaded = LoadNow(Place("photo.jpg", "plain.jpg"));
+    EngineServices().render.createTextureData = TRenderServices().createTextureData;
+    ASSERT_TRUE(created);
+    ASSERT_TRUE(loaded);
+    ASSERT_EQ(gMadeByThePlatform.size(), 2u);
+    EXPECT_EQ(created->GetTextureData(), gMadeByThePlatform[0]);
+    EXPECT_EQ(loaded->GetTextureData(), gMadeByThePlatform[1]);
+    EXPECT_EQ(loaded->GetWidth(), kPhotoW) << "the platform's data holds the picture";
+    EXPECT_EQ(Data(created).width, 8);
+
+    // Without a factory (textures not registered) a surface texture still has its own data.
+    EXPECT_EQ(TPlatformData::CreateTextureData(), nullptr);
+    auto own = TSurfaceTexture::Create(2, 2, false, kTexturePlain, true, false);
+    ASSERT_TRUE(own);
+    EXPECT_NE(own->GetTextureData(), nullptr);
 }
 
 TEST_F(SurfaceTexture, TheSizeLimitFailsLargeImagesUnlessSlow)

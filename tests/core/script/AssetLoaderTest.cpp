@@ -1,5 +1,6 @@
 #include "tests/core/script/ScriptTestSupport.h"
 
+#include "core/platform/EngineServices.h"
 #include "core/script/TAssetLoader.h"
 
 #include <string>
@@ -42,7 +43,7 @@ protected:
         gAtlases.clear();
         for (const char* ext : {"png", "xml", "ttf"})
             TAssetManager::RegisterAssetKind(ext, MakeRecordedAsset);
-        TAssetLoader::SetAtlasMaker(MakeAtlas);
+        EngineServices().render.makeTextureAtlas = MakeAtlas;
         for (const char* file :
              {"fonts/a.ttf", "fonts/big/b.ttf", "fonts/old/c.ttf", "fonts/old/deep/d.ttf",
               "gfx/a.png", "gfx/font/f.png", "gfx/menu/icons/i1.png", "gfx/menu/icons/i2.png",
@@ -52,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        TAssetLoader::SetAtlasMaker(nullptr);
+        EngineServices().render.makeTextureAtlas = nullptr;
         for (const char* ext : {"png", "xml", "ttf"})
             TAssetManager::UnregisterAssetKind(ext);
         ScriptTest::TearDown();

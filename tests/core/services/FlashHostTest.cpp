@@ -3,6 +3,7 @@
 // and on a recording host that plays an installed player, to see the host's own logic.
 #include "tests/core/ui/WindowScriptTestSupport.h"
 
+#include "core/platform/EngineServices.h"
 #include "core/platform/Settings.h"
 #include "core/services/TFlashHost.h"
 #include "core/ui/TMovieHost.h"
@@ -28,7 +29,7 @@ protected:
     {
         WindowScriptTest::TearDown();
         PlatSetActiveXHost(nullptr);
-        TMovieHost::SetFactory(nullptr);
+        EngineServices().integration.createMovieHost = TIntegrationServices().createMovieHost;
         gSettings.clear();
     }
 

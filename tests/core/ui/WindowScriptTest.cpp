@@ -316,8 +316,8 @@ public:
 TEST_F(WindowScriptTest, ASplashMovieRunsOutsideTheCoroutineUntilItEnds)
 {
     TRecordingMovieHost::calls.clear();
-    TMovieHost::SetFactory([](const TString& name) -> TMovieHost*
-                           { return new TRecordingMovieHost(name); });
+    EngineServices().integration.createMovieHost = [](const TString& name) -> TMovieHost*
+    { return new TRecordingMovieHost(name); };
     Run("return function() set = SetMovieVariable('a', 'b'); got = GetMovieVariable('v', 'd');"
         "  DisplaySplash('intro.swf', nil, 0); done = true end");
     EXPECT_EQ(Global("set"), "false") << "no movie yet";
@@ -333,7 +333,7 @@ TEST_F(WindowScriptTest, ASplashMovieRunsOutsideTheCoroutineUntilItEnds)
     EXPECT_EQ(mManager->GetTopModal(), mScreen);
     EXPECT_EQ(TRecordingMovieHost::calls, (std::vector<std::string>{"new intro.swf", "start 000",
                                                                     "set k=x", "stop", "deleted"}));
-    TMovieHost::SetFactory(nullptr);
+    EngineServices().integration.createMovieHost = TIntegrationServices().createMovieHost;
 }
 
 TEST_F(WindowScriptTest, CloseMessagesThatCameEarlyAreRemembered)

@@ -20,8 +20,7 @@ void RegisterFileServices()
     files.setDataFolders = SetDataFolders;
     files.setQuillmarkSwitch = SetQuillmarkSwitch;
     files.initFileSystem = InitFileSystem;
-    // The platform's cursor picture must resolve before the first device asks for it.
-    SetFileSystemStartHook(RegisterSystemCursorImage);
+    files.registerBuiltInFiles = RegisterSystemCursorImage;
     files.fileFindNext = FileFindNext;
     files.clearFileIndex = ClearFileIndex;
     files.readFile = FileReadWhole;

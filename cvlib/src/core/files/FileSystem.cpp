@@ -3,6 +3,7 @@
 #include "core/files/DiskCalls.h"
 #include "core/files/FolderListing.h"
 #include "core/files/Packs.h"
+#include "core/platform/EngineServices.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TMutex.h"
 
@@ -30,8 +31,6 @@ bool gQuillmark = false;
 
 // A name list file of this size or more is ignored.
 constexpr long kMaxNameListSize = 100000;
-
-void (*gStartHook)() = nullptr;
 
 TMutex* gIndexLock = nullptr;
 TMutex* gExclusionLock = nullptr;
@@ -102,11 +101,6 @@ void SetDataFolders(TString userFolder, TString commonFolder, TString desktopFol
     gUserFolder = userFolder;
     gCommonFolder = commonFolder;
     gDesktopFolder = desktopFolder;
-}
-
-void SetFileSystemStartHook(void (*hook)())
-{
-    gStartHook = hook;
 }
 
 void SetQuillmarkSwitch(bool on)
@@ -376,8 +370,7 @@ void ClearFileIndex()
 void InitFileSystem()
 {
     InitFileSystemLocks();
-    if (gStartHook)
-        gStartHook();
+    EngineServices().files.registerBuiltInFiles();
 
     // The name list file is read straight from the working directory, not through the index.
     if (FILE* list = std::fopen(gQuillmark ? "quillmark.txt" : "final.txt", "rb"))

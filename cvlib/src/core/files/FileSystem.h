@@ -40,11 +40,10 @@ void SetDataFolders(TString userFolder, TString commonFolder, TString desktopFol
 // Reads "quillmark.txt" instead of "final.txt" as the name list file.
 void SetQuillmarkSwitch(bool on);
 
-// Builds the exclusion set and the index from "assets" and the data folders. It first runs the
-// start hook, through which the platform object registers its built-in files (the cursor
-// image) as memory files.
+// Builds the exclusion set and the index from "assets" and the data folders. It first registers
+// the built-in files (the platform's cursor picture) as memory files, through
+// EngineServices().files.registerBuiltInFiles.
 void InitFileSystem();
-void SetFileSystemStartHook(void (*hook)());
 // Splits the text at white space and adds (or removes) each lower-cased name; "-*" empties the
 // set. True when the set was emptied.
 bool LoadFileExclusionList(const char* text, bool add);

@@ -1,6 +1,7 @@
 #include "core/files/TLoader.h"
 
 #include "core/files/TAssetManager.h"
+#include "core/platform/EngineServices.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,18 +13,10 @@ namespace
 {
 
 TLoader* gLoader = nullptr;
-std::atomic<TMutex*> gRendererMutex{nullptr};
-std::atomic<TLoader::TNoDeviceTest> gNoDevice{nullptr};
 
 constexpr auto kWaitPoll = std::chrono::milliseconds(5);
 
 } // namespace
-
-void TLoader::SetRendererLink(TMutex* rendererMutex, TNoDeviceTest noDevice)
-{
-    gRendererMutex.store(rendererMutex);
-    gNoDevice.store(noDevice);
-}
 
 TLoader::TLoader()
 {
@@ -193,13 +186,14 @@ void TLoader::Request(std::shared_ptr<TAsset> asset, bool wait)
     }
 
     // Give up the renderer mutex entirely while waiting: loads may need it to create device
-    // resources. It is taken back as often as it was held when this scope ends.
-    TMutex* rendererMutex = gRendererMutex.load();
-    TMutexRelease release(rendererMutex);
-    TNoDeviceTest noDevice = gNoDevice.load();
+    // resources. It is taken back as often as it was held when this scope ends. Without a
+    // device, waiting would never end.
+    const TRenderServices& renderer = EngineServices().render;
+    TMutexRelease release(renderer.mutex);
+    const auto hasNoDevice = renderer.hasNoDevice;
     while (asset->GetLoadState() == TAsset::kNotLoaded)
     {
-        if (noDevice && noDevice())
+        if (hasNoDevice())
             break;
         if (TAssetManager* manager = TAssetManager::Instance())
             manager->FlushLoader();

@@ -24,12 +24,6 @@ namespace TS50
 class TLoader : public TThread
 {
 public:
-    // What the loader needs of the renderer, registered by the renderer when it is made: its
-    // mutex (a waiting caller gives it up so that loads can create device resources) and
-    // whether there is a device at all (without one, waiting would never end).
-    using TNoDeviceTest = bool (*)();
-    static void SetRendererLink(TMutex* rendererMutex, TNoDeviceTest noDevice);
-
     // Starts the thread at below-normal priority and registers the instance.
     TLoader();
     ~TLoader() override;

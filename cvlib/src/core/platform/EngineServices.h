@@ -6,11 +6,16 @@
 // so it never includes them. Each of those subsystems fills its part of this table when the
 // program starts (its own Register...Services function, called by the program's entry). An
 // entry that nobody filled does nothing and answers "absent": false, zero, null or empty.
+//
+// A few entries are links between objects rather than start-up wiring: the object that serves
+// them fills them while it exists and puts the default back when it ends (each says so), on the
+// main thread while no other thread can be asking.
 
 #include "core/platform/TString.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TS50
 {
@@ -23,6 +28,18 @@ class TEffect;
 class TSound;
 class TGameState;
 class TGameStateHandler;
+class TMutex;
+class TDxTextureData;
+class TSoundCallBack;
+class TMovieHost;
+
+// The platform object's own links inside this layer.
+struct TPlatformServices
+{
+    // Hears every settings write. Filled by the application root while it holds its platform
+    // object (which acts on settings such as the viewport scale), emptied when it ends.
+    void (*settingChanged)(const TString&, const TString&) = [](const TString&, const TString&) {};
+};
 
 // The engine window manager, its root window and the window script.
 struct TWindowServices
@@ -77,6 +94,9 @@ struct TFileServices
     bool (*loadStringTable)(TStringTable*, TString) = [](TStringTable*, TString) { return false; };
     bool (*addStringTableFile)(TStringTable*, TString) = [](TStringTable*, TString)
     { return false; };
+    // Run first by the file system's start: registers the built-in files (the platform's cursor
+    // picture) as memory files, so they resolve before the first device asks for them.
+    void (*registerBuiltInFiles)() = [] {};
 };
 
 // The renderer, textures and the glyph rasteriser.
@@ -130,6 +150,21 @@ struct TRenderServices
     std::shared_ptr<TEffect> (*createToonShadingEffect)() = []
     { return std::shared_ptr<TEffect>(); };
     std::shared_ptr<TEffect> (*create3dEffect)() = [] { return std::shared_ptr<TEffect>(); };
+
+    // The platform's texture storage: a new, empty device texture data for a surface texture
+    // (the caller owns it); null while textures are not registered.
+    TDxTextureData* (*createTextureData)() = [] { return static_cast<TDxTextureData*>(nullptr); };
+    // Builds one texture atlas from the images, in order, and starts loading it without waiting;
+    // returns what keeps it alive. Null while textures are not registered: an asset list then
+    // logs that it has no atlas support.
+    std::shared_ptr<void> (*makeTextureAtlas)(const TString& name,
+                                              const std::vector<TString>& images) = nullptr;
+
+    // Filled by the renderer while it exists. A caller waiting for a load gives this mutex up
+    // entirely, so that the loader can make device textures; null without a renderer.
+    TMutex* mutex = nullptr;
+    // True when the renderer has no device, so waiting for a load would never end.
+    bool (*hasNoDevice)() = [] { return false; };
 };
 
 // The sound manager.
@@ -149,6 +184,9 @@ struct TSoundServices
     std::shared_ptr<TSound> (*getSound)(TString) = [](TString)
     { return std::shared_ptr<TSound>(); };
     void (*playSound)(const std::shared_ptr<TSound>&) = [](const std::shared_ptr<TSound>&) {};
+    // Forgets every queued event and playing instance that names the callback, so none reaches
+    // it once destroyed. Filled by the sound manager while it exists, emptied when it ends.
+    void (*forgetCallBack)(TSoundCallBack*) = [](TSoundCallBack*) {};
 };
 
 // Portals, game-state modules, metrics and the machine identifier.
@@ -168,10 +206,15 @@ struct TIntegrationServices
     void (*postMetrics)() = [] {};
     // Frees the model-format library's global data; called last.
     void (*shutdownModelFormats)() = [] {};
+    // A host for a movie the window script opens (the caller deletes it); null when movies
+    // cannot be shown, and then the window script's host reports them as not available.
+    TMovieHost* (*createMovieHost)(const TString& movieName) = [](const TString&)
+    { return static_cast<TMovieHost*>(nullptr); };
 };
 
 struct TEngineServices
 {
+    TPlatformServices platform;
     TWindowServices window;
     TFileServices files;
     TRenderServices render;
@@ -179,7 +222,8 @@ struct TEngineServices
     TIntegrationServices integration;
 };
 
-// The process-wide table. Filled before EngineMain; read on the main thread only.
+// The process-wide table. Filled before EngineMain; read on the main thread only, except the
+// links above that a loader or sound thread reads.
 TEngineServices& EngineServices();
 
 } // namespace TS50

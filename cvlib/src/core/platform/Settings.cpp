@@ -1,5 +1,6 @@
 #include "core/platform/Settings.h"
 
+#include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/SettingKeys.h"
 #include "core/platform/TStringCipher.h"
@@ -20,8 +21,6 @@ TStringMap gSettings;
 
 namespace
 {
-
-TSettingHook gSettingHook = nullptr;
 
 // A settings file is a short list of keys; anything far larger is not one.
 constexpr long kMaxSettingsFileBytes = 16 * 1024 * 1024;
@@ -99,13 +98,7 @@ void SetSetting(const TString& key, const TString& value)
         AddLogSecret(value);
     if (key == kSettingEncryptionKey || key == kSettingCheatCode || key == kSettingComputerId)
         UpdateCheatMode();
-    if (gSettingHook)
-        gSettingHook(key, value);
-}
-
-void SetSettingHook(TSettingHook hook)
-{
-    gSettingHook = hook;
+    EngineServices().platform.settingChanged(key, value);
 }
 
 void SetSettingsFileReader(TSettingsFileReader reader)

@@ -18,12 +18,8 @@ TString GetSetting(const TString& key, const TString& defaultValue);
 // The value read as an integer is not 0 ("1", "2", "-1" are on; "", "0", "true" are off).
 bool GetSettingBool(const TString& key);
 // Stores the value, recomputes "cheatmode" when one of its inputs changed, then hands the pair
-// to the settings hook when one is registered.
+// to the platform object while it is attached (EngineServices().platform.settingChanged).
 void SetSetting(const TString& key, const TString& value);
-
-// Called for every SetSetting once the platform object is attached; null detaches it.
-using TSettingHook = void (*)(const TString& key, const TString& value);
-void SetSettingHook(TSettingHook hook);
 
 // Reads a settings file named by its virtual name ("::assets/settings.xml") into bytes; false
 // when it is missing. Until the file layer registers its reader, the name is taken as the

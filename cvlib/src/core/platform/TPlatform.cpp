@@ -78,7 +78,7 @@ TPlatform::TPlatform(TPlatformData* platformData)
         SetSetting(kSettingStringTest, "1");
 
     mPlatformData = platformData;
-    SetSettingHook(ForwardSettingChange);
+    EngineServices().platform.settingChanged = ForwardSettingChange;
 
     TGuid guids[3];
     for (TGuid& guid : guids)
@@ -133,7 +133,7 @@ TPlatform::~TPlatform()
     services.render.destroyRenderer();
     services.sound.destroy();
     gRoot = nullptr;
-    SetSettingHook(nullptr);
+    services.platform = TPlatformServices();
     mPlatformData->DestroyStringTableAndAssets();
     delete mPlatformData;
     mPlatformData = nullptr;

@@ -436,6 +436,11 @@ bool TPlatformData::IsDeviceReady() const
     return IsRenderDeviceReady();
 }
 
+TDxTextureData* TPlatformData::CreateTextureData()
+{
+    return EngineServices().render.createTextureData();
+}
+
 bool TPlatformData::IsRenderDeviceReady()
 {
     return !EngineServices().render.isDeviceLost();

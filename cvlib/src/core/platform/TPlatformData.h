@@ -26,6 +26,7 @@ class TWindowManager;
 class TAssetManager;
 class TStringTable;
 class TTexture;
+class TDxTextureData;
 struct TDxDeviceSettings;
 
 // The game's callbacks.
@@ -88,6 +89,10 @@ public:
     int GetGameHeight() const { return mGameHeight; }
     bool GetKeepAspect() const { return mKeepAspect; }
     void SetGameSize(int width, int height);
+    // The platform's texture storage: a new, empty texture data behind a surface texture (the
+    // caller owns it); null while the textures are not registered. Static, since textures are
+    // also made where no platform object exists (tools, tests).
+    static TDxTextureData* CreateTextureData();
 
     // ---- cursor, clipboard, links, dialog boxes ----
     void ShowCursor(bool visible);

@@ -1,6 +1,6 @@
 #include "core/render/TRenderer.h"
 
-#include "core/files/TLoader.h"
+#include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/device/TDxState.h"
 #include "core/render/RenderTextures.h"
@@ -49,12 +49,16 @@ TRenderer::TRenderer()
     mImpl = new TRendererImpl(this);
     mData = new TRendererData(mImpl);
     // A caller waiting for a load gives the mutex up so the loader can make device textures.
-    TLoader::SetRendererLink(&mData->mutex, NoDevice);
+    TRenderServices& services = EngineServices().render;
+    services.mutex = &mData->mutex;
+    services.hasNoDevice = NoDevice;
 }
 
 TRenderer::~TRenderer()
 {
-    TLoader::SetRendererLink(nullptr, nullptr);
+    TRenderServices& services = EngineServices().render;
+    services.mutex = nullptr;
+    services.hasNoDevice = TRenderServices().hasNoDevice;
     TextureTrackerHooks().reset();
     delete mImpl;
     mImpl = nullptr;

@@ -5,6 +5,7 @@
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TMutex.h"
+#include "core/platform/TPlatformData.h"
 #include "core/platform/ThreadIndex.h"
 #include "core/render/QuadBuilders.h"
 #include "core/render/TDxTextureData.h"
@@ -131,7 +132,13 @@ bool TSurfaceTexture::IsKindOf(TClassId id) const
     return id == ClassId() || TTexture::IsKindOf(id);
 }
 
-TSurfaceTexture::TSurfaceTexture() : mData(new TDxTextureData()) {}
+// The texture data comes from the platform; where textures are used without it (tools, tests
+// that register no texture services) the surface texture makes its own.
+TSurfaceTexture::TSurfaceTexture() : mData(TPlatformData::CreateTextureData())
+{
+    if (!mData)
+        mData = new TDxTextureData();
+}
 
 TSurfaceTexture::~TSurfaceTexture()
 {

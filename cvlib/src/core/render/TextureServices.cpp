@@ -7,6 +7,7 @@
 #include "core/render/TAnimatedTexture.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TSurfaceTexture.h"
+#include "core/render/TTextureAtlas.h"
 #include "core/render/TTextureTracker.h"
 
 namespace TS50
@@ -65,6 +66,8 @@ void RegisterTextureServices()
             texture->LoadNow();
     };
     render.setNoFlipCenter = [] { TTexture::SetNoFlipCenter(); };
+    render.createTextureData = [] { return new TDxTextureData(); };
+    render.makeTextureAtlas = MakeTextureAtlas;
 
     TTextureTrackerHooks& hooks = TextureTrackerHooks();
     hooks.beginFrame = [] { TTextureTracker::Instance()->BeginFrame(); };

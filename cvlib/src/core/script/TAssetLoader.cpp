@@ -2,6 +2,7 @@
 
 #include "core/files/FileSystem.h"
 #include "core/files/TAssetManager.h"
+#include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/script/TScript.h"
 
@@ -17,7 +18,6 @@ extern const unsigned kAssetLoaderSupportScriptSize;
 namespace
 {
 
-TAssetLoader::TAtlasMaker gAtlasMaker = nullptr;
 long gInstructionBudget = 200000000;
 // The hook runs every this many instructions.
 constexpr int kHookInterval = 10000;
@@ -86,11 +86,6 @@ TString BareName(const TString& name)
 }
 
 } // namespace
-
-void TAssetLoader::SetAtlasMaker(TAtlasMaker maker)
-{
-    gAtlasMaker = maker;
-}
 
 void TAssetLoader::SetInstructionBudget(long instructions)
 {
@@ -224,9 +219,9 @@ void TAssetLoader::EndAtlas()
         return;
     const std::vector<TString> images(mAtlasFiles.begin(), mAtlasFiles.end());
     mAtlasFiles.clear();
-    if (gAtlasMaker)
+    if (const auto makeAtlas = EngineServices().render.makeTextureAtlas)
     {
-        if (std::shared_ptr<void> atlas = gAtlasMaker(atlasName, images))
+        if (std::shared_ptr<void> atlas = makeAtlas(atlasName, images))
             mAtlases.push_back(std::move(atlas));
     }
     else

@@ -22,12 +22,6 @@ class TAsset;
 class TAssetLoader
 {
 public:
-    // Builds one texture atlas from the images, in order, and starts loading it without
-    // waiting; returns what keeps it alive. The texture atlas registers it.
-    using TAtlasMaker = std::shared_ptr<void> (*)(const TString& name,
-                                                  const std::vector<TString>& images);
-    static void SetAtlasMaker(TAtlasMaker maker);
-
     // A list script that runs longer than this many Lua instructions is stopped with an
     // error, so a broken list cannot hang the game.
     static void SetInstructionBudget(long instructions);

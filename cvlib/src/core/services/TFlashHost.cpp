@@ -2,6 +2,7 @@
 
 #include "core/files/FileSystem.h"
 #include "core/files/TStringTable.h"
+#include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TPlatform.h"
@@ -356,8 +357,8 @@ void TFlashHost::SetVariable(const TString& name, const TString& value)
 
 void RegisterFlashHost()
 {
-    TMovieHost::SetFactory([](const TString& movieName) -> TMovieHost*
-                           { return new TFlashHost(movieName); });
+    EngineServices().integration.createMovieHost = [](const TString& movieName) -> TMovieHost*
+    { return new TFlashHost(movieName); };
 }
 
 } // namespace TS50

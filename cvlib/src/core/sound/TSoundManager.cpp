@@ -1,5 +1,6 @@
 #include "core/sound/TSoundManager.h"
 
+#include "core/platform/EngineServices.h"
 #include "core/platform/TClock.h"
 #include "core/platform/TMutex.h"
 #include "core/sound/TSound.h"
@@ -52,7 +53,7 @@ TSoundManager::TSoundManager(bool startThread)
 {
     gInstance.store(this);
     mLock = new TMutex();
-    TSoundCallBack::SetRemover(RemoveFromManager);
+    EngineServices().sound.forgetCallBack = RemoveFromManager;
     mDevice = new TSoundManagerData();
     if (startThread)
     {
@@ -77,7 +78,7 @@ TSoundManager::~TSoundManager()
     }
     delete mDevice;
     mDevice = nullptr;
-    TSoundCallBack::SetRemover(nullptr);
+    EngineServices().sound.forgetCallBack = TSoundServices().forgetCallBack;
     delete mLock;
     mLock = nullptr;
     gInstance.store(nullptr);

@@ -1,26 +1,13 @@
 #include "core/sprites/TSoundCallBack.h"
 
-#include <atomic>
+#include "core/platform/EngineServices.h"
 
 namespace TS50
 {
 
-namespace
-{
-
-std::atomic<TSoundCallBackRemover> gRemover{nullptr};
-
-} // namespace
-
 TSoundCallBack::~TSoundCallBack()
 {
-    if (TSoundCallBackRemover remover = gRemover.load())
-        remover(this);
-}
-
-void TSoundCallBack::SetRemover(TSoundCallBackRemover remover)
-{
-    gRemover.store(remover);
+    EngineServices().sound.forgetCallBack(this);
 }
 
 } // namespace TS50

@@ -1,8 +1,9 @@
 #pragma once
 
 // What the sound manager tells about playing sounds: the end of a sound, or a timed event.
-// The sound subsystem sits above the sprites, so it fills in the one link this class needs of
-// it (dropping a destroyed callback from its queue) when its manager is made.
+// The sound subsystem sits above the sprites, so the one link this class needs of it (dropping
+// a destroyed callback from its queue) is EngineServices().sound.forgetCallBack, which its
+// manager fills while it exists.
 
 #include <memory>
 
@@ -11,9 +12,6 @@ namespace TS50
 
 class TSoundInstance;
 class TSoundCallBack;
-
-// Forgets every queued event and playing instance that names the callback.
-using TSoundCallBackRemover = void (*)(TSoundCallBack* callBack);
 
 class TSoundCallBack
 {
@@ -39,9 +37,6 @@ public:
     {
         OnSoundEvent(std::move(instance), kSoundTime);
     }
-
-    // Set by the sound manager while it exists; null otherwise.
-    static void SetRemover(TSoundCallBackRemover remover);
 };
 
 } // namespace TS50

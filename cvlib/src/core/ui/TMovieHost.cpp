@@ -1,5 +1,6 @@
 #include "core/ui/TMovieHost.h"
 
+#include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 
 namespace TS50
@@ -30,18 +31,11 @@ private:
     TString mName;
 };
 
-TMovieHost::TFactory gFactory = nullptr;
-
 } // namespace
-
-void TMovieHost::SetFactory(TFactory factory)
-{
-    gFactory = factory;
-}
 
 TMovieHost* TMovieHost::Create(const TString& movieName)
 {
-    TMovieHost* host = gFactory ? gFactory(movieName) : nullptr;
+    TMovieHost* host = EngineServices().integration.createMovieHost(movieName);
     return host ? host : new TUnavailableMovieHost(movieName);
 }
 

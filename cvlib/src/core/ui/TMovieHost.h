@@ -1,9 +1,10 @@
 #pragma once
 
 // A movie played over the game window by a host the window script opens from Lua. The hosts
-// live above the window system, which only sees this interface: a host factory is registered
-// by the subsystem that has one. Without a factory every host reports that movies are not
-// available: it never starts, so the Lua movie functions answer false, nothing or the default.
+// live above the window system, which only sees this interface: the subsystem that has one
+// fills EngineServices().integration.createMovieHost. Without it every host reports that movies
+// are not available: it never starts, so the Lua movie functions answer false, nothing or the
+// default.
 
 #include "core/platform/TString.h"
 
@@ -13,9 +14,6 @@ namespace TS50
 class TMovieHost
 {
 public:
-    using TFactory = TMovieHost* (*)(const TString& movieName);
-    // Null puts back the host that is not available.
-    static void SetFactory(TFactory factory);
     // A new host for the movie (the caller deletes it); never null.
     static TMovieHost* Create(const TString& movieName);
 
