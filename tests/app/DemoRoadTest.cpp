@@ -58,9 +58,6 @@ constexpr uint32_t kStrikeLine = 0xC03030;
 constexpr int kStripTabX = 512, kStripTabY = 12;
 constexpr TSpot kStripDown{300, 134, 0xB08850};
 constexpr int kScoreLeft = 712, kScoreTop = 40, kScoreRight = 912, kScoreBottom = 78;
-// A spot of the hall's background, away from items and the HUD: the pointer rests there while
-// the screen is looked at.
-constexpr int kRestX = 60, kRestY = 150;
 
 class DemoRoadTest : public DesktopGameTest
 {
@@ -91,28 +88,6 @@ protected:
         PointAt(kRestX, kRestY);
         return WaitForColour(spot.x, spot.y, spot.colour, false);
     }
-    // Clicks the game point until what the click should bring holds, as a player clicks again
-    // when nothing happens: the level takes no clicks while an item flies to its place or while
-    // it fades in, and a menu none while its screen fades in (all longer on a loaded machine).
-    // The pointer moves off the point to look.
-    template <class Done> bool ClickUntil(int x, int y, Done done, int patienceSeconds = 5)
-    {
-        for (int attempt = 0; attempt < 4; ++attempt)
-        {
-            ClickAt(x, y);
-            PointAt(kRestX, kRestY);
-            const auto until =
-                std::chrono::steady_clock::now() + std::chrono::seconds(patienceSeconds);
-            while (std::chrono::steady_clock::now() < until)
-            {
-                if (done())
-                    return true;
-                TXDesktop::Pause(50);
-            }
-        }
-        return false;
-    }
-
     // A close-up opened by a click.
     void Open(const TSpot& opener, const TSpot& inside)
     {
