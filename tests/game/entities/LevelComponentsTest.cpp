@@ -14,9 +14,9 @@
 #include "game/entities/kxCParticleComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
 #include "game/entities/kxCWebPageComponent.h"
-#include "game/framework/GameWindowHooks.h"
+#include "game/framework/gui/GameWindowHooks.h"
 #include "game/framework/kxCAttributeSet.h"
-#include "game/framework/kxCStringTableCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <string>
 #include <vector>
