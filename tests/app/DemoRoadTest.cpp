@@ -353,7 +353,7 @@ protected:
         TXDesktop::Pause(1000);
         EXPECT_TRUE(IsRunning(mGame));
         ClickAt(kQuitYesX, kQuitYesY);
-        EXPECT_EQ(WaitForExit(mGame), 0);
+        EXPECT_EQ(WaitForExit(mGame), 0) << ErrorOutput();
     }
 };
 
@@ -371,10 +371,15 @@ TEST_P(DemoRoadTest, ANewPlayerPlaysTheDemoRoadInFullScreen)
     ASSERT_FALSE(HasFatalFailure());
     LeaveAndContinue();
     ASSERT_FALSE(HasFatalFailure());
-    FinishDemo();
-    ASSERT_FALSE(HasFatalFailure());
-    HallStartsAfresh();
-    ASSERT_FALSE(HasFatalFailure());
+    // The rest of the demo on the first screen only: what it checks does not hang on the
+    // screen's size, and it is the longer half of the road.
+    if (GetParam().width == 1280)
+    {
+        FinishDemo();
+        ASSERT_FALSE(HasFatalFailure());
+        HallStartsAfresh();
+        ASSERT_FALSE(HasFatalFailure());
+    }
     AnswerQuitQuestion();
 }
 

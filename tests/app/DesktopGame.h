@@ -41,6 +41,13 @@ protected:
         GameProgramTest::TearDown();
     }
 
+    // What the game wrote to its error output.
+    std::string ErrorOutput() const
+    {
+        std::ifstream in(mRoot + "/errors.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
     // Nobody has played yet: the game starts in full screen and asks for a name.
     void ForgetPlayers() { std::filesystem::remove_all(mRoot + "/data"); }
 

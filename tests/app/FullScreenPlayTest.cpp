@@ -14,9 +14,7 @@ namespace
 constexpr uint32_t kArrow = 0xF0F0F0; // the default cursor's face
 constexpr int kArrowBodyBelowTip = 20;
 constexpr uint32_t kLamp = 0xF2D27A;
-constexpr uint32_t kSign = 0xC8B890;      // the hall's sign at (512, 110)
-constexpr uint32_t kSplashSun = 0xF4E4B0; // the first splash picture's sun at (760, 220)
-constexpr uint32_t kSplashHub = 0xF8F0D0; // the second one's hub at (512, 384)
+constexpr uint32_t kSign = 0xC8B890; // the hall's sign at (512, 110)
 // The Options menu's "Full screen" tick box: its face, and the cross that ticks it.
 constexpr int kFullScreenBoxX = 402, kFullScreenBoxY = 369;
 constexpr uint32_t kBoxFace = 0x5A4A7A, kBoxCross = 0xF0E0A0;
@@ -92,16 +90,24 @@ TEST_P(FullScreenPlayTest, AFirstStartFillsTheScreenAndTakesClicksAndTyping)
     Launch(true);
     ASSERT_FALSE(HasFatalFailure());
 
-    // A click takes the splash's first picture away; the second is left to run its course. The
-    // click is made once the first picture has faded in, and how soon the second comes after it
-    // is measured against how long the second stands by itself: both are slowed alike by a
-    // loaded machine, and unclicked the first would stand as long as the second.
+    // A click takes the splash's first picture away; the second is left to run its course. How
+    // soon the second comes after the click is measured against how long the second stands by
+    // itself: both are slowed alike by a loaded machine, and unclicked the first would stand as
+    // long as the second. The screen may still be fading in (the fade is slower than the
+    // pictures' clock when frames are slow), so the second picture is told by the hue of its
+    // hub rather than its full colour.
     WaitForSplash();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitForColour(760, 220, kSplashSun, true, 30));
     const auto clicked = std::chrono::steady_clock::now();
     ClickAt(100, 700);
-    ASSERT_TRUE(WaitForColour(512, 384, kSplashHub));
+    const auto hubShows = [&]
+    {
+        const uint32_t c = ColourAt(512, 384);
+        const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return r > 0x40 && g * 100 > r * 90 && b < g;
+    };
+    ASSERT_TRUE(WaitFor(hubShows))
+        << "the second picture does not come; the screen is kept as " << KeepScreen("splash2");
     const auto second = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitForColour(512, 384, kNewPlayerDialog));
     const auto dialog = std::chrono::steady_clock::now();
