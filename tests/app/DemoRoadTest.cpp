@@ -2,7 +2,9 @@
 // real pointer and key events and judged from the screen: a player made by typing and OK, the
 // hall's items clicked away, the drawer's key and ring, the key taken from the strip onto the
 // door, the hint marking an item still to find, the score on the strip at the top once an item
-// is found, leaving through the pause menu and coming back with Continue, and the quit question.
+// is found, leaving through the pause menu and coming back with Continue, the rest of the demo
+// played to its end (the gear box skipped, act 2's vase and book, the cellar) and New Game
+// starting the hall afresh, and the quit question.
 // Each stretch of the road is a step of its own, so further checks of the road slot in
 // between them.
 
@@ -28,6 +30,12 @@ constexpr TSpot kKey{420, 380, 0xE0C050};
 constexpr TSpot kRing{580, 430, 0xFFE546}; // on the ring itself, left of its hole
 constexpr TSpot kLockedDoor{512, 360, 0x7A4A2A};
 constexpr TSpot kKeyOnItsScreen{512, 330, 0xE0C050};
+constexpr TSpot kGearBox{300, 300, 0x6A8A5A};
+constexpr TSpot kVase{700, 300, 0x8A5AB0};
+constexpr TSpot kBook{150, 560, 0xB03A3A};
+constexpr TSpot kBottle{250, 500, 0x3A8A4A};
+constexpr TSpot kCandle{640, 330, 0xF0EAD0};
+constexpr TSpot kBarrel{820, 500, 0x8A5A2A};
 // Buttons, as the layouts place them.
 constexpr int kCentreX = 512;
 constexpr int kKeyScreenDoneY = 484;
@@ -35,16 +43,21 @@ constexpr int kFirstStripSlotX = 212, kStripY = 693;
 constexpr int kHudMenuX = 82, kHudMenuY = 663;
 constexpr int kPauseQuitY = 534;
 constexpr int kMainMenuFirstButtonY = 254;
+constexpr TSpot kMainMenuCorner{20, 20, 0x221A31}; // the hall's is bluer
 constexpr int kQuitYesX = 402, kQuitYesY = 444;
 constexpr int kHintX = 942, kHintY = 693;
+constexpr int kSkipY = 723;           // a close-up's Skip, in the bar
+constexpr int kResultContinueY = 584; // the level result's Continue
+constexpr int kHighScoresDoneY = 622;
+constexpr uint32_t kButtonFace = 0x5E4E7E; // a menu button's middle, the pointer elsewhere
+// The find list in the bar, and the colour of the line that strikes off a found item.
+constexpr int kListLeft = 230, kListTop = 640, kListRight = 790, kListBottom = 745;
+constexpr uint32_t kStrikeLine = 0xC03030;
 // The strip at the top: a spot of its tab that shows while it is tucked away, a spot of its
 // lower edge (that colour is there only once the strip is all the way down) and its score.
 constexpr int kStripTabX = 512, kStripTabY = 12;
 constexpr TSpot kStripDown{300, 134, 0xB08850};
 constexpr int kScoreLeft = 712, kScoreTop = 40, kScoreRight = 912, kScoreBottom = 78;
-// A spot of the hall's background, away from items and the HUD: the pointer rests there while
-// the screen is looked at.
-constexpr int kRestX = 60, kRestY = 150;
 
 class DemoRoadTest : public DesktopGameTest
 {
@@ -75,34 +88,60 @@ protected:
         PointAt(kRestX, kRestY);
         return WaitForColour(spot.x, spot.y, spot.colour, false);
     }
-    // A close-up opened by a click; the level ignores clicks while an item flies to its place
-    // (longer on a loaded machine), so, as a player would, the click is repeated when nothing
-    // opens.
+    // A close-up opened by a click.
     void Open(const TSpot& opener, const TSpot& inside)
     {
-        for (int attempt = 0; attempt < 4; ++attempt)
-        {
-            ClickAt(opener.x, opener.y);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (std::chrono::steady_clock::now() < until)
-            {
-                if (NearColour(ColourAt(inside.x, inside.y), inside.colour))
-                    return;
-                TXDesktop::Pause(50);
-            }
-        }
-        ADD_FAILURE() << "no close-up opens at (" << opener.x << ", " << opener.y
-                      << "); the screen "
-                      << "is kept as " << KeepScreen("closeup");
+        if (!ClickUntil(opener.x, opener.y,
+                        [&] { return NearColour(ColourAt(inside.x, inside.y), inside.colour); }))
+            ADD_FAILURE() << "no close-up opens at (" << opener.x << ", " << opener.y
+                          << "); the screen is kept as " << KeepScreen("closeup");
     }
 
-    // An item clicked goes; the player watches it fly to its place before clicking on (the
-    // level takes no clicks while an item is on its way).
+    // An item clicked goes; the player watches it fly to its place before clicking on.
     void Collect(const TSpot& item)
     {
-        ClickAt(item.x, item.y);
-        EXPECT_TRUE(Gone(item)) << "an item at (" << item.x << ", " << item.y << ") stays";
+        EXPECT_TRUE(ClickUntil(item.x, item.y,
+                               [&] { return !NearColour(ColourAt(item.x, item.y), item.colour); }))
+            << "an item at (" << item.x << ", " << item.y << ") stays; the screen is kept as "
+            << KeepScreen("item");
         TXDesktop::Pause(1500);
+    }
+
+    // A menu button pressed once it shows. It is looked at left of its middle, where neither
+    // its text nor the game's arrow (left where a press on the screen before was) lies. What
+    // comes of the press is by default the button gone; where the next screen has a button at
+    // the same place, the caller says what to look for.
+    static constexpr int kButtonLookLeft = 60;
+    template <class Done> void Press(int x, int y, Done done)
+    {
+        PointAt(kRestX, kRestY);
+        ASSERT_TRUE(WaitForColour(x - kButtonLookLeft, y, kButtonFace, true, 16))
+            << "no button at (" << x << ", " << y << ")";
+        if (!ClickUntil(x, y, done, 20))
+            ADD_FAILURE() << "nothing comes of the button at (" << x << ", " << y
+                          << "); the screen is kept as " << KeepScreen("button");
+    }
+    void Press(int x, int y)
+    {
+        Press(x, y, [&] { return !NearColour(ColourAt(x - kButtonLookLeft, y), kButtonFace, 16); });
+    }
+
+    // The find list's pixels: how many show the strike line, and how many the white of its
+    // names.
+    struct TListLook
+    {
+        int struck = 0, names = 0;
+    };
+    TListLook LookAtList() const
+    {
+        const TXPicture list = GrabGame(kListLeft, kListTop, kListRight, kListBottom);
+        TListLook look;
+        for (uint32_t pixel : list.pixels)
+        {
+            look.struck += NearColour(pixel, kStrikeLine, 40);
+            look.names += NearColour(pixel, 0xFFFFFF, 60);
+        }
+        return look;
     }
 
     // A first start in full screen: the splash clicked away, a name typed, OK.
@@ -135,10 +174,14 @@ protected:
         EXPECT_TRUE(IsFullScreen());
     }
 
+    // The lamp and the cup clicked away; the list strikes both off.
     void CollectHallList()
     {
         Collect(kLamp);
         Collect(kCup);
+        EXPECT_TRUE(WaitFor([&] { return LookAtList().struck > 200; }))
+            << "the list strikes off " << LookAtList().struck << " pixels; the screen is kept as "
+            << KeepScreen("struck");
     }
 
     // Hint marks one of the listed items still to find (the lamp or the cup) where it stands,
@@ -237,14 +280,70 @@ protected:
     {
         ASSERT_TRUE(Shows(kSign));
         ClickAt(kHudMenuX, kHudMenuY);
-        TXDesktop::Pause(800);
-        ClickAt(kCentreX, kPauseQuitY);
-        ASSERT_TRUE(WaitForColour(kSign.x, kSign.y, kSign.colour, false));
-        TXDesktop::Pause(1500);
-        ClickAt(kCentreX, kMainMenuFirstButtonY);
+        // The main menu has its buttons where the pause menu has its own (Continue too): the
+        // main menu is told by its corner.
+        Press(kCentreX, kPauseQuitY,
+              [&] {
+                  return NearColour(ColourAt(kMainMenuCorner.x, kMainMenuCorner.y),
+                                    kMainMenuCorner.colour, 10);
+              });
+        ASSERT_FALSE(HasFatalFailure());
+        Press(kCentreX, kMainMenuFirstButtonY); // Continue
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(Shows(kSign));
         EXPECT_TRUE(Gone(kLamp));
         EXPECT_TRUE(Gone(kCup));
+    }
+
+    // The rest of the demo to its end: the gear box skipped ends act 1; act 2's vase and book
+    // end it too and lead to the cellar, whose three items end the demo; the high scores, the
+    // main menu and New Game. Each level's result is taken with its Continue.
+    void FinishDemo()
+    {
+        Open(kGearBox,
+             TSpot{kCentreX - kButtonLookLeft, kSkipY, kButtonFace}); // its pieces unsolved: Skip
+        ASSERT_FALSE(HasFatalFailure());
+        Press(kCentreX, kSkipY);
+        ASSERT_FALSE(HasFatalFailure());
+        Press(kCentreX, kResultContinueY);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Shows(kVase)) << "act 2 does not come";
+        EXPECT_TRUE(Shows(kBook));
+        Collect(kVase);
+        Collect(kBook);
+        Press(kCentreX, kResultContinueY);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Shows(kBottle)) << "the cellar does not come";
+        Collect(kBottle);
+        Collect(kCandle);
+        Collect(kBarrel);
+        Press(kCentreX, kResultContinueY);
+        ASSERT_FALSE(HasFatalFailure());
+        Press(kCentreX, kHighScoresDoneY);
+        ASSERT_FALSE(HasFatalFailure());
+        Press(kCentreX, kMainMenuFirstButtonY); // New Game: nothing is left to continue
+    }
+
+    // After New Game the hall is as on the first day: its items back in the picture, nothing
+    // struck off in the list.
+    void HallStartsAfresh()
+    {
+        EnterHall();
+        ASSERT_FALSE(HasFatalFailure());
+        for (const TSpot& spot : {kCup, kDrawer, kHallDoor, kGearBox})
+            EXPECT_TRUE(Shows(spot));
+        EXPECT_FALSE(NearColour(ColourAt(kVase.x, kVase.y), kVase.colour))
+            << "act 2's vase shows in act 1";
+        TListLook look;
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                look = LookAtList();
+                return look.names > 50;
+            }))
+            << "the list shows no names";
+        EXPECT_LT(look.struck, 10) << "the list strikes off items of the game before; the "
+                                   << "screen is kept as " << KeepScreen("afresh");
     }
 
     // The window's close button asks first; Yes ends the game.
@@ -254,7 +353,7 @@ protected:
         TXDesktop::Pause(1000);
         EXPECT_TRUE(IsRunning(mGame));
         ClickAt(kQuitYesX, kQuitYesY);
-        EXPECT_EQ(WaitForExit(mGame), 0);
+        EXPECT_EQ(WaitForExit(mGame), 0) << ErrorOutput();
     }
 };
 
@@ -272,6 +371,15 @@ TEST_P(DemoRoadTest, ANewPlayerPlaysTheDemoRoadInFullScreen)
     ASSERT_FALSE(HasFatalFailure());
     LeaveAndContinue();
     ASSERT_FALSE(HasFatalFailure());
+    // The rest of the demo on the first screen only: what it checks does not hang on the
+    // screen's size, and it is the longer half of the road.
+    if (GetParam().width == 1280)
+    {
+        FinishDemo();
+        ASSERT_FALSE(HasFatalFailure());
+        HallStartsAfresh();
+        ASSERT_FALSE(HasFatalFailure());
+    }
     AnswerQuitQuestion();
 }
 

@@ -12,6 +12,7 @@
 #include "game/framework/kxCDataFile.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -22,6 +23,9 @@ protected:
     // Colours of the demo content, as the generated pictures paint them.
     static constexpr uint32_t kNewPlayerDialog = 0x3E3650; // the dialog's face at its centre
     static constexpr uint32_t kNameField = 0xA49BB5;       // the name field, lit when chosen
+    // A spot of the menus' and the hall's backgrounds, away from buttons, items and the HUD: the
+    // pointer rests there while the screen is looked at.
+    static constexpr int kRestX = 60, kRestY = 150;
 
     void SetUp() override
     {
@@ -35,6 +39,13 @@ protected:
         TS50::ClearFileIndex();
         TS50::SetDataFolders("", "", "");
         GameProgramTest::TearDown();
+    }
+
+    // What the game wrote to its error output.
+    std::string ErrorOutput() const
+    {
+        std::ifstream in(mRoot + "/errors.txt");
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     // Nobody has played yet: the game starts in full screen and asks for a name.
@@ -68,6 +79,28 @@ protected:
     {
         const TGameView view = View();
         mDesktop.MoveTo(view.ScreenX(gameX), view.ScreenY(gameY));
+    }
+
+    // Clicks the game point until what the click should bring holds, as a player clicks again
+    // when nothing happens: the level takes no clicks while an item flies to its place or while
+    // it fades in, and a menu none while its screen fades in (all longer on a loaded machine).
+    // The pointer moves off the point to its resting spot to look.
+    template <class Done> bool ClickUntil(int x, int y, Done done, int patienceSeconds = 5)
+    {
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            ClickAt(x, y);
+            PointAt(kRestX, kRestY);
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::seconds(patienceSeconds);
+            while (std::chrono::steady_clock::now() < until)
+            {
+                if (done())
+                    return true;
+                TXDesktop::Pause(50);
+            }
+        }
+        return false;
     }
 
     uint32_t ColourAt(int gameX, int gameY) const

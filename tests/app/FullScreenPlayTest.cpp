@@ -6,6 +6,8 @@
 
 #include "tests/app/DesktopGame.h"
 
+#include <chrono>
+
 namespace
 {
 
@@ -13,6 +15,9 @@ constexpr uint32_t kArrow = 0xF0F0F0; // the default cursor's face
 constexpr int kArrowBodyBelowTip = 20;
 constexpr uint32_t kLamp = 0xF2D27A;
 constexpr uint32_t kSign = 0xC8B890; // the hall's sign at (512, 110)
+// The Options menu's "Full screen" tick box: its face, and the cross that ticks it.
+constexpr int kFullScreenBoxX = 402, kFullScreenBoxY = 369;
+constexpr uint32_t kBoxFace = 0x5A4A7A, kBoxCross = 0xF0E0A0;
 
 class FullScreenPlayTest : public DesktopGameTest
 {
@@ -85,9 +90,32 @@ TEST_P(FullScreenPlayTest, AFirstStartFillsTheScreenAndTakesClicksAndTyping)
     Launch(true);
     ASSERT_FALSE(HasFatalFailure());
 
-    // The splash's pictures give way to clicks in full screen too.
-    SkipSplashToNewPlayer();
+    // A click takes the splash's first picture away; the second is left to run its course. How
+    // soon the second comes after the click is measured against how long the second stands by
+    // itself: both are slowed alike by a loaded machine, and unclicked the first would stand as
+    // long as the second. The screen may still be fading in (the fade is slower than the
+    // pictures' clock when frames are slow), so the second picture is told by the hue of its
+    // hub rather than its full colour.
+    WaitForSplash();
     ASSERT_FALSE(HasFatalFailure());
+    const auto clicked = std::chrono::steady_clock::now();
+    ClickAt(100, 700);
+    const auto hubShows = [&]
+    {
+        const uint32_t c = ColourAt(512, 384);
+        const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
+        return r > 0x40 && g * 100 > r * 90 && b < g;
+    };
+    ASSERT_TRUE(WaitFor(hubShows))
+        << "the second picture does not come; the screen is kept as " << KeepScreen("splash2");
+    const auto second = std::chrono::steady_clock::now();
+    ASSERT_TRUE(WaitForColour(512, 384, kNewPlayerDialog));
+    const auto dialog = std::chrono::steady_clock::now();
+    EXPECT_LT((second - clicked) * 2, dialog - second)
+        << "the first picture went after "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(second - clicked).count()
+        << " ms, the second stood "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(dialog - second).count() << " ms";
 
     // The picture is as large as the screen allows with its aspect kept; the bars on the
     // spare sides are black, the picture is lit to its edges.
@@ -143,12 +171,26 @@ TEST_P(FullScreenPlayTest, AWindowChosenStaysAndTheCursorsHotSpotIsTheClick)
     Launch(false);
     ASSERT_FALSE(HasFatalFailure());
 
-    // Into the level: the splash, then Continue on the main menu; the intro movie was seen.
+    // The splash; on the main menu, Options shows "Full screen" unticked (Done closes it).
     WaitForSplash();
     ClickAt(100, 700);
     TXDesktop::Pause(400);
     ClickAt(100, 700);
     TXDesktop::Pause(1500);
+    const auto boxShows = [&]
+    {
+        const uint32_t box = ColourAt(kFullScreenBoxX, kFullScreenBoxY);
+        return NearColour(box, kBoxFace, 16) || NearColour(box, kBoxCross, 16);
+    };
+    ClickUntil(512, 464, boxShows); // Options
+    const uint32_t box = ColourAt(kFullScreenBoxX, kFullScreenBoxY);
+    EXPECT_TRUE(NearColour(box, kBoxFace, 16))
+        << "the full-screen box shows " << std::hex << box << std::dec << "; the screen is kept as "
+        << KeepScreen("options");
+    EXPECT_TRUE(ClickUntil(512, 574, [&] { return !boxShows(); })); // Done
+    TXDesktop::Pause(1000);
+
+    // Into the level with Continue; the intro movie was seen.
     ClickAt(512, 254);
     TXDesktop::Pause(1500);
     ClickAt(512, 60); // a movie still playing ends with a click on an empty spot
