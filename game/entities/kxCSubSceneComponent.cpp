@@ -6,8 +6,8 @@
 #include "game/entities/kxCParticleComponent.h"
 #include "game/entities/kxIEntity.h"
 
-#include "game/framework/GameWindowHooks.h"
 #include "game/framework/TextHelpers.h"
+#include "game/framework/kxCProfileManager.h"
 
 namespace TS50
 {

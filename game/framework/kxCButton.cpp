@@ -1,11 +1,11 @@
 #include "game/framework/kxCButton.h"
 
-#include "game/framework/GameWindowHooks.h"
 #include "game/framework/TextHelpers.h"
 #include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCWindowManager.h"
+#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxISprite.h"
 
 #include "core/platform/Log.h"
@@ -146,7 +146,7 @@ void kxCButton::Click()
         gWindowManager->SetInputLocked(true);
     mClickCountdown = mClickDelay;
     if (mClickDelay > 1)
-        PlayWindowSound(kClickSound);
+        PlaySoundEffect(kClickSound);
 }
 
 void kxCButton::Update(int ms)

@@ -1,9 +1,11 @@
 #include "game/framework/kxCDelayedTextButton.h"
 
-#include "game/framework/GameWindowHooks.h"
 #include "game/framework/TextHelpers.h"
 #include "game/framework/kxCAttributeSet.h"
+#include "game/framework/kxCGame.h"
+#include "game/framework/kxCLevelWindow.h"
 #include "game/framework/kxCPlatformCV.h"
+#include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxISprite.h"
 
@@ -17,15 +19,11 @@ namespace TS50
 namespace
 {
 
-constexpr const char* kLevelWindowName = "kxCHOGGameLevel";
-
+// The game's level window is paused by a conversation, pause or quit menu.
 bool IsLevelPaused()
 {
-    const GameWindowHooks& hooks = GetGameWindowHooks();
-    if (!hooks.isLevelPaused || !gWindowManager)
-        return false;
-    kxCWindow* level = gWindowManager->FindWindow(kLevelWindowName);
-    return level && hooks.isLevelPaused(level);
+    const kxCLevelWindow* level = gGame ? gGame->GetLevelWindow() : nullptr;
+    return level && level->IsPaused();
 }
 
 // Truncated, then down to an even number of pixels.

@@ -1,12 +1,12 @@
 #include "game/framework/kxCTextButton.h"
 
-#include "game/framework/GameWindowHooks.h"
 #include "game/framework/TextHelpers.h"
 #include "game/framework/TextSpriteDesc.h"
 #include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCWindowManager.h"
+#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxISprite.h"
 #include "game/framework/kxITextSprite.h"
 
@@ -134,7 +134,7 @@ bool kxCTextButton::OnChar(int character)
         return true; // a name does not start with a blank
     mEnteredText += character;
     mEdited = true;
-    PlayWindowSound(kTypingSound);
+    PlaySoundEffect(kTypingSound);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "game/framework/kxCWindowManager.h"
 
-#include "game/framework/GameWindowHooks.h"
 #include "game/framework/TextHelpers.h"
+#include "game/framework/kxCGame.h"
 #include "game/framework/kxCPanel.h"
 #include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCTextBox.h"
@@ -252,22 +252,21 @@ const TVec2i& kxCWindowManager::SetMousePosition(const TVec2i& position)
 // inside 0..1023 by 0..767, so x = 1024 or y = 768 changes neither state.
 void kxCWindowManager::TrackMouseInside(const TVec2i& position)
 {
-    const GameWindowHooks& hooks = GetGameWindowHooks();
     if (!mMouseOutside)
     {
         if (position.x < 0 || position.x > kGameWidth || position.y < 0 || position.y > kGameHeight)
         {
             mMouseOutside = true;
-            if (hooks.onMouseLeave)
-                hooks.onMouseLeave();
+            if (gGame)
+                gGame->OnMouseLeave();
         }
     }
     else if (position.x >= 0 && position.x < kGameWidth && position.y >= 0 &&
              position.y < kGameHeight)
     {
         mMouseOutside = false;
-        if (hooks.onMouseReenter)
-            hooks.onMouseReenter();
+        if (gGame)
+            gGame->OnMouseReenter();
     }
 }
 

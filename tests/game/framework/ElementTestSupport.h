@@ -1,14 +1,14 @@
 // GUI elements on the OpenGL renderer (their hit tests read the drawn alpha back): a scratch
 // asset folder with opaque images, the window manager over a real scene, a string table that
-// answers every label with itself, and a recorder of the sounds the elements play.
+// answers every label with itself, and a recording audio manager for the sounds the elements play.
 #pragma once
 
+#include "RecordingAudio.h"
 #include "RendererTestSupport.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"
 #include "core/files/TAssetManager.h"
-#include "game/framework/GameWindowHooks.h"
 #include "game/framework/fncButtonAction.h"
 #include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCPlatformCV.h"
@@ -40,8 +40,6 @@ public:
     int runs = 0;
 };
 
-inline std::vector<std::string> gSoundsPlayed;
-
 class ElementTest : public TS50::rendertest::RendererTest
 {
 protected:
@@ -59,11 +57,7 @@ protected:
         TS50::ClearFileIndex();
         TS50::LoadFileExclusionList("-*", true);
         TS50::InitFileSystem();
-        gSoundsPlayed.clear();
-        TS50::GameWindowHooks hooks;
-        hooks.playSoundEffect = [](const TS50::TString& file)
-        { gSoundsPlayed.push_back(file.CStr()); };
-        TS50::SetGameWindowHooks(hooks);
+        mAudio.emplace();
         TS50::gStringTable = &mStrings;
         TS50::kxCKeyInputHandler::Create();
         TS50::kxCWindowManager::Create(TS50::kxCPlatformCV::CreateScene());
@@ -73,7 +67,7 @@ protected:
         TS50::kxCWindowManager::Destroy();
         TS50::kxCKeyInputHandler::Destroy();
         TS50::gStringTable = nullptr;
-        TS50::SetGameWindowHooks({});
+        mAudio.reset();
         TS50::kxCPlatformCV::ClearFontCache();
         TS50::ClearFileIndex();
         TS50::SetDataFolders("", "", "");
@@ -118,7 +112,17 @@ protected:
         return dynamic_cast<T*>(TS50::gWindowManager->FindWindow(name));
     }
 
+    // The files of the sound effects played, in order.
+    std::vector<std::string> SoundsPlayed() const
+    {
+        std::vector<std::string> files;
+        for (const RecordingAudio::Played& sound : mAudio->played)
+            files.push_back(sound.file);
+        return files;
+    }
+
     std::optional<TS50::TAssetManager> mAssets;
+    std::optional<RecordingAudio> mAudio;
     std::filesystem::path mRoot;
     std::filesystem::path mOldFolder;
     EchoStringTable mStrings;

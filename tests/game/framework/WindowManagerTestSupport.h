@@ -4,7 +4,6 @@
 
 #include "FrameworkTestSupport.h"
 
-#include "game/framework/GameWindowHooks.h"
 #include "game/framework/TextHelpers.h"
 #include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCWindow.h"
@@ -71,7 +70,6 @@ protected:
         TS50::kxCWindowManager::Destroy();
         TS50::gMenuFactory = nullptr;
         TS50::kxCKeyInputHandler::Destroy();
-        TS50::SetGameWindowHooks({});
         FolderTest::TearDown();
     }
 

@@ -4,7 +4,6 @@
 #include "FrameworkTestSupport.h"
 
 #include "game/entities/kxCHOGCore.h"
-#include "game/framework/GameWindowHooks.h"
 #include "game/framework/kxCButton.h"
 #include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCProfileManager.h"
@@ -225,15 +224,4 @@ TEST_F(ScreenFlowTest, ADamagedSaveIsToldOnceInTheInfoBoxAndOkLeadsToTheMainMenu
     Open("gui/layouts/menus/infoBox.txt");
     Button("InfoBoxButton")->GetAction()->Run();
     EXPECT_NE(Find("MainMenuWindow"), nullptr);
-}
-
-TEST_F(ScreenFlowTest, TheWindowsAskThePlayersModeAndFindNoLevelPaused)
-{
-    kxCProfileManager::Create();
-    ASSERT_TRUE(gProfileManager->NewProfile("Ada", true));
-    EXPECT_TRUE(IsCasualModePlayer());
-    ASSERT_TRUE(gProfileManager->NewProfile("Bo", false));
-    EXPECT_FALSE(IsCasualModePlayer());
-    kxCWindow level;
-    EXPECT_FALSE(GetGameWindowHooks().isLevelPaused(&level));
 }
