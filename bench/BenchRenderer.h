@@ -2,8 +2,8 @@
 // that draw through the engine start it.
 #pragma once
 
-#include "core/platform/DxDevice.h"
-#include "core/platform/TDxState.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"

@@ -11,15 +11,15 @@
 // full opacity with blending off. Prints ms per frame and the ratios at the end. Run it on a
 // display (or under Xvfb).
 
-#include "core/platform/DxDevice.h"
-#include "core/platform/TDxState.h"
-#include "core/render/TCvMiniVecDraw.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TEffect.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"
 #include "core/render/TSurfaceTexture.h"
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TCvMiniVecDraw.h"
+#include "core/render/text/TTextGraphic.h"
 #include "os/gfx/GfxSystem.h"
 #include "os/gfx/gl/GlSystem.h"
 #include "os/window/PlatWindow.h"

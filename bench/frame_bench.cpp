@@ -5,11 +5,11 @@
 // the end.
 // Run it on a display (or under Xvfb).
 
-#include "core/platform/DxMainLoop.h"
 #include "core/platform/EngineMain.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "core/platform/device/DxMainLoop.h"
+#include "core/platform/device/TDxState.h"
 #include "os/window/PlatMessage.h"
 
 #include "BenchRatio.h"

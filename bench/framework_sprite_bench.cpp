@@ -10,9 +10,9 @@
 #include "core/files/ImageFiles.h"
 #include "core/platform/Log.h"
 #include "core/sprites/TSpriteTransform.h"
-#include "game/framework/kxCSceneCV.h"
-#include "game/framework/kxCSpriteCV.h"
 #include "game/framework/kxCTextureManager.h"
+#include "game/framework/wrappers/kxCSceneCV.h"
+#include "game/framework/wrappers/kxCSpriteCV.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

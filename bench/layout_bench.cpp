@@ -9,14 +9,14 @@
 #include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"
 #include "core/platform/Log.h"
-#include "game/framework/kxCButton.h"
-#include "game/framework/kxCKeyInputHandler.h"
-#include "game/framework/kxCLayoutTokeniser.h"
-#include "game/framework/kxCPanel.h"
-#include "game/framework/kxCPlatformCV.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCLayoutTokeniser.h"
+#include "game/framework/gui/kxCPanel.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCTextureManager.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIScene.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include <benchmark/benchmark.h>
 

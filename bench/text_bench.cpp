@@ -4,10 +4,10 @@
 // The floor looks up each character's glyph and sums its advance, the least any text drawing
 // does per glyph. Prints glyphs per millisecond and the ratios.
 
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TFontCache.h"
-#include "core/render/TTextGraphic.h"
-#include "core/render/TVecFont.h"
+#include "core/render/text/TCvMiniVecDraw.h"
+#include "core/render/text/TFontCache.h"
+#include "core/render/text/TTextGraphic.h"
+#include "core/render/text/TVecFont.h"
 
 #include "BenchRatio.h"
 

@@ -6,8 +6,8 @@
 
 #include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"
-#include "core/platform/DxDevice.h"
-#include "core/platform/TDxState.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"

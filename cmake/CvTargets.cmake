@@ -1,11 +1,16 @@
 # Small helpers that keep the per-folder CMakeLists short.
 #
-# One static library per source folder: every .cpp of the folder belongs to it, so adding a
-# class to a folder needs no build edit.
-#   cv_add_library(<target> [DEPS <targets...>])
+# One static library per subsystem folder: every .cpp of the folder and of the subfolders it
+# names (a family of classes the subsystem groups apart) belongs to it, so adding a class to a
+# folder needs no build edit.
+#   cv_add_library(<target> [SUBFOLDERS <names...>] [DEPS <targets...>])
 function(cv_add_library target)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    cmake_parse_arguments(ARG "" "" "DEPS;SUBFOLDERS" ${ARGN})
+    set(globs "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    foreach(subfolder IN LISTS ARG_SUBFOLDERS)
+        list(APPEND globs "${CMAKE_CURRENT_SOURCE_DIR}/${subfolder}/*.cpp")
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${globs})
     if(sources)
         add_library(${target} STATIC ${sources})
         target_link_libraries(${target} PUBLIC ${ARG_DEPS})

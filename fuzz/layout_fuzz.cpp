@@ -4,10 +4,10 @@
 // fonts are missing: the windows are built all the same.
 
 #include "FuzzInput.h"
-#include "game/framework/kxCKeyInputHandler.h"
-#include "game/framework/kxCLayoutTokeniser.h"
-#include "game/framework/kxCWindow.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCLayoutTokeniser.h"
+#include "game/framework/gui/kxCWindow.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxIScene.h"
 
 #include <cstdlib>

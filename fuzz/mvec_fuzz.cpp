@@ -3,9 +3,9 @@
 // (with strokes) without reading past it.
 // Seeds: the render fixtures written at build time (tools/render_fixtures, folder fonts/).
 
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TVecFont.h"
-#include "core/render/VecOutline.h"
+#include "core/render/text/TCvMiniVecDraw.h"
+#include "core/render/text/TVecFont.h"
+#include "core/render/text/VecOutline.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // any alignment ends, keeps every run inside the text, and answers the queries safely.
 // Seeds: fuzz/seeds/text_markup/.
 
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TTextGraphic.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIColour.h"
 #include "game/framework/kxISprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 namespace TS50
 {

@@ -6,11 +6,11 @@
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
-#include "game/framework/kxCFileCV.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxIFile.h"
 #include "game/framework/kxISprite.h"
+#include "game/framework/wrappers/kxCFileCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <Magick++.h>
 

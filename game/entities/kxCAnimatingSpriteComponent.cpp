@@ -8,9 +8,9 @@
 #include "game/entities/kxIEntity.h"
 
 #include "game/framework/TextHelpers.h"
-#include "game/framework/kxCFileCV.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/framework/wrappers/kxCFileCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 namespace TS50
 {

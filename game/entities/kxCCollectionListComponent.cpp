@@ -7,8 +7,8 @@
 #include "game/entities/kxIFindList.h"
 
 #include "game/framework/TextHelpers.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCStringTableCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 namespace TS50
 {

@@ -27,12 +27,12 @@
 #include "game/entities/kxIPlayServices.h"
 #include "game/entities/kxITutorialManager.h"
 #include "game/framework/TextHelpers.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCParticleManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
 #include "game/framework/kxICursorManager.h"
 #include "game/framework/kxIParticleSprite.h"
-#include "game/framework/kxIScreenFade.h"
 #include "game/framework/kxISprite.h"
 
 #include <algorithm>

@@ -24,8 +24,8 @@
 #include "game/entities/kxILevelController.h"
 #include "game/entities/kxIPlayServices.h"
 #include "game/entities/kxITutorialManager.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxICursorManager.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 namespace TS50
 {

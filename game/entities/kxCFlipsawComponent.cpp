@@ -6,7 +6,7 @@
 #include "game/entities/kxIEntity.h"
 
 #include "game/framework/kxCAttributeSet.h"
-#include "game/framework/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 namespace TS50
 {

@@ -1,7 +1,7 @@
 #include "game/entities/kxCHOGCore.h"
 
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCAttributeSet.h"
-#include "game/framework/kxIScreenFade.h"
 
 #include "core/platform/Log.h"
 

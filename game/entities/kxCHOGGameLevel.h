@@ -9,8 +9,8 @@
 // The level's debug keys move the view: H and Y zoom out and in, J and L pan across, I and K
 // pan up and down.
 
-#include "game/framework/kxCLevelWindow.h"
-#include "game/framework/kxIKeyListener.h"
+#include "game/framework/gui/kxCLevelWindow.h"
+#include "game/framework/gui/kxIKeyListener.h"
 
 #include <memory>
 

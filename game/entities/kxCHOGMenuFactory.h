@@ -5,7 +5,7 @@
 // menu classes belong to the play layer above; it hands their creators over at start-up, and
 // RegisterMenus files them in the framework's fixed order.
 
-#include "game/framework/kxIMenuFactory.h"
+#include "game/framework/gui/kxIMenuFactory.h"
 
 #include <cstddef>
 #include <map>

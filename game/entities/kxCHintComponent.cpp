@@ -3,7 +3,7 @@
 #include "game/entities/ItemNames.h"
 #include "game/entities/kxCAttributeComponent.h"
 
-#include "game/framework/kxCStringTableCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 namespace TS50
 {

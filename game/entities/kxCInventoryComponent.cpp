@@ -8,7 +8,7 @@
 
 #include "core/platform/Log.h"
 #include "game/framework/TextHelpers.h"
-#include "game/framework/kxCFileCV.h"
+#include "game/framework/wrappers/kxCFileCV.h"
 
 namespace TS50
 {

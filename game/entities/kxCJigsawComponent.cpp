@@ -10,9 +10,9 @@
 #include "game/framework/GameRandom.h"
 #include "game/framework/TextHelpers.h"
 #include "game/framework/kxCAttributeSet.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCSpriteCV.h"
 #include "game/framework/kxISprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCSpriteCV.h"
 
 namespace TS50
 {

@@ -7,9 +7,9 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
 
-#include "game/framework/kxCFileCV.h"
 #include "game/framework/kxCParticleManager.h"
 #include "game/framework/kxIParticleSprite.h"
+#include "game/framework/wrappers/kxCFileCV.h"
 
 namespace TS50
 {

@@ -6,8 +6,8 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
 
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include "game/entities/SaveLines.h"
 
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxISprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIGameLoop.h"
-#include "game/framework/kxUpdateTimerCV.h"
+#include "game/framework/wrappers/kxUpdateTimerCV.h"
 
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"

@@ -1,8 +1,8 @@
 #include "game/framework/SaveCommit.h"
 
 #include "game/framework/kxCDataFile.h"
-#include "game/framework/kxCFileCV.h"
 #include "game/framework/kxCProfileManager.h"
+#include "game/framework/wrappers/kxCFileCV.h"
 
 #include "core/files/DiskCalls.h"
 #include "core/files/FileSystem.h"

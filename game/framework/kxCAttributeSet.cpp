@@ -1,7 +1,7 @@
 #include "game/framework/kxCAttributeSet.h"
 
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIFile.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include "core/files/TFile.h"
 

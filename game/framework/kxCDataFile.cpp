@@ -1,6 +1,6 @@
 #include "game/framework/kxCDataFile.h"
 
-#include "game/framework/kxCFileCV.h"
+#include "game/framework/wrappers/kxCFileCV.h"
 
 #include "core/platform/Log.h"
 

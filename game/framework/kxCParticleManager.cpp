@@ -1,7 +1,7 @@
 #include "game/framework/kxCParticleManager.h"
 
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIParticleSprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 namespace TS50
 {

@@ -2,12 +2,12 @@
 
 #include "game/framework/GameRandom.h"
 #include "game/framework/SaveCommit.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCDataFile.h"
-#include "game/framework/kxCFileCV.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
-#include "game/framework/kxIScreenFade.h"
+#include "game/framework/wrappers/kxCFileCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/TReplacingFile.h"

@@ -1,8 +1,8 @@
 #include "game/framework/kxCTextureManager.h"
 
 #include "core/platform/Log.h"
-#include "game/framework/kxCFileCV.h"
-#include "game/framework/kxCStringTableCV.h"
+#include "game/framework/wrappers/kxCFileCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <cctype>
 #include <charconv>

@@ -9,7 +9,7 @@
 // The name may hold letters, digits, blanks and / _ ' & - +; its "." extension ends it.
 
 #include "core/platform/TString.h"
-#include "game/framework/kxCTextureCV.h"
+#include "game/framework/wrappers/kxCTextureCV.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 // Numbered jobs of the game. Each job has finished when StartThread returns; the thread objects
 // stay filed under their ids until the next ReapFinished, run on every game update.
 
-#include "game/framework/kxCThreadCV.h"
+#include "game/framework/wrappers/kxCThreadCV.h"
 
 #include <map>
 #include <memory>

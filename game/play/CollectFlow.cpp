@@ -12,9 +12,9 @@
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxIFindList.h"
 #include "game/entities/kxIPlayServices.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 namespace TS50
 {

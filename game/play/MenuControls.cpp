@@ -1,6 +1,6 @@
 #include "game/play/MenuControls.h"
 
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/gui/kxCTextBox.h"
 
 namespace TS50
 {

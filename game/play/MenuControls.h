@@ -4,8 +4,8 @@
 // and how they close windows by name.
 
 #include "core/platform/TString.h"
-#include "game/framework/kxCWindow.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCWindow.h"
+#include "game/framework/gui/kxCWindowManager.h"
 
 namespace TS50
 {

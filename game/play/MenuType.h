@@ -4,7 +4,7 @@
 // answers the layout loader and the menu factory ask.
 
 #include "game/entities/TypeIdentity.h"
-#include "game/framework/kxIHOGMenu.h"
+#include "game/framework/gui/kxIHOGMenu.h"
 
 #define KX_MENU_TYPE(Class)                                                                        \
 public:                                                                                            \

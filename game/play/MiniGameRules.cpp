@@ -4,10 +4,10 @@
 #include "game/entities/kxCSpotTheDiffComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
-#include "game/framework/kxCStringTableCV.h"
-#include "game/framework/kxCTextBox.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCTextBox.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxISprite.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 #include "game/play/kxCHOGLevelController.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "game/play/MisclickPenalty.h"
 
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/kxCCursor.h"
 #include "game/play/kxCHOGScreenCrack.h"
 

@@ -1,10 +1,10 @@
 #include "game/play/kxCCursor.h"
 
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/MisclickPenalty.h"
 
 namespace TS50

@@ -11,9 +11,9 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
 #include "game/entities/kxIEntity.h"
-#include "game/framework/kxCTextBox.h"
-#include "game/framework/kxCWindow.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCTextBox.h"
+#include "game/framework/gui/kxCWindow.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
 #include "game/play/kxCCursor.h"
 

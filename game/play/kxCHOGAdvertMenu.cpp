@@ -2,9 +2,9 @@
 
 #include "core/platform/Log.h"
 #include "core/platform/WebAddress.h"
-#include "game/framework/kxCButton.h"
-#include "game/framework/kxCPlatformCV.h"
+#include "game/framework/gui/kxCButton.h"
 #include "game/framework/kxIFile.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/MenuControls.h"
 
 namespace TS50

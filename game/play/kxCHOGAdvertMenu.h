@@ -9,7 +9,7 @@
 // hidden, with a log line. The list is read up to kMaxBytes and kMaxLinks lines.
 
 #include "core/platform/TString.h"
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 #include <memory>

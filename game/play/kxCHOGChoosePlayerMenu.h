@@ -6,7 +6,7 @@
 // goes back to the main menu; New opens the new-player menu over this one; Delete asks first
 // and then removes the current player.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 #include <memory>

@@ -2,11 +2,11 @@
 
 #include "game/entities/kxCInventoryComponent.h"
 #include "game/entities/kxIEntity.h"
-#include "game/framework/kxCFileCV.h"
+#include "game/framework/gui/kxCPanel.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCPanel.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/wrappers/kxCFileCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/MenuControls.h"
 
 namespace TS50

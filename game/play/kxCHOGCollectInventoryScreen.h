@@ -4,7 +4,7 @@
 // just received, with its big icon and its text, until the player presses the done button.
 // The inventory notices the window is gone and hands over the next item.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

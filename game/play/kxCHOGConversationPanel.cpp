@@ -1,11 +1,11 @@
 #include "game/play/kxCHOGConversationPanel.h"
 
 #include "game/entities/kxCHOGGameLevel.h"
+#include "game/framework/gui/kxCPanel.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCPanel.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCStringTableCV.h"
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 #include "game/play/DialoguePanels.h"
 #include "game/play/MenuControls.h"
 

@@ -6,7 +6,7 @@
 // labelled "<id>c<c>m<m>"; messages count from 1 without gaps, each belonging to one
 // character. The level stands still while a panel is open.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

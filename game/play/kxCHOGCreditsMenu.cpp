@@ -1,11 +1,11 @@
 #include "game/play/kxCHOGCreditsMenu.h"
 
-#include "game/framework/kxCFileCV.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCStringTableCV.h"
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxIColour.h"
 #include "game/framework/kxIFile.h"
+#include "game/framework/wrappers/kxCFileCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 #include "game/play/MenuControls.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 // lines.
 
 #include "core/platform/TString.h"
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 #include <cstdint>

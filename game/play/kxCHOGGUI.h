@@ -4,7 +4,7 @@
 // counts the find-list rows "item%d" and reads the inventory slot markers "inv%d" (which it
 // then closes: they only mark where the strip puts its icons).
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

@@ -2,10 +2,10 @@
 
 #include "core/platform/Log.h"
 #include "core/platform/TFormatState.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCGame.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCTextBox.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/play/MenuControls.h"
 

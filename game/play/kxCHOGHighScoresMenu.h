@@ -10,7 +10,7 @@
 // and the table is put back in order.
 
 #include "core/platform/TString.h"
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 #include <array>

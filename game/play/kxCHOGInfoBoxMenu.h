@@ -4,7 +4,7 @@
 // the texts; OK closes it and, when no main menu is open under it, opens the main menu (how
 // the game reaches the main menu after the damaged-save message at start-up).
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

@@ -5,12 +5,12 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/framework/TextSpriteDesc.h"
-#include "game/framework/kxCButton.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCWindow.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxCWindow.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxISprite.h"
 #include "game/framework/kxITextSprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/kxCGUI.h"
 
 namespace TS50

@@ -1,6 +1,6 @@
 #include "game/play/kxCHOGJournal.h"
 
-#include "game/framework/kxCButton.h"
+#include "game/framework/gui/kxCButton.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/play/MenuControls.h"

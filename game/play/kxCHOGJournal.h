@@ -6,7 +6,7 @@
 // values live in the player's data. A stored page outside the unlocked ones opens the nearest
 // unlocked page.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 #include <cstdint>

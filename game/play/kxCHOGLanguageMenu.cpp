@@ -2,7 +2,7 @@
 
 #include "game/framework/TextHelpers.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCStringTableCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 #include "game/play/MenuControls.h"
 
 namespace TS50

@@ -3,7 +3,7 @@
 // The language menu ("LanguageMenuWindow"), opened from the options menu in place of the main
 // menu: English or French, handed to the string table, and back to the main menu.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 #include <cstdint>

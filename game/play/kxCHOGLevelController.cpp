@@ -9,12 +9,12 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIBoomerangComponent.h"
 #include "game/entities/kxIEntity.h"
+#include "game/framework/gui/kxCWindowManager.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIMovie.h"
 #include "game/framework/kxIParticleSprite.h"
-#include "game/framework/kxIScreenFade.h"
 
 #include <algorithm>
 

@@ -11,9 +11,9 @@
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxISelectableMiniGameComponent.h"
 #include "game/framework/kxCAttributeSet.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIAnimatingSprite.h"
 #include "game/framework/kxIAudioManager.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/MiniGameRules.h"
 #include "game/play/MiniGameSetUp.h"
 

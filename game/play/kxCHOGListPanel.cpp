@@ -1,12 +1,12 @@
 #include "game/play/kxCHOGListPanel.h"
 
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCTextBox.h"
-#include "game/framework/kxCWindow.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCTextBox.h"
+#include "game/framework/gui/kxCWindow.h"
+#include "game/framework/gui/kxCWindowManager.h"
+#include "game/framework/gui/kxIWindowElement.h"
 #include "game/framework/kxISprite.h"
 #include "game/framework/kxITextSprite.h"
-#include "game/framework/kxIWindowElement.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/kxCGUI.h"
 
 #include <algorithm>

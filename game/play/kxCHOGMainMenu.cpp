@@ -1,15 +1,15 @@
 #include "game/play/kxCHOGMainMenu.h"
 
 #include "game/entities/kxCHOGCore.h"
-#include "game/framework/kxCButton.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxCTextBox.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCGame.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCStringTableCV.h"
-#include "game/framework/kxCTextBox.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIAudioManager.h"
-#include "game/framework/kxIScreenFade.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 #include "game/play/MenuControls.h"
 
 namespace TS50

@@ -6,7 +6,7 @@
 // asks the profile manager every step about a damaged save until the message about it has
 // been shown and closed.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

@@ -3,9 +3,9 @@
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCHOGGameLevel.h"
 #include "game/entities/kxILevelController.h"
+#include "game/framework/gui/kxCTextBox.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCTextBox.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/play/MenuControls.h"
 
 namespace TS50

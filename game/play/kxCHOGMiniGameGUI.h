@@ -3,7 +3,7 @@
 // A mini-game level's HUD ("miniGameGUI"): skip, options and hint buttons, and the help text
 // that explains the puzzle, shown when the level names one.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 #include "game/play/kxCHOGGUI.h"
 

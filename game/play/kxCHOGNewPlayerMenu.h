@@ -6,7 +6,7 @@
 // player, asked for by the main menu, cannot cancel (OK then stands alone in the middle); from
 // the choice of player one can. OK shows once a name is typed, as the field's prompt asks.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

@@ -2,15 +2,15 @@
 
 #include "core/platform/Log.h"
 
-#include "game/framework/kxCButton.h"
-#include "game/framework/kxCCheckBox.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxCCheckBox.h"
+#include "game/framework/gui/kxCSlider.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCSlider.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIAudioManager.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/MenuControls.h"
 
 namespace TS50

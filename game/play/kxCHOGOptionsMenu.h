@@ -6,7 +6,7 @@
 // dragged, the effects level is heard once its knob is let go); Done stores all four values in
 // the player's file and saves it when something changed. There is no cancel.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

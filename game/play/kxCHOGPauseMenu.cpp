@@ -2,10 +2,10 @@
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/entities/kxCHOGGameLevel.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxIScreenFade.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/MenuControls.h"
 #include "game/play/kxCHOGHighScoresMenu.h"
 #include "game/play/kxCHOGOptionsMenu.h"

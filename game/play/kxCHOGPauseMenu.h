@@ -3,7 +3,7 @@
 // The pause menu ("PauseMenuWindow"), opened during play: continue, options, save, quit to the
 // main menu and the adverts page. The level stands still while it exists.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

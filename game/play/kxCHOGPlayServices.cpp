@@ -1,7 +1,7 @@
 #include "game/play/kxCHOGPlayServices.h"
 
-#include "game/framework/kxCDelayedTextButton.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCDelayedTextButton.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/play/CollectFlow.h"

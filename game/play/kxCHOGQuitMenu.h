@@ -5,7 +5,7 @@
 // to the level or main menu below when one of them is then on top. The level stands still
 // while the question is open.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

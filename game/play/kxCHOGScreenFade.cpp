@@ -1,13 +1,13 @@
 #include "game/play/kxCHOGScreenFade.h"
 
-#include "game/framework/kxCAnimatedPanel.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/gui/kxCAnimatedPanel.h"
+#include "game/framework/gui/kxCTextBox.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCThreadManager.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIPlatform.h"
 #include "game/framework/kxISpriteBase.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // shows the saving message with a busy animation while a save job runs, with a modal blocker
 // over the screen that takes every click meanwhile.
 
-#include "game/framework/kxIScreenFade.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

@@ -1,8 +1,8 @@
 #include "game/play/kxCHOGSplashScreens.h"
 
-#include "game/framework/kxCButton.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxIScreenFade.h"
 #include "game/play/MenuControls.h"
 
 namespace TS50

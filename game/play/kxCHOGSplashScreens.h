@@ -5,7 +5,7 @@
 // the sequence closes and opens the main menu. The clock stands still while the quit question
 // is open.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

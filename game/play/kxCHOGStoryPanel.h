@@ -3,7 +3,7 @@
 // The story panel ("StoryPanel"): the text and picture of a story item, which the dialogue flow
 // fills (ShowStoryPanel), and a button that closes it.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

@@ -1,9 +1,9 @@
 #include "game/play/kxCHOGWellDoneScreen.h"
 
 #include "game/framework/GameRandom.h"
-#include "game/framework/kxCFileCV.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxIAudioManager.h"
+#include "game/framework/wrappers/kxCFileCV.h"
 #include "game/play/MenuControls.h"
 
 namespace TS50

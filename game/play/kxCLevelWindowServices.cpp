@@ -1,6 +1,6 @@
 #include "game/play/kxCLevelWindowServices.h"
 
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/play/kxCGUI.h"
 #include "game/play/kxCHOGMiniGameGUI.h"
 

@@ -5,6 +5,8 @@
 #include "GameProgram.h"
 #include "XDesktop.h"
 
+#include <cstdlib>
+
 namespace
 {
 
@@ -157,10 +159,23 @@ TEST_P(FirstStartTest, AFirstStartFillsTheScreen)
     ASSERT_NE(client, 0u);
     Box started = SettledBox(client, [&] { return IsFullScreen(client); });
     EXPECT_EQ(started, mScreen);
+
+    // The first window the player asks for is centred on the screen for the game's size (not
+    // for the size the window had before it was ever shown) and lies wholly on it. The frame
+    // is centred as the layer expects it before the window manager tells its real size: a
+    // few pixels off.
+    PressAltEnter(client);
+    Box windowed = SettledBox(client, [&] { return IsWindowed(client); });
+    EXPECT_TRUE(Inside(windowed, mScreen)) << windowed;
+    const int spareLeft = windowed.left - mScreen.left, spareRight = mScreen.right - windowed.right;
+    const int spareTop = windowed.top - mScreen.top;
+    const int spareBottom = mScreen.bottom - windowed.bottom;
+    EXPECT_LE(std::abs(spareLeft - spareRight), 16) << windowed;
+    EXPECT_LE(std::abs(spareTop - spareBottom), 16) << windowed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FirstStartTest, testing::Values(Screen{1920, 1080}),
-                         ScreenSizeName);
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartTest,
+                         testing::Values(Screen{1920, 1080}, Screen{1280, 1024}), ScreenSizeName);
 
 class MovedWindowTest : public WindowPlacementTest
 {

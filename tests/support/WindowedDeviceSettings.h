@@ -3,7 +3,7 @@
 // The device the tests and benchmarks draw on: a windowed hardware device on the default
 // adapter with one discarded X8R8G8B8 back buffer of width x height, presented at once.
 
-#include "core/platform/TDxDeviceSettings.h"
+#include "core/platform/device/TDxDeviceSettings.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 #include "core/files/FileSystem.h"
 #include "core/platform/TMutex.h"
 #include "game/entities/kxCHOGMenuFactory.h"
-#include "game/framework/kxCLayoutTokeniser.h"
-#include "game/framework/kxCWindowElementFactory.h"
+#include "game/framework/gui/kxCLayoutTokeniser.h"
+#include "game/framework/gui/kxCWindowElementFactory.h"
 
 #include <algorithm>
 #include <set>

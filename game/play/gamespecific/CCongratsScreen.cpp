@@ -1,7 +1,7 @@
 #include "game/play/gamespecific/CCongratsScreen.h"
 
-#include "game/framework/kxCPanel.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCPanel.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/play/gamespecific/PlayerValues.h"
 

@@ -1,7 +1,7 @@
 #include "game/play/gamespecific/CEndScreenGUI.h"
 
 #include "game/entities/kxCHOGCore.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCWindowManager.h"
 
 namespace TS50
 {

@@ -2,7 +2,7 @@
 
 // The game's end screen: its pause button leads on to the high-score table.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 namespace TS50

@@ -1,9 +1,9 @@
 #include "game/play/gamespecific/CGameSpecificGameLevel.h"
 
 #include "game/framework/TextHelpers.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCUserSettings.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/play/gamespecific/CBonusEntityAction.h"
 #include "game/play/gamespecific/CCollectionListEntityAction.h"
 #include "game/play/gamespecific/CGameSpecificEntityManager.h"

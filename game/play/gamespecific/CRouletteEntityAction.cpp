@@ -7,8 +7,8 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/framework/TextHelpers.h"
-#include "game/framework/kxCFileCV.h"
 #include "game/framework/kxIAnimatingSprite.h"
+#include "game/framework/wrappers/kxCFileCV.h"
 #include "game/play/gamespecific/CSecondryGUI.h"
 #include "game/play/gamespecific/CollectHooks.h"
 

@@ -6,10 +6,10 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/framework/TextHelpers.h"
-#include "game/framework/kxCPanel.h"
+#include "game/framework/gui/kxCPanel.h"
+#include "game/framework/gui/kxCTextBox.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCParticleManager.h"
-#include "game/framework/kxCTextBox.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIParticleSprite.h"
 #include "game/framework/kxIScene.h"
 #include "game/framework/kxISprite.h"
@@ -176,6 +176,9 @@ void CSecondryGUI::UpdateSlide(unsigned ms)
 
 void CSecondryGUI::OnItemCollected(kxIEntity* entity)
 {
+    // The stored score is the one truth: a level's result screen adds its points there while
+    // this strip stays open for the next act, so the strip's copy would be stale.
+    LoadScore();
     kxCAttributeComponent* attributes = nullptr;
     const TString name =
         GetComponent(entity, attributes) ? attributes->GetStringAttribute("name") : TString();

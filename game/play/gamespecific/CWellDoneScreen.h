@@ -5,7 +5,7 @@
 // "continue" the total counts into the player's score over two seconds and the window closes
 // itself four seconds after the click. Mini-game levels score a flat 1000 for completing.
 
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "EngineTestSupport.h"
 
 #include "core/platform/Log.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TPlatformData.h"
+#include "core/platform/device/TDxState.h"
 #include "os/gfx/GfxSystem.h"
 
 #include <cstring>

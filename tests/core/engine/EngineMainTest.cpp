@@ -1,10 +1,10 @@
 #include "EngineTestSupport.h"
 
 #include "core/platform/EngineMain.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TGameState.h"
 #include "core/platform/TGameStateHandler.h"
 #include "core/platform/TPlatform.h"
+#include "core/platform/device/TDxState.h"
 
 #include <fstream>
 #include <sstream>

@@ -8,7 +8,7 @@
 #include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
-#include "core/platform/TDxState.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/RenderServices.h"
 #include "core/render/TRenderer.h"
 #include "core/services/GameStateServices.h"

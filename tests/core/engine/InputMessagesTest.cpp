@@ -1,11 +1,11 @@
 #include "EngineTestSupport.h"
 
-#include "core/platform/DxWindow.h"
 #include "core/platform/EngineMain.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TGameState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "core/platform/device/DxWindow.h"
+#include "core/platform/device/TDxState.h"
 #include "os/window/PlatInput.h"
 #include "os/window/PlatMessage.h"
 #include "os/window/PlatWindowSdl.h"

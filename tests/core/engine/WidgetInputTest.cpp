@@ -3,12 +3,12 @@
 // callback routes to the widgets the way the game's window manager does.
 #include "EngineTestSupport.h"
 
-#include "core/platform/DxWindow.h"
 #include "core/platform/EngineMain.h"
 #include "core/platform/TGameState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
 #include "core/platform/TPlatformEvent.h"
+#include "core/platform/device/DxWindow.h"
 #include "core/script/TLuaTable.h"
 #include "core/script/TWindowStyle.h"
 #include "core/ui/TImage.h"

@@ -1,10 +1,10 @@
 // One real run through the OpenGL device: a 1024x768 window, frames presented, Alt+Enter to
 // desktop full screen and back through a reset, a simulated loss that recovers, and WM_CLOSE
 // that ends the loop with exit code 0.
-#include "core/platform/DxDevice.h"
-#include "core/platform/DxMainLoop.h"
-#include "core/platform/DxWindow.h"
-#include "core/platform/TDxState.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/DxMainLoop.h"
+#include "core/platform/device/DxWindow.h"
+#include "core/platform/device/TDxState.h"
 #include "os/gfx/GfxSystem.h"
 #include "os/window/PlatMessage.h"
 #include "os/window/PlatWindow.h"

@@ -2,11 +2,11 @@
 // recorded in order.
 #pragma once
 
-#include "core/platform/DxDevice.h"
-#include "core/platform/DxMainLoop.h"
-#include "core/platform/DxWindow.h"
-#include "core/platform/TDxState.h"
-#include "core/platform/TDxTimer.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/DxMainLoop.h"
+#include "core/platform/device/DxWindow.h"
+#include "core/platform/device/TDxState.h"
+#include "core/platform/device/TDxTimer.h"
 #include "os/gfx/fake/GfxFakeDevice.h"
 #include "os/gfx/fake/GfxFakeSystem.h"
 #include "os/window/PlatMessage.h"

@@ -1,6 +1,6 @@
 #include "core/platform/Log.h"
-#include "core/platform/DxErrorText.h"
 #include "core/platform/Settings.h"
+#include "core/platform/device/DxErrorText.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

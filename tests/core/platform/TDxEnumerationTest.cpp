@@ -1,5 +1,5 @@
 // Enumeration and settings matching against the fake graphics system.
-#include "core/platform/TDxEnumeration.h"
+#include "core/platform/device/TDxEnumeration.h"
 #include "os/gfx/fake/GfxFakeSystem.h"
 
 #include <gtest/gtest.h>

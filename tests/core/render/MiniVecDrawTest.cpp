@@ -1,4 +1,4 @@
-#include "core/render/TCvMiniVecDraw.h"
+#include "core/render/text/TCvMiniVecDraw.h"
 #include "tools/mvecfont/MvecWriter.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // folder, with the device's calls recorded.
 #pragma once
 
-#include "core/platform/DxDevice.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
-#include "core/platform/TDxState.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/TDxTextureData.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererData.h"

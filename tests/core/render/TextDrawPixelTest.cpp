@@ -5,10 +5,10 @@
 #include "tests/support/BackBuffer.h"
 
 #include "core/platform/Settings.h"
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TFontCache.h"
-#include "core/render/TTextGraphic.h"
 #include "core/render/TTexture.h"
+#include "core/render/text/TCvMiniVecDraw.h"
+#include "core/render/text/TFontCache.h"
+#include "core/render/text/TTextGraphic.h"
 
 #include <cstdlib>
 

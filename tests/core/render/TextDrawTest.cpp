@@ -2,10 +2,10 @@
 
 #include "TextureTestSupport.h"
 
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TFontCache.h"
 #include "core/render/TSurfaceTexture.h"
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TCvMiniVecDraw.h"
+#include "core/render/text/TFontCache.h"
+#include "core/render/text/TTextGraphic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/render/TFontCache.h"
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TFontCache.h"
+#include "core/render/text/TTextGraphic.h"
 #include "tests/core/files/FilesTestSupport.h"
 #include "tools/mvecfont/MvecWriter.h"
 

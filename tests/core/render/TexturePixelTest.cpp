@@ -6,9 +6,9 @@
 
 #include "FixturePixels.h"
 #include "core/files/TAssetManager.h"
-#include "core/platform/DxDevice.h"
 #include "core/platform/Log.h"
-#include "core/platform/TDxState.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/TAnimatedTexture.h"
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererImpl.h"

@@ -1,5 +1,5 @@
-#include "core/render/TFontCache.h"
-#include "core/render/TVecFont.h"
+#include "core/render/text/TFontCache.h"
+#include "core/render/text/TVecFont.h"
 #include "tests/core/files/FilesTestSupport.h"
 
 #include <filesystem>

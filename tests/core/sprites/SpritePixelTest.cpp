@@ -4,9 +4,9 @@
 #include "RendererTestSupport.h"
 #include "tests/support/BackBuffer.h"
 
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TFontCache.h"
 #include "core/render/TTexture.h"
+#include "core/render/text/TCvMiniVecDraw.h"
+#include "core/render/text/TFontCache.h"
 #include "core/sprites/TSprite.h"
 #include "core/sprites/TSpriteTransform.h"
 #include "core/sprites/TTextSprite.h"

@@ -4,7 +4,7 @@
 
 #include "core/platform/TClock.h"
 #include "core/platform/TPlatformEvent.h"
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TTextGraphic.h"
 #include "core/ui/TTextEdit.h"
 
 using namespace TS50;

@@ -1,7 +1,7 @@
 // Text windows from descriptions: fonts, labels, alignment, scrolling and links.
 #include "WidgetSupport.h"
 
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TTextGraphic.h"
 #include "core/ui/TButton.h"
 #include "core/ui/TText.h"
 

@@ -4,7 +4,7 @@
 
 #include "game/entities/RandomSelection.h"
 #include "game/entities/kxIHUD.h"
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxISprite.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/play/kxCGUI.h"

@@ -8,7 +8,7 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIFindList.h"
 #include "game/entities/kxIInventory.h"
-#include "game/framework/kxCButton.h"
+#include "game/framework/gui/kxCButton.h"
 #include "game/framework/kxISprite.h"
 #include "game/play/kxCHOGInventory.h"
 #include "game/play/kxCHOGInventoryPanel.h"

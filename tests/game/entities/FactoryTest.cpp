@@ -11,7 +11,7 @@
 #include "game/play/kxCHOGMainMenu.h"
 
 #include "game/framework/TextHelpers.h"
-#include "game/framework/kxIHOGMenu.h"
+#include "game/framework/gui/kxIHOGMenu.h"
 
 #include <algorithm>
 #include <string>

@@ -2,8 +2,8 @@
 #include "FrameworkTestSupport.h"
 
 #include "game/entities/kxCHOGCore.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCAttributeSet.h"
-#include "game/framework/kxIScreenFade.h"
 
 #include <string>
 #include <vector>

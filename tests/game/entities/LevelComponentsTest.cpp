@@ -16,7 +16,7 @@
 #include "game/entities/kxCWebPageComponent.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCStringTableCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <string>
 #include <vector>

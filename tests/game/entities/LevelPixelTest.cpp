@@ -10,9 +10,9 @@
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCSpriteComponent.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCSpriteCV.h"
 #include "game/framework/kxIScene.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCSpriteCV.h"
 #include "game/play/kxCHOGPlayServices.h"
 
 #include <memory>

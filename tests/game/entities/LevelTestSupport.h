@@ -9,15 +9,15 @@
 #include "FrameworkTestSupport.h"
 
 #include "game/entities/kxCHOGGameLevel.h"
+#include "game/framework/gui/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCWindowManager.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCDataFile.h"
-#include "game/framework/kxCKeyInputHandler.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIScene.h"
-#include "game/framework/kxIScreenFade.h"
 
 #include <memory>
 #include <string>

@@ -18,10 +18,10 @@
 #include "game/framework/GameRandom.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCParticleManager.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCSpriteCV.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIScene.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCSpriteCV.h"
 
 #include <string>
 #include <utility>

@@ -11,9 +11,9 @@
 #include "game/framework/GameRandom.h"
 #include "game/framework/kxCAttributeSet.h"
 #include "game/framework/kxCParticleManager.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxIScene.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/kxCHOGLevelController.h"
 
 #include <string>

@@ -9,9 +9,9 @@
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
 #include "game/entities/kxCTutorialComponent.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIScene.h"
 #include "game/framework/kxISprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 namespace TS50::rendertest
 {

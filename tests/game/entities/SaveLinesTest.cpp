@@ -13,8 +13,8 @@
 #include "game/entities/kxCParticleComponent.h"
 #include "game/entities/kxCRouletteComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxISprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include <string>
 

@@ -14,10 +14,10 @@
 #include "game/entities/kxCHOGEntityFactory.h"
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/entities/kxIEntity.h"
-#include "game/framework/kxCSpriteCV.h"
-#include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxIStringTable.h"
+#include "game/framework/wrappers/kxCSpriteCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "game/entities/kxCMinigameSparkleComponent.h"
 #include "game/entities/kxCSpriteComponent.h"
 #include "game/framework/kxCParticleManager.h"
-#include "game/framework/kxCParticleSpriteCV.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxIScene.h"
+#include "game/framework/wrappers/kxCParticleSpriteCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "SoundTestSupport.h"
 
 #include "core/sound/TSoundInstance.h"
-#include "game/framework/kxCAudioManagerCV.h"
+#include "game/framework/wrappers/kxCAudioManagerCV.h"
 
 using namespace TS50;
 using namespace soundtest;

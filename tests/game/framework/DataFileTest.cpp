@@ -5,7 +5,7 @@
 #include "tests/support/DiskFaults.h"
 
 #include "game/framework/kxCDataFile.h"
-#include "game/framework/kxCFileCV.h"
+#include "game/framework/wrappers/kxCFileCV.h"
 
 #include "core/files/TFile.h"
 #include "core/files/TReplacingFile.h"

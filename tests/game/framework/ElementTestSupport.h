@@ -9,13 +9,13 @@
 #include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"
 #include "core/files/TAssetManager.h"
-#include "game/framework/fncButtonAction.h"
-#include "game/framework/kxCKeyInputHandler.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCStringTableCV.h"
-#include "game/framework/kxCWindow.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/fncButtonAction.h"
+#include "game/framework/gui/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCWindow.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxIScene.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,9 +2,9 @@
 // manager's numbered jobs.
 #include "FrameworkTestSupport.h"
 
-#include "game/framework/kxCFileCV.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCThreadManager.h"
+#include "game/framework/wrappers/kxCFileCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include "core/files/TReplacingFile.h"
 

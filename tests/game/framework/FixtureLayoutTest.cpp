@@ -6,14 +6,14 @@
 #include "tests/support/GoldenPicture.h"
 
 #include "core/platform/EngineServices.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "core/platform/device/TDxState.h"
 #include "core/ui/WindowServices.h"
-#include "game/framework/kxCButton.h"
-#include "game/framework/kxCRadioButton.h"
-#include "game/framework/kxCSlider.h"
-#include "game/framework/kxCTextButton.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxCRadioButton.h"
+#include "game/framework/gui/kxCSlider.h"
+#include "game/framework/gui/kxCTextButton.h"
 #include "os/window/PlatInput.h"
 
 #include <algorithm>

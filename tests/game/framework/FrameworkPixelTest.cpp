@@ -7,15 +7,15 @@
 #include "tests/support/BackBuffer.h"
 
 #include "core/files/ImageFiles.h"
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TFontCache.h"
+#include "core/render/text/TCvMiniVecDraw.h"
+#include "core/render/text/TFontCache.h"
 #include "game/framework/TextSpriteDesc.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCSceneCV.h"
-#include "game/framework/kxCSpriteCV.h"
 #include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxIMovie.h"
 #include "game/framework/kxITextSprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCSceneCV.h"
+#include "game/framework/wrappers/kxCSpriteCV.h"
 
 #include <algorithm>
 

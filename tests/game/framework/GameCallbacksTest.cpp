@@ -2,7 +2,7 @@
 // task's 16 ms gate, the render callback's passes, the input events and the metrics blocks.
 #include "game/framework/GameCallbacks.h"
 #include "game/framework/kxIGameLoop.h"
-#include "game/framework/kxUpdateTimerCV.h"
+#include "game/framework/wrappers/kxUpdateTimerCV.h"
 
 #include "core/platform/Settings.h"
 #include "core/platform/TGameState.h"

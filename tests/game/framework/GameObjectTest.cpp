@@ -5,18 +5,18 @@
 // of the real one.
 #include "WindowManagerTestSupport.h"
 
-#include "game/framework/kxCAudioManagerCV.h"
+#include "game/framework/gui/kxCLevelWindow.h"
+#include "game/framework/gui/kxIKeyListener.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCLevelWindow.h"
-#include "game/framework/kxCPlatformCV.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxICursorManager.h"
-#include "game/framework/kxIKeyListener.h"
+#include "game/framework/wrappers/kxCAudioManagerCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <string>
 

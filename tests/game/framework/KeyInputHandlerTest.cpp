@@ -2,7 +2,7 @@
 // code, nothing delivered while the screen fades, listeners leaving while they are asked.
 #include "WindowManagerTestSupport.h"
 
-#include "game/framework/kxIKeyListener.h"
+#include "game/framework/gui/kxIKeyListener.h"
 
 #include <cctype>
 #include <string>

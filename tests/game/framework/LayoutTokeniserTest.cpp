@@ -2,7 +2,7 @@
 // includes and style blocks.
 #include "FrameworkTestSupport.h"
 
-#include "game/framework/kxCLayoutTokeniser.h"
+#include "game/framework/gui/kxCLayoutTokeniser.h"
 
 #include <string>
 #include <vector>

@@ -13,12 +13,12 @@
 #include "core/ui/TModalWindow.h"
 #include "core/ui/TScreen.h"
 #include "core/ui/TWindowManager.h"
-#include "game/framework/TTheoraMovieWindow.h"
-#include "game/framework/kxCKeyInputHandler.h"
-#include "game/framework/kxCMovieCV.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCSceneCV.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCWindowManager.h"
+#include "game/framework/wrappers/TTheoraMovieWindow.h"
+#include "game/framework/wrappers/kxCMovieCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCSceneCV.h"
 
 #include <filesystem>
 

@@ -6,11 +6,11 @@
 #include "core/files/TStringTable.h"
 #include "game/framework/GameRandom.h"
 #include "game/framework/kxCDataFile.h"
-#include "game/framework/kxCFontCV.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCStringTableCV.h"
 #include "game/framework/kxCTextureManager.h"
 #include "game/framework/kxIColour.h"
+#include "game/framework/wrappers/kxCFontCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <climits>
 

@@ -9,13 +9,13 @@
 #include "core/files/TAssetManager.h"
 #include "core/render/TTexture.h"
 #include "game/framework/TextSpriteDesc.h"
-#include "game/framework/kxCAnimatingSpriteCV.h"
-#include "game/framework/kxCParticleSpriteCV.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCSceneCV.h"
-#include "game/framework/kxCSpriteCV.h"
-#include "game/framework/kxCTextSpriteCV.h"
 #include "game/framework/kxCTextureManager.h"
+#include "game/framework/wrappers/kxCAnimatingSpriteCV.h"
+#include "game/framework/wrappers/kxCParticleSpriteCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCSceneCV.h"
+#include "game/framework/wrappers/kxCSpriteCV.h"
+#include "game/framework/wrappers/kxCTextSpriteCV.h"
 
 #include <cmath>
 

@@ -4,11 +4,11 @@
 #include "FrameworkTestSupport.h"
 
 #include "core/sprites/TSprite.h"
+#include "game/framework/gui/kxCWindow.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCAttributeSet.h"
-#include "game/framework/kxCSceneCV.h"
-#include "game/framework/kxCSpriteCV.h"
-#include "game/framework/kxCWindow.h"
-#include "game/framework/kxIScreenFade.h"
+#include "game/framework/wrappers/kxCSceneCV.h"
+#include "game/framework/wrappers/kxCSpriteCV.h"
 
 #include <cstring>
 #include <string>

@@ -2,9 +2,9 @@
 // layers), pending windows, closing, mouse routing and the mouse leaving the game area.
 #include "WindowManagerTestSupport.h"
 
+#include "game/framework/gui/kxCPanel.h"
+#include "game/framework/gui/kxCWindowElementFactory.h"
 #include "game/framework/kxCGame.h"
-#include "game/framework/kxCPanel.h"
-#include "game/framework/kxCWindowElementFactory.h"
 
 #include <string>
 #include <vector>

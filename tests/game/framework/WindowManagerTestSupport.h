@@ -5,13 +5,13 @@
 #include "FrameworkTestSupport.h"
 
 #include "game/framework/TextHelpers.h"
-#include "game/framework/kxCKeyInputHandler.h"
-#include "game/framework/kxCWindow.h"
-#include "game/framework/kxCWindowManager.h"
-#include "game/framework/kxIHOGMenu.h"
-#include "game/framework/kxIMenuFactory.h"
+#include "game/framework/gui/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCWindow.h"
+#include "game/framework/gui/kxCWindowManager.h"
+#include "game/framework/gui/kxIHOGMenu.h"
+#include "game/framework/gui/kxIMenuFactory.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxIScene.h"
-#include "game/framework/kxIScreenFade.h"
 
 #include <memory>
 #include <string>

@@ -9,10 +9,10 @@
 
 #include "game/entities/kxCHOGMenuFactory.h"
 #include "game/entities/kxCHintComponent.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCStringTableCV.h"
-#include "game/framework/kxCWindowManager.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxIScene.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 #include "game/play/FrameworkMenus.h"
 #include "game/play/kxCHOGPlayServices.h"
 

@@ -7,7 +7,7 @@
 #include "game/entities/kxCHintComponent.h"
 #include "game/entities/kxIEntity.h"
 #include "game/entities/kxIPlayServices.h"
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/play/DialoguePanels.h"
 #include "game/play/kxCHOGConversationPanel.h"

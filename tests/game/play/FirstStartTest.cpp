@@ -4,12 +4,12 @@
 #include "ElementTestSupport.h"
 
 #include "game/entities/kxCHOGCore.h"
-#include "game/framework/kxCButton.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxIAudioManager.h"
-#include "game/framework/kxIScreenFade.h"
 #include "game/play/CGame.h"
 
 #include <filesystem>

@@ -5,8 +5,8 @@
 
 #include "game/entities/kxCInventoryComponent.h"
 #include "game/framework/GameRandom.h"
-#include "game/framework/kxCButton.h"
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/play/kxCHOGCollectInventoryScreen.h"
 #include "game/play/kxCHOGWellDoneScreen.h"

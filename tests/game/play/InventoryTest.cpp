@@ -7,7 +7,7 @@
 #include "game/entities/kxCCollectableComponent.h"
 #include "game/entities/kxCInventoryComponent.h"
 #include "game/framework/TextHelpers.h"
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/play/kxCHOGCollectInventoryScreen.h"
 #include "game/play/kxCHOGInventory.h"

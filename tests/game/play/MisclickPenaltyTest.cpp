@@ -3,10 +3,10 @@
 // their end once the count has decayed, for casual and normal players.
 #include "FrameworkTestSupport.h"
 
-#include "game/framework/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCThreadManager.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxIAnimatingSprite.h"
 #include "game/framework/kxIScene.h"
 #include "game/play/CGame.h"

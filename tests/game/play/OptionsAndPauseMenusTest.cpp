@@ -5,9 +5,9 @@
 
 #include "core/platform/WebAddress.h"
 #include "game/entities/kxCHOGGameLevel.h"
-#include "game/framework/kxCCheckBox.h"
-#include "game/framework/kxCSlider.h"
-#include "game/framework/kxIScreenFade.h"
+#include "game/framework/gui/kxCCheckBox.h"
+#include "game/framework/gui/kxCSlider.h"
+#include "game/framework/gui/kxIScreenFade.h"
 #include "game/play/MenuControls.h"
 #include "game/play/kxCHOGAdvertMenu.h"
 #include "game/play/kxCHOGOptionsMenu.h"

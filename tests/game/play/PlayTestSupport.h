@@ -9,14 +9,14 @@
 #include "game/entities/kxCEntityManager.h"
 #include "game/entities/kxCHOGCore.h"
 #include "game/entities/kxCHOGGameLevel.h"
-#include "game/framework/fncButtonAction.h"
+#include "game/framework/gui/fncButtonAction.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCAttributeSet.h"
-#include "game/framework/kxCButton.h"
-#include "game/framework/kxCStringTableCV.h"
-#include "game/framework/kxCWindowManager.h"
 #include "game/framework/kxICursorManager.h"
 #include "game/framework/kxIScene.h"
 #include "game/framework/kxIStringTable.h"
+#include "game/framework/wrappers/kxCStringTableCV.h"
 #include "game/play/CGame.h"
 
 #include <map>

@@ -3,12 +3,12 @@
 // text cursor and start of the first game.
 #include "MenuFixture.h"
 
+#include "game/framework/gui/kxCRadioButton.h"
+#include "game/framework/gui/kxCTextButton.h"
 #include "game/framework/kxCDataFile.h"
-#include "game/framework/kxCPlatformCV.h"
-#include "game/framework/kxCRadioButton.h"
-#include "game/framework/kxCTextButton.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxISprite.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 #include "game/play/kxCHOGChoosePlayerMenu.h"
 #include "game/play/kxCHOGNewPlayerMenu.h"
 

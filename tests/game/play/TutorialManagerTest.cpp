@@ -5,9 +5,9 @@
 #include "PlayTestSupport.h"
 
 #include "game/entities/kxCTutorialComponent.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCTextBox.h"
 #include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/play/kxCTutorialManager.h"

@@ -7,7 +7,7 @@
 #include "core/files/TStringTable.h"
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
-#include "core/render/TVecFont.h"
+#include "core/render/text/TVecFont.h"
 #include "core/sound/TOggDataSource.h"
 #include "core/sprites/particles/T2dParticleRenderer.h"
 #include "core/sprites/particles/TFailure.h"

@@ -1,14 +1,14 @@
 #include "core/platform/EngineMain.h"
 
-#include "core/platform/DxMainLoop.h"
-#include "core/platform/DxWindow.h"
 #include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/SettingKeys.h"
 #include "core/platform/Settings.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TGameState.h"
 #include "core/platform/TPlatform.h"
+#include "core/platform/device/DxMainLoop.h"
+#include "core/platform/device/DxWindow.h"
+#include "core/platform/device/TDxState.h"
 #include "os/window/PlatModule.h"
 
 #include <cstring>

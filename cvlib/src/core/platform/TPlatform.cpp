@@ -1,15 +1,15 @@
 #include "core/platform/TPlatform.h"
 
-#include "core/platform/DxDevice.h"
 #include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/SettingKeys.h"
 #include "core/platform/Settings.h"
 #include "core/platform/TClock.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TFormatState.h"
 #include "core/platform/TGameState.h"
 #include "core/platform/TPlatformData.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/TDxState.h"
 #include "os/window/PlatMessage.h"
 
 #include <cstring>

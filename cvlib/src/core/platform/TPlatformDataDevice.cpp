@@ -2,14 +2,14 @@
 
 #include "core/platform/TPlatformData.h"
 
-#include "core/platform/DxDevice.h"
 #include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
 #include "core/platform/SettingKeys.h"
 #include "core/platform/Settings.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/XmlText.h"
+#include "core/platform/device/DxDevice.h"
+#include "core/platform/device/TDxState.h"
 #include "os/gfx/GfxHardwareReport.h"
 #include "os/gfx/GfxSystem.h"
 

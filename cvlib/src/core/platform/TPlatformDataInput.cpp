@@ -4,9 +4,9 @@
 
 #include "core/platform/EngineServices.h"
 #include "core/platform/Log.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TGameState.h"
 #include "core/platform/TPlatform.h"
+#include "core/platform/device/TDxState.h"
 #include "os/window/PlatInput.h"
 #include "os/window/PlatMessage.h"
 

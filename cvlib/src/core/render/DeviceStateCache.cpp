@@ -1,6 +1,6 @@
 #include "core/render/DeviceStateCache.h"
 
-#include "core/platform/TDxState.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/RendererCheck.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 // average and peak thrash; while the overlay is on (Alt+F1) it draws them in the screen's
 // top-left corner.
 
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TTextGraphic.h"
 
 #include <cstdint>
 #include <memory>

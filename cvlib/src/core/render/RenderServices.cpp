@@ -5,7 +5,7 @@
 #include "core/render/TRenderer.h"
 #include "core/render/TRendererData.h"
 #include "core/render/TRendererImpl.h"
-#include "core/render/TextServices.h"
+#include "core/render/text/TextServices.h"
 
 namespace TS50
 {

@@ -2,7 +2,7 @@
 
 #include "core/files/TLoader.h"
 #include "core/platform/Log.h"
-#include "core/platform/TDxState.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/RenderTextures.h"
 #include "core/render/TDrawCache.h"
 #include "core/render/TEffect.h"

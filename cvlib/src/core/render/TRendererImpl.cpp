@@ -1,8 +1,8 @@
 #include "core/render/TRendererImpl.h"
 
 #include "core/platform/Log.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TPlatformData.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/DeviceStateCache.h"
 #include "core/render/RenderTextures.h"
 #include "core/render/RendererCheck.h"

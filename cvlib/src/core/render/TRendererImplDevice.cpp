@@ -5,10 +5,10 @@
 
 #include "core/files/TLoader.h"
 #include "core/platform/Log.h"
-#include "core/platform/TDxEnumeration.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "core/platform/device/TDxEnumeration.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/DeviceStateCache.h"
 #include "core/render/RenderTextures.h"
 #include "core/render/RendererCheck.h"

@@ -4,7 +4,7 @@
 
 #include "core/render/TRendererImpl.h"
 
-#include "core/platform/TDxState.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/DeviceStateCache.h"
 #include "core/render/PixelConversion.h"
 #include "core/render/RenderTextures.h"

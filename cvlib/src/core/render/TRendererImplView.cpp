@@ -4,9 +4,9 @@
 
 #include "core/platform/Log.h"
 #include "core/platform/Settings.h"
-#include "core/platform/TDxState.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformData.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/DeviceStateCache.h"
 #include "core/render/RendererCheck.h"
 #include "core/render/TRenderer.h"

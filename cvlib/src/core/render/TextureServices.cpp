@@ -2,7 +2,7 @@
 
 #include "core/files/TAssetManager.h"
 #include "core/platform/EngineServices.h"
-#include "core/platform/TDxState.h"
+#include "core/platform/device/TDxState.h"
 #include "core/render/RenderTextures.h"
 #include "core/render/TAnimatedTexture.h"
 #include "core/render/TDxTextureData.h"

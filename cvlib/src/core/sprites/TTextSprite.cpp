@@ -1,6 +1,6 @@
 #include "core/sprites/TTextSprite.h"
 
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TTextGraphic.h"
 #include "core/sprites/TSpriteTransform.h"
 
 #include <algorithm>

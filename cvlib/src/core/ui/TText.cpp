@@ -4,7 +4,7 @@
 #include "core/platform/Log.h"
 #include "core/platform/TPlatform.h"
 #include "core/render/TRenderer.h"
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TTextGraphic.h"
 #include "core/script/TLuaTable.h"
 #include "core/script/TWindowStyle.h"
 #include "core/ui/TButton.h"

@@ -3,7 +3,7 @@
 #include "core/platform/TClock.h"
 #include "core/platform/TPlatform.h"
 #include "core/platform/TPlatformEvent.h"
-#include "core/render/TTextGraphic.h"
+#include "core/render/text/TTextGraphic.h"
 #include "core/script/TWindowStyle.h"
 #include "core/ui/TMessage.h"
 #include "core/ui/TModalWindow.h"

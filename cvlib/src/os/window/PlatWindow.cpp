@@ -96,13 +96,21 @@ bool IsShownNormal(SDL_Window* sdl)
 
 // A window placed by the layer whose frame has left that place was moved by the player: it
 // keeps its place from then on. Only a shown window in its normal state tells: full screen,
-// minimized and hidden windows report other positions.
+// minimized and hidden windows report other positions. Until SDL has learnt the frame (just
+// after leaving full screen, where the window had none) the reported corner is the client's,
+// which lies inside the frame by up to the frame's size: that is no move.
 void NoteMoveByPlayer(PlatWindowData* window)
 {
     if (!window->autoPlaced || !IsShownNormal(window->sdl))
         return;
     const PlatPoint corner = FrameCorner(window->sdl);
-    if (corner.x != window->framePlaced.x || corner.y != window->framePlaced.y)
+    const int dx = corner.x - window->framePlaced.x;
+    const int dy = corner.y - window->framePlaced.y;
+    const PlatFrameMetrics known = KnownFrame(window->sdl);
+    const bool frameUnknown = known.top == 0 && known.left == 0;
+    constexpr int kWidestSide = 16, kTallestTop = 64;
+    const bool inFrame = dx >= 0 && dx <= kWidestSide && dy >= 0 && dy <= kTallestTop;
+    if ((dx != 0 || dy != 0) && !(frameUnknown && inFrame))
         window->autoPlaced = false;
 }
 

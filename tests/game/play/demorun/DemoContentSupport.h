@@ -9,13 +9,13 @@
 
 #include "core/files/FileSystem.h"
 #include "core/platform/TClock.h"
-#include "core/render/TCvMiniVecDraw.h"
-#include "core/render/TFontCache.h"
 #include "core/render/TextureServices.h"
+#include "core/render/text/TCvMiniVecDraw.h"
+#include "core/render/text/TFontCache.h"
 #include "core/ui/TModalWindow.h"
 #include "core/ui/TScreen.h"
 #include "core/ui/TWindowManager.h"
-#include "game/framework/kxCPlatformCV.h"
+#include "game/framework/wrappers/kxCPlatformCV.h"
 
 #include <cstdint>
 #include <filesystem>

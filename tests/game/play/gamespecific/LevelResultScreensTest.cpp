@@ -5,9 +5,9 @@
 #include "LogCapture.h"
 
 #include "game/entities/kxCHOGCore.h"
-#include "game/framework/fncButtonAction.h"
-#include "game/framework/kxCButton.h"
-#include "game/framework/kxCTextBox.h"
+#include "game/framework/gui/fncButtonAction.h"
+#include "game/framework/gui/kxCButton.h"
+#include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/play/gamespecific/CCongratsScreen.h"
 #include "game/play/gamespecific/CWellDoneScreen.h"

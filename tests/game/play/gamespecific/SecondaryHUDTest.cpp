@@ -89,6 +89,13 @@ TEST_F(SecondaryHUDTest, EachLevelCountsAfreshWhileTheGameCountsOn)
     EXPECT_EQ(Value("collectedItemsThisRound"), "0\n0\n1\n0\n0\n0\n0\n0\n0\n");
     EXPECT_EQ(Player()->GetCollectedItems(), "1\n2\n4\n0\n0\n0\n0\n5\n0\n");
 
+    // Points the result screen added while the strip stayed open are kept: an item found in
+    // the next act adds to the stored score, not to the strip's earlier copy.
+    Store("score", "2040");
+    Collect(hud, "REQ-lamp");
+    EXPECT_EQ(Value("score"), "2065");
+    EXPECT_EQ(hud->GetScore(), 2065);
+
     // The counts outlast the HUD: a new level's HUD goes on from them.
     gWindowManager->CloseWindow(false, hud);
     hud = OpenHUD();

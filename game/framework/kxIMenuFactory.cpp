@@ -1,8 +1,0 @@
-#include "game/framework/kxIMenuFactory.h"
-
-namespace TS50
-{
-
-kxIMenuFactory* gMenuFactory = nullptr;
-
-} // namespace TS50
