@@ -5,29 +5,15 @@
 // Seeds: fuzz/seeds/particle_effect/ and the demo's own effects.
 
 #include "FuzzInput.h"
+#include "LuaBudget.h"
 #include "core/script/TScript.h"
 #include "core/script/TScriptCode.h"
 #include "core/sprites/particles/TLuaParticleSystem.h"
-
-#include <lua.hpp>
 
 #include <cstddef>
 #include <cstdint>
 
 using namespace TS50;
-
-namespace
-{
-
-int gHookCalls = 0;
-
-void BudgetHook(lua_State* L, lua_Debug*)
-{
-    if (++gHookCalls > 2000)
-        luaL_error(L, "instruction budget spent");
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -36,15 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TScriptCode::ClearCache();
     TLuaParticleSystem system;
     lua_State* L = system.GetScript()->GetLuaState();
-    // Compiled code calls no hooks: the state runs interpreted only.
-    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
-    lua_sethook(L, BudgetHook, LUA_MASKCOUNT, 1000);
-    gHookCalls = 0;
+    fuzz::SetLuaBudget(L);
     if (!system.Load("fx/fuzz.lua"))
         return 0;
     for (int step = 0; step < 4 && !system.IsDone(); ++step)
     {
-        gHookCalls = 0;
+        fuzz::RenewLuaBudget();
         system.Update(250);
     }
     return 0;

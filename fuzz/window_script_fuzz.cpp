@@ -5,30 +5,16 @@
 // target sets. Seeds: the demo's window scripts and the edge cases under seeds/.
 
 #include "FuzzInput.h"
+#include "LuaBudget.h"
 #include "core/files/TAssetManager.h"
 #include "core/script/TScriptCode.h"
 #include "core/ui/TScreen.h"
 #include "core/ui/TWindowManager.h"
 #include "core/ui/TWindowScript.h"
 
-#include <lua.hpp>
-
 #include <cstdint>
 
 using namespace TS50;
-
-namespace
-{
-
-int gHookCalls = 0;
-
-void BudgetHook(lua_State* L, lua_Debug*)
-{
-    if (++gHookCalls > 2000)
-        luaL_error(L, "instruction budget spent");
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -44,15 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* script = new TWindowScript();
     manager->SetScript(script);
     lua_State* L = script->GetLuaState();
-    // Compiled code calls no hooks: the state runs interpreted only.
-    luaJIT_setmode(L, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
-    lua_sethook(L, BudgetHook, LUA_MASKCOUNT, 1000);
-
-    gHookCalls = 0;
+    fuzz::SetLuaBudget(L);
     script->DoLuaString("return function() DoModal('fuzz/dialog.lua') end");
     for (int frame = 0; frame < 6; ++frame)
     {
-        gHookCalls = 0;
+        fuzz::RenewLuaBudget();
         if (script->Ready(0))
             script->DoTask();
         manager->Update(0.016f);

@@ -49,7 +49,9 @@ public:
     kxCEntityManager(const kxCEntityManager&) = delete;
     kxCEntityManager& operator=(const kxCEntityManager&) = delete;
 
-    // The frame step.
+    // The frame step: the hint ring, the view's zoom and pan, the scene's components, the
+    // cursor and the level controller; then, only once every collected item has faded into
+    // the find list, the end of an act or of the scene, and the collect animations.
     virtual void Update(int ms);
     // Reads a save text (act, level variables, entity blocks) from the front of text and takes
     // what it read off it. False, with a log line, for a damaged or cut text: the manager is
@@ -114,7 +116,10 @@ public:
     void LeaveScene();
     int GetCursorFrame() const;
 
-    // Pointer input, in screen positions.
+    // Pointer input, in screen positions. A click acts on release: the inventory strip first,
+    // then a lifted jigsaw piece is put down; else the top-most entity under the pointer opens
+    // its close-up, follows its navigation, takes the dragged item (a lock) or is collected,
+    // and a click on nothing (or with the misclick cursor) counts as a misclick.
     void OnMouseMove(const TVec2i& pos);
     void OnMouseDown(const TVec2i& pos);
     void OnMouseUp(const TVec2i& pos);

@@ -2,9 +2,11 @@
 
 // One playable level: a full-screen modal window that owns the level's settings, HUD and
 // entity manager. Load turns a level name into a running level (act, texture pages, settings,
-// HUD, a saved state or a fresh set-up, the scene's entities, intro movie, music and ambience);
-// each frame the entity manager runs unless a movie plays or the level is paused; leaving the
-// level saves its state into the player's profile and writes the profile to disk.
+// HUD, a saved state or a fresh set-up, the scene's entities, intro movie, music and ambience
+// (after the intro movie, when one plays), incidental sounds, the fade-in, the journal page the
+// level unlocks, and a profile save); each frame the entity manager runs unless a movie plays
+// or the level is paused; leaving the level saves its state into the player's profile and
+// writes the profile to disk.
 //
 // The level's debug keys move the view: H and Y zoom out and in, J and L pan across, I and K
 // pan up and down.

@@ -38,7 +38,9 @@ public:
     virtual void RevealCompletedItems(const Scenes& /*scenes*/, EntityScene* /*scene*/) {}
     // False while a pending item is being shown; true when none is left.
     virtual bool ShowNextPendingItem(EntityScene* /*scene*/) { return true; }
-    // A pending item is being shown now; asks without handing over the next one.
+    // A pending item is being shown now; asks without handing over the next one, which is why
+    // the level window asks this before it saves on the way out (handing one over would open
+    // its screen and skip the save).
     virtual bool IsShowingPendingItem() const { return false; }
     // Unlocks target with the dragged item (true), or shows target's hint (false).
     virtual bool UseDraggedItemOn(const Scenes& /*scenes*/, EntityScene* /*scene*/,

@@ -83,7 +83,9 @@ public:
 private:
     friend std::shared_ptr<TFxSprite> CreateFxSprite(int, TString, TFxSpriteAnimTask*, TVec2);
 
-    // Defines "CreateFx" (bound to this sprite) and "gParent" in the effect's Lua state.
+    // Defines "CreateFx" (bound to this sprite) and "gParent" in the effect's Lua state. The
+    // binding is weak: with one Lua state shared by every effect, a call after this sprite
+    // has gone does nothing.
     void DefineScriptGlobals();
 
     TEmitterLocus mLocus;

@@ -76,7 +76,8 @@ public:
     // short, has no NUL after its text or fails its checksum.
     static int ReadImage(const char* bytes, size_t size, TStringMap* pairs);
 
-    // The integrity key that every reader and writer of the game uses; set once at start-up.
+    // The integrity key that every reader and writer of the game uses; set once at start-up by
+    // the program's entry, from a build value kept beside the build's secrets.
     static void SetIntegrityKey(uint32_t key);
 
 private:

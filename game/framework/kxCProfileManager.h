@@ -9,8 +9,9 @@
 // both load as the same save.
 //
 // A damaged file (failing its checksum, or a global file naming a player file that is not
-// "user" followed by hexadecimal digits) is moved aside as "<file>.damaged" when it is found,
-// before anything can be saved over it, and the player is told once. Nothing else goes: a
+// "user" followed by hexadecimal digits) is moved aside as "<file>.damaged" (".damaged<n>" when
+// an older copy holds that name) when it is found, before anything can be saved over it, and
+// the player is told once. Nothing else goes: a
 // damaged player file restarts that profile, a damaged global file starts an empty list whose
 // new profiles never take a file name that is still on disk. A file that cannot be read at all
 // (permissions, an I/O error) is not damaged: it stays where it is, unread and never saved

@@ -64,6 +64,9 @@ public:
     };
 
     void SetUp() override;
+    // The layout is set up before the HUD object has made its find list and strip, so what
+    // these two read goes into process-wide values (gFindListRowCount,
+    // kxCHOGInventoryPanel::sSlotPositions) that the panels take when they are made.
     // The number of rows "item1", "item2", ... up to the first missing one.
     void CountListRows();
     // The centres of the slot markers "inv1", "inv2", ... in order; the markers are closed.

@@ -45,6 +45,8 @@ public:
 
     // Builds the layout file's window tree and returns its top window, waiting to be attached
     // to parent; null, with a log line, when the file cannot be read or names no known type.
+    // Each bare type word is asked of the menu factory first, then of the element factory; a
+    // word neither knows has its block skipped with "Unknown command:%s" in the log.
     kxCWindow* LoadLayout(TString path, bool modal, kxCWindow* parent);
     // The tree under the root first (depth first), then the pending windows in loading order.
     kxCWindow* FindWindow(TString name);

@@ -3,7 +3,8 @@
 // A full-screen movie of the game: a TTheoraMovieWindow over the whole game area under the top
 // modal window, its soundtrack ("<name up to its first '.'>Audio.ogg") played as music, and
 // the scene drawing the movie instead of its sprites while it plays. The window belongs to the
-// engine's window tree; the wrapper only points at it until the movie ends.
+// engine's window tree; the wrapper only points at it until the movie ends, is stopped or
+// proves undecodable. A wrapper destroyed first lets the window play on without an owner.
 
 #include "core/platform/TString.h"
 #include "game/framework/kxIMovie.h"

@@ -27,7 +27,9 @@ public:
     static TClassId ClassId();
 
     // Builds the mesh a K3D message describes and registers it as the item `name` of the
-    // container; empty when the message has no vertices or an unknown vertex type.
+    // container; empty when the message has no vertices or an unknown vertex type, and empty
+    // (logged) when an index, cut to 16 bits, lands beyond the vertices: the device would
+    // read past them.
     static std::shared_ptr<TMesh> CreateFromProto(const TString& container,
                                                   const TsProtoBuf::Mesh& message);
 

@@ -43,6 +43,9 @@ public:
     static TRendererImpl* Instance();
 
     // ---- device phases and scenes ----
+    // A lost device suspends the background loader (its uploads would fail) until the next
+    // reset; a finished reset makes the toon pass's cube map when it is missing, and the map
+    // goes with the device.
     void OnDeviceEvent(int phase);
     bool IsDeviceReady() const { return !mDeviceLost; }
     bool BeginDraw();

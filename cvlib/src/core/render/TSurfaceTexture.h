@@ -2,6 +2,9 @@
 
 // A texture whose pixels live in one device texture (TDxTextureData), loaded from a PNG, JPEG
 // or JPEG-2000 file or made empty in memory.
+//
+// A texture without alpha drawn at full opacity with the alpha blend is drawn with blending
+// off: every pixel comes out the same (source alpha is 1 everywhere), for less work.
 
 #include "core/render/TTexture.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 
-// The cross-sell window: an engine window, made from Lua by the window type "XSellWindow",
-// that advertises other games. Its script calls "SetupXSell" to fill the layout below it from
-// the page file its description names ("config", default "xsell/xsell.xml"): the description
-// texts "descrip<n>" with their inline links to "xsellbutton<n>", the centre texts, and the
-// game links that "LaunchGameLink"(n) opens (1..7 a game; 0 and 8 the site, where the eighth
-// game's link is kept when the page has no site link).
+// The cross-sell window: an engine window, made from Lua by the window type "XSellWindow"
+// (added with TWindowManager::AddScriptWindowType, since the window system lies below this
+// subsystem), that advertises other games. Its script calls "SetupXSell" to fill the layout
+// below it from the page file its description names ("config", default "xsell/xsell.xml"):
+// the description texts "descrip<n>" with their inline links to "xsellbutton<n>", the centre
+// texts, and the game links that "LaunchGameLink"(n) opens (1..7 a game; 0 and 8 the site,
+// where the eighth game's link is kept when the page has no site link).
 //
 // The two Lua functions act on the cross-sell window made last; once it is gone they do
 // nothing, so a script that outlives its window cannot reach a deleted one.

@@ -6,6 +6,9 @@
 // ("cancel"). Pressing it runs its action (a Lua "command") and posts kButtonPress.
 //
 // States: 0 normal, 1 pressed, 2 rollover; 3 is only the click notification.
+//
+// Sound lies above the window system, so the button's sounds come through the sound entries of
+// EngineServices (none while no sound subsystem registered them).
 
 #include "core/ui/TLayeredWindow.h"
 
@@ -46,7 +49,8 @@ public:
     };
 
     // Runs a Lua function (owned) through the window manager, which runs the function; the
-    // function can ask GetButtonName() which button called it.
+    // function can ask GetButtonName() which button called it (a closure holding the name as
+    // a value, never spliced into code).
     class LuaAction : public Action
     {
     public:

@@ -4,6 +4,17 @@
 // libraries into the engine's meshes, skinned meshes, effects, skeletons, models and skeletal
 // animations. The reader lives for one load; what it builds is taken over by the container
 // that asked for it.
+//
+// Geometry is welded by index: a vertex is one distinct combination of the inputs' indices,
+// read with a stride of the largest input offset plus one (inputs may share an offset); the
+// strips or fans of one element become one triangle list, and lit vertices without a normal
+// get one computed (TMeshImpl::GenerateNormals). A skin controller is built when a scene
+// first instances it: each vertex keeps its four strongest influences, renormalised; the
+// file's joint -1 is the bind shape (kBindShapeBone), whose share stays in place, and a vertex
+// without influences stays wholly in place. A visual scene's node tree becomes a skeleton and each
+// scene instance one skinned model; materials become T3dEffects; keyed whole-matrix channels become
+// one skeletal animation, whose rotations are read through the engine's own quaternion helpers, so
+// that a COLLADA twin of a K3D figure skins exactly as the K3D one does.
 
 #include "core/model3d/TAnimChannel.h"
 #include "core/model3d/collada/TDaeSourceStore.h"
