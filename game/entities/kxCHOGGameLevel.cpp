@@ -50,7 +50,7 @@ void StopAllSounds()
 
 } // namespace
 
-kxCHOGGameLevel::kxCHOGGameLevel(kxCUserSettings* player) : kxCWindow(true), mPlayer(player)
+kxCHOGGameLevel::kxCHOGGameLevel(kxCUserSettings* player) : kxCLevelWindow(true), mPlayer(player)
 {
     SetName(kWindowName);
     SetSize(kxCWindowManager::kGameWidth, kxCWindowManager::kGameHeight);
@@ -246,6 +246,12 @@ void kxCHOGGameLevel::Load(const TString& levelName, kxICursorManager* cursors)
         UnlockJournalPage(*mPlayer, *mLevelSettings);
     if (gProfileManager)
         gProfileManager->Save(true);
+}
+
+void kxCHOGGameLevel::StopMovie()
+{
+    if (mMovie)
+        mMovie->Stop();
 }
 
 void kxCHOGGameLevel::StartMovie(const TString& file)

@@ -11,7 +11,7 @@
 // The level's debug keys move the view: H and Y zoom out and in, J and L pan across, I and K
 // pan up and down.
 
-#include "game/framework/gui/kxCWindow.h"
+#include "game/framework/gui/kxCLevelWindow.h"
 #include "game/framework/gui/kxIKeyListener.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ class kxIFont;
 class kxIHUD;
 class kxIMovie;
 
-class kxCHOGGameLevel : public kxCWindow, public kxIKeyListener
+class kxCHOGGameLevel : public kxCLevelWindow, public kxIKeyListener
 {
 public:
     static constexpr const char* kWindowName = "kxCHOGGameLevel";
@@ -46,7 +46,7 @@ public:
     bool OnMouseUp(const TVec2i& position) override;
 
     // The whole load sequence; runs once, right after construction.
-    virtual void Load(const TString& levelName, kxICursorManager* cursors = nullptr);
+    void Load(const TString& levelName, kxICursorManager* cursors = nullptr) override;
     // The HUD from the level setting "GUI"; act is for the game's own levels.
     virtual void CreateHUD(int act);
     virtual void CreateEntityManager(kxICursorManager* cursors);
@@ -75,7 +75,9 @@ public:
     const std::shared_ptr<kxIMovie>& GetMovie() const { return mMovie; }
     kxCIncidentalSFXGroup* GetIncidentalSounds() const { return mIncidentalSounds; }
     bool IsMusicPending() const { return mMusicPending; }
-    bool IsPaused() const { return mPaused; }
+    bool IsPaused() const override { return mPaused; }
+    bool HasEntityManager() const override { return mEntityManager != nullptr; }
+    void StopMovie() override;
     // Set by the pause menu while it is open.
     void SetPaused(bool paused) { mPaused = paused; }
 

@@ -7,7 +7,7 @@
 #include "game/entities/kxIEntity.h"
 
 #include "game/framework/TextHelpers.h"
-#include "game/framework/gui/GameWindowHooks.h"
+#include "game/framework/kxCProfileManager.h"
 
 namespace TS50
 {

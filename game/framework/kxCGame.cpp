@@ -1,6 +1,7 @@
 #include "game/framework/kxCGame.h"
 
 #include "game/framework/gui/kxCKeyInputHandler.h"
+#include "game/framework/gui/kxCLevelWindow.h"
 #include "game/framework/gui/kxCWindow.h"
 #include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/gui/kxIScreenFade.h"
@@ -29,17 +30,6 @@ constexpr const char* kButtonTextures[] = {
     "gui/graphics/buttons/generic/buttonrollover.png",
 };
 
-void Run(void (*hook)())
-{
-    if (hook)
-        hook();
-}
-
-bool Ask(bool (*hook)())
-{
-    return hook && hook();
-}
-
 void StopAllSounds()
 {
     if (gAudioManager)
@@ -55,12 +45,6 @@ void PurgeTextures()
 } // namespace
 
 kxCGame* gGame = nullptr;
-
-kxCGameHooks& GameHooks()
-{
-    static kxCGameHooks hooks;
-    return hooks;
-}
 
 kxCGame::~kxCGame()
 {
@@ -107,7 +91,7 @@ void kxCGame::Startup()
         ShowSplashScreens();
     mTotalTime = 0;
     delete mCursorManager;
-    mCursorManager = GameHooks().createCursorManager ? GameHooks().createCursorManager() : nullptr;
+    mCursorManager = CreateCursorManager();
     SetSystemCursor(true);
 }
 
@@ -132,7 +116,7 @@ bool kxCGame::Update(unsigned ms)
 
     // The pause menu's quit waits for its fade-out to settle before the level goes. Without a
     // fade window nothing fades, so the request is carried out at once.
-    if (!IsScreenFading() && Ask(GameHooks().takeReturnToMainMenu))
+    if (!IsScreenFading() && TakeReturnToMainMenu())
     {
         StopAllSounds();
         if (mLevelWindow)
@@ -157,7 +141,7 @@ bool kxCGame::Update(unsigned ms)
         return true;
     }
 
-    if (Ask(GameHooks().isQuitRequested))
+    if (IsQuitRequested())
         return false;
     if (const std::shared_ptr<kxIScene>& scene = gWindowManager->GetScene())
         scene->Update(static_cast<int>(ms));
@@ -180,10 +164,8 @@ void kxCGame::ShowSplashScreens()
 void kxCGame::StartLevel()
 {
     DeleteLevelWindow();
-    const kxCGameHooks& hooks = GameHooks();
     kxCUserSettings* player = gProfileManager ? gProfileManager->GetCurrentPlayer() : nullptr;
-    kxCWindow* level =
-        hooks.createGameLevel && hooks.loadGameLevel ? hooks.createGameLevel(player) : nullptr;
+    kxCLevelWindow* level = CreateLevelWindow(player);
     if (!level)
     {
         // Without a level window to play in, the player is back at the main menu rather
@@ -199,19 +181,19 @@ void kxCGame::StartLevel()
         gRootWindow->AddChild(level);
     if (player)
         player->SetCurrentLocation(mPendingLevelName);
-    hooks.loadGameLevel(level, mPendingLevelName, mCursorManager);
+    level->Load(mPendingLevelName, mCursorManager);
     mPendingLevelName = TString();
 }
 
 void kxCGame::HandleScreenRequest()
 {
-    if (mPendingLevelName.IsEmpty() && GameHooks().takePendingScene)
-        mPendingLevelName = GameHooks().takePendingScene();
+    if (mPendingLevelName.IsEmpty())
+        mPendingLevelName = TakePendingScene();
     const bool highScores = mPendingLevelName == "highScoreScreen";
     if (!highScores && !(mPendingLevelName == "mainMenu"))
         return;
     DeleteLevelWindow();
-    Run(GameHooks().submitScore);
+    SubmitScore();
     if (gProfileManager)
         gProfileManager->GetCurrentPlayer()->ResetProgress();
     mPendingLevelName = TString();
@@ -224,15 +206,13 @@ void kxCGame::ShowQuitMenu()
 {
     if (gWindowManager && !gWindowManager->FindWindow(kQuitMenuName))
         LoadModal(kQuitMenuLayout);
-    if (mLevelWindow && GameHooks().stopLevelMovie)
-        GameHooks().stopLevelMovie(mLevelWindow);
+    if (mLevelWindow)
+        mLevelWindow->StopMovie();
 }
 
 void kxCGame::ShowLevelCursor(bool show)
 {
-    const kxCGameHooks& hooks = GameHooks();
-    if (!mLevelWindow || !mCursorManager || !hooks.hasEntityManager ||
-        !hooks.hasEntityManager(mLevelWindow))
+    if (!mLevelWindow || !mCursorManager || !mLevelWindow->HasEntityManager())
         return;
     mCursorManager->ShowCursor(show,
                                gWindowManager ? gWindowManager->GetMousePosition() : TVec2i());
@@ -277,12 +257,12 @@ void kxCGame::Shutdown()
     DeleteLevelWindow();
     delete mCursorManager;
     mCursorManager = nullptr;
-    Run(GameHooks().deleteCore);
+    DeleteCore();
     kxCPlatformCV::DeleteInstance();
     delete gStringTable;
     gStringTable = nullptr;
     kxCPlatformCV::ClearFontCache();
-    Run(GameHooks().deleteFactories);
+    DestroyFactories();
     kxCParticleManager::DeleteInstance();
     kxCWindowManager::Destroy();
     kxCKeyInputHandler::Destroy();

@@ -4,8 +4,8 @@
 // time, decides which screen shows (splash sequence, main menu, high scores, a level), draws
 // the game scene, opens the quit menu and tears the game's singletons down in a fixed order.
 // What it needs of the layers above the framework (the hidden-object core, the factories, the
-// level window, the cursor manager, the high-score table) it reaches through kxCGameHooks,
-// which the game's own subclass fills; tests fill it with recorders.
+// level window, the cursor manager, the high-score table) it asks of its own virtual members,
+// which the game's own subclass overrides; here they make and answer nothing.
 
 #include "core/platform/TString.h"
 
@@ -15,35 +15,11 @@
 namespace TS50
 {
 
+class kxCLevelWindow;
 class kxCUserSettings;
 class kxCWindow;
 class kxICursorManager;
 class kxIScene;
-
-// An entry left empty does nothing, answers false or the empty text, or makes nothing.
-struct kxCGameHooks
-{
-    // The hidden-object core: its pending scene (emptied), its return-to-main-menu flag
-    // (read and cleared), its quit request, and its end.
-    TString (*takePendingScene)() = nullptr;
-    bool (*takeReturnToMainMenu)() = nullptr;
-    bool (*isQuitRequested)() = nullptr;
-    void (*deleteCore)() = nullptr;
-    // Enters the current player's score into the high-score table.
-    void (*submitScore)() = nullptr;
-    kxICursorManager* (*createCursorManager)() = nullptr;
-    // The component, entity and menu factories, in that order.
-    void (*deleteFactories)() = nullptr;
-    // The level window of the entity layer: made for the player (the core first), loaded by
-    // level name with the game's cursor manager; whether its entity manager exists yet; its
-    // movie stopped when one plays.
-    kxCWindow* (*createGameLevel)(kxCUserSettings* player) = nullptr;
-    void (*loadGameLevel)(kxCWindow* level, TString levelName, kxICursorManager* cursors) = nullptr;
-    bool (*hasEntityManager)(kxCWindow* level) = nullptr;
-    void (*stopLevelMovie)(kxCWindow* level) = nullptr;
-};
-
-kxCGameHooks& GameHooks();
 
 class kxCGame
 {
@@ -74,8 +50,9 @@ public:
     // high-score table over it for the first); any other name stays pending as a level.
     virtual void HandleScreenRequest();
     // The component, entity and menu factories; they belong to the entity layer, so the
-    // game's own subclass makes them.
+    // game's own subclass makes them, and deletes them in that order.
     virtual void CreateFactories() {}
+    virtual void DestroyFactories() {}
     // Hook of games that preload textures of their own after the generic button textures.
     virtual void PreloadGameTextures() {}
 
@@ -87,9 +64,10 @@ public:
     // The quit question, unless it is already open; a level's movie stops under it.
     void ShowQuitMenu();
     // Both cursors hide while the mouse is outside the game area; when it comes back, the
-    // game cursor shows over a level on top, the system cursor over anything else.
-    void OnMouseLeave();
-    void OnMouseReenter();
+    // game cursor shows over a level on top, the system cursor over anything else. The window
+    // manager calls these as the mouse crosses the edge.
+    virtual void OnMouseLeave();
+    virtual void OnMouseReenter();
     // The game cursor shows exactly when the system cursor does not (only while a level has
     // its entity manager).
     void SetSystemCursor(bool show);
@@ -104,15 +82,26 @@ public:
 
     TString GetPendingLevelName() const { return mPendingLevelName; }
     void SetPendingLevelName(TString name) { mPendingLevelName = name; }
-    kxCWindow* GetLevelWindow() const { return mLevelWindow; }
+    kxCLevelWindow* GetLevelWindow() const { return mLevelWindow; }
     // The game object owns the level window it is given.
-    void SetLevelWindow(kxCWindow* level) { mLevelWindow = level; }
+    void SetLevelWindow(kxCLevelWindow* level) { mLevelWindow = level; }
     kxICursorManager* GetCursorManager() const { return mCursorManager; }
     bool IsStarted() const { return mStarted; }
 
 protected:
     // The scene the window manager is made with (the engine-backed one).
     virtual std::shared_ptr<kxIScene> CreateScene();
+    // A level window for the player (the core first); null when none can be made.
+    virtual kxCLevelWindow* CreateLevelWindow(kxCUserSettings* /*player*/) { return nullptr; }
+    virtual kxICursorManager* CreateCursorManager() { return nullptr; }
+    // The hidden-object core: its pending scene (emptied), its return-to-main-menu flag (read
+    // and cleared), its quit request, and its end.
+    virtual TString TakePendingScene() { return TString(); }
+    virtual bool TakeReturnToMainMenu() { return false; }
+    virtual bool IsQuitRequested() { return false; }
+    virtual void DeleteCore() {}
+    // Enters the current player's score into the high-score table.
+    virtual void SubmitScore() {}
     void DeleteLevelWindow();
     // Shows or hides the game cursor at the mouse when a level with its entity manager is open.
     void ShowLevelCursor(bool show);
@@ -120,7 +109,7 @@ protected:
     static void LoadModal(const char* path);
 
     TString mPendingLevelName;
-    kxCWindow* mLevelWindow = nullptr;
+    kxCLevelWindow* mLevelWindow = nullptr;
     kxICursorManager* mCursorManager = nullptr;
     uint64_t mTotalTime = 0;
     bool mStarted = false;

@@ -72,6 +72,11 @@ bool SetDamagedFileAside(const TString& name)
     return true;
 }
 
+bool IsCasualModePlayer()
+{
+    return !gProfileManager || gProfileManager->GetCurrentPlayer()->IsCasualMode();
+}
+
 void kxCProfileManager::Create()
 {
     delete gProfileManager;

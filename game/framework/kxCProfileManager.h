@@ -118,6 +118,10 @@ private:
 
 extern kxCProfileManager* gProfileManager;
 
+// The current player plays in casual mode; without a profile manager the game answers as for
+// a casual player.
+bool IsCasualModePlayer();
+
 // Moves the damaged user file aside as "<name>.damaged" (or "<name>.damaged2", 3, ... so that
 // no older copy is replaced) and logs both names; false, with a log line, when it stays.
 bool SetDamagedFileAside(const TString& name);

@@ -26,4 +26,11 @@ public:
 // The game's one audio manager, made by its start-up (kxCAudioManagerCV::Create); null before.
 extern kxIAudioManager* gAudioManager;
 
+// A sound effect (group 0), once; nothing before the audio manager exists.
+inline void PlaySoundEffect(const TString& file)
+{
+    if (gAudioManager)
+        gAudioManager->Play(file, false, false, 0);
+}
+
 } // namespace TS50

@@ -3,15 +3,10 @@
 #include "game/entities/kxCHOGComponentFactory.h"
 #include "game/entities/kxCHOGCore.h"
 #include "game/entities/kxCHOGEntityFactory.h"
-#include "game/entities/kxCHOGGameLevel.h"
 #include "game/entities/kxCHOGMenuFactory.h"
-#include "game/framework/gui/GameWindowHooks.h"
 #include "game/framework/gui/kxCWindow.h"
 #include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCProfileManager.h"
-#include "game/framework/kxCUserSettings.h"
-#include "game/framework/kxIAudioManager.h"
-#include "game/framework/kxIMovie.h"
 #include "game/framework/wrappers/kxCStringTableCV.h"
 #include "game/play/FrameworkMenus.h"
 #include "game/play/gamespecific/CGameSpecificGameLevel.h"
@@ -27,28 +22,6 @@ namespace TS50
 
 namespace
 {
-
-bool IsCasualMode()
-{
-    return !gProfileManager || gProfileManager->GetCurrentPlayer()->IsCasualMode();
-}
-
-kxCHOGGameLevel* AsLevel(kxCWindow* window)
-{
-    return dynamic_cast<kxCHOGGameLevel*>(window);
-}
-
-bool IsLevelPaused(kxCWindow* window)
-{
-    const kxCHOGGameLevel* level = AsLevel(window);
-    return level && level->IsPaused();
-}
-
-void PlaySoundEffect(const TString& file)
-{
-    if (gAudioManager)
-        gAudioManager->Play(file, false, false, 0);
-}
 
 // The damaged- or unreadable-save message is the info box over everything, its overlay fully
 // opaque.
@@ -78,64 +51,52 @@ ProfileHost gProfileHost;
 
 CGame::CGame()
 {
-    kxCGameHooks& hooks = GameHooks();
-    hooks.takePendingScene = [] { return kxCHOGCore::Instance()->TakePendingScene(); };
-    hooks.takeReturnToMainMenu = []
-    {
-        kxCHOGCore* core = kxCHOGCore::Instance();
-        const bool back = core->IsReturnToMainMenu();
-        core->SetReturnToMainMenu(false);
-        return back;
-    };
-    hooks.isQuitRequested = [] { return kxCHOGCore::Instance()->IsQuitRequested(); };
-    hooks.deleteCore = kxCHOGCore::DeleteInstance;
-    hooks.submitScore = [] { kxCHOGHighScoresMenu::SubmitScore(); };
-    hooks.createCursorManager = []() -> kxICursorManager* { return new kxCCursorManager(); };
-    hooks.deleteFactories = DeleteFactories;
-    hooks.createGameLevel = [](kxCUserSettings* player) -> kxCWindow*
-    { return new CGameSpecificGameLevel(player); };
-    hooks.loadGameLevel = [](kxCWindow* window, TString levelName, kxICursorManager* cursors)
-    {
-        if (kxCHOGGameLevel* level = AsLevel(window))
-            level->Load(levelName, cursors);
-    };
-    hooks.hasEntityManager = [](kxCWindow* window)
-    {
-        const kxCHOGGameLevel* level = AsLevel(window);
-        return level && level->GetEntityManager() != nullptr;
-    };
-    hooks.stopLevelMovie = [](kxCWindow* window)
-    {
-        if (kxCHOGGameLevel* level = AsLevel(window))
-            if (level->GetMovie())
-                level->GetMovie()->Stop();
-    };
     InstallPlayServices();
     InstallLevelWindowServices();
-
-    GameWindowHooks windowHooks = GetGameWindowHooks();
-    windowHooks.onMouseLeave = []
-    {
-        if (gGame)
-            gGame->OnMouseLeave();
-    };
-    windowHooks.onMouseReenter = []
-    {
-        if (gGame)
-            gGame->OnMouseReenter();
-    };
-    windowHooks.isCasualMode = IsCasualMode;
-    windowHooks.isLevelPaused = IsLevelPaused;
-    windowHooks.playSoundEffect = PlaySoundEffect;
-    SetGameWindowHooks(windowHooks);
     kxCProfileManager::SetHost(&gProfileHost);
 }
 
 CGame::~CGame()
 {
     kxCProfileManager::SetHost(nullptr);
-    SetGameWindowHooks({});
-    GameHooks() = kxCGameHooks();
+}
+
+kxCLevelWindow* CGame::CreateLevelWindow(kxCUserSettings* player)
+{
+    return new CGameSpecificGameLevel(player);
+}
+
+kxICursorManager* CGame::CreateCursorManager()
+{
+    return new kxCCursorManager();
+}
+
+TString CGame::TakePendingScene()
+{
+    return kxCHOGCore::Instance()->TakePendingScene();
+}
+
+bool CGame::TakeReturnToMainMenu()
+{
+    kxCHOGCore* core = kxCHOGCore::Instance();
+    const bool back = core->IsReturnToMainMenu();
+    core->SetReturnToMainMenu(false);
+    return back;
+}
+
+bool CGame::IsQuitRequested()
+{
+    return kxCHOGCore::Instance()->IsQuitRequested();
+}
+
+void CGame::DeleteCore()
+{
+    kxCHOGCore::DeleteInstance();
+}
+
+void CGame::SubmitScore()
+{
+    kxCHOGHighScoresMenu::SubmitScore();
 }
 
 void CGame::CreateFactories()
@@ -147,6 +108,11 @@ void CGame::CreateFactories()
     gComponentFactory->RegisterComponents();
     ProvideFrameworkMenus();
     menus->RegisterMenus();
+}
+
+void CGame::DestroyFactories()
+{
+    DeleteFactories();
 }
 
 void CGame::DeleteFactories()

@@ -1,10 +1,10 @@
 #include "game/framework/gui/kxCButton.h"
 
 #include "game/framework/TextHelpers.h"
-#include "game/framework/gui/GameWindowHooks.h"
 #include "game/framework/gui/fncButtonAction.h"
 #include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCAttributeSet.h"
+#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxISprite.h"
 #include "game/framework/wrappers/kxCPlatformCV.h"
 
@@ -146,7 +146,7 @@ void kxCButton::Click()
         gWindowManager->SetInputLocked(true);
     mClickCountdown = mClickDelay;
     if (mClickDelay > 1)
-        PlayWindowSound(kClickSound);
+        PlaySoundEffect(kClickSound);
 }
 
 void kxCButton::Update(int ms)

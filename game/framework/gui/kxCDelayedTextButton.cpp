@@ -1,9 +1,11 @@
 #include "game/framework/gui/kxCDelayedTextButton.h"
 
 #include "game/framework/TextHelpers.h"
-#include "game/framework/gui/GameWindowHooks.h"
+#include "game/framework/gui/kxCLevelWindow.h"
 #include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCAttributeSet.h"
+#include "game/framework/kxCGame.h"
+#include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxISprite.h"
 #include "game/framework/wrappers/kxCPlatformCV.h"
 
@@ -17,15 +19,11 @@ namespace TS50
 namespace
 {
 
-constexpr const char* kLevelWindowName = "kxCHOGGameLevel";
-
+// The game's level window is paused by a conversation, pause or quit menu.
 bool IsLevelPaused()
 {
-    const GameWindowHooks& hooks = GetGameWindowHooks();
-    if (!hooks.isLevelPaused || !gWindowManager)
-        return false;
-    kxCWindow* level = gWindowManager->FindWindow(kLevelWindowName);
-    return level && hooks.isLevelPaused(level);
+    const kxCLevelWindow* level = gGame ? gGame->GetLevelWindow() : nullptr;
+    return level && level->IsPaused();
 }
 
 // Truncated, then down to an even number of pixels.

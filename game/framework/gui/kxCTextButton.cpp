@@ -2,10 +2,10 @@
 
 #include "game/framework/TextHelpers.h"
 #include "game/framework/TextSpriteDesc.h"
-#include "game/framework/gui/GameWindowHooks.h"
 #include "game/framework/gui/fncButtonAction.h"
 #include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCAttributeSet.h"
+#include "game/framework/kxIAudioManager.h"
 #include "game/framework/kxISprite.h"
 #include "game/framework/kxITextSprite.h"
 #include "game/framework/wrappers/kxCPlatformCV.h"
@@ -134,7 +134,7 @@ bool kxCTextButton::OnChar(int character)
         return true; // a name does not start with a blank
     mEnteredText += character;
     mEdited = true;
-    PlayWindowSound(kTypingSound);
+    PlaySoundEffect(kTypingSound);
     return true;
 }
 

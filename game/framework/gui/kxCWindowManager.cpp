@@ -1,7 +1,6 @@
 #include "game/framework/gui/kxCWindowManager.h"
 
 #include "game/framework/TextHelpers.h"
-#include "game/framework/gui/GameWindowHooks.h"
 #include "game/framework/gui/kxCPanel.h"
 #include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/gui/kxCWindow.h"
@@ -9,6 +8,7 @@
 #include "game/framework/gui/kxIHOGMenu.h"
 #include "game/framework/gui/kxIMenuFactory.h"
 #include "game/framework/gui/kxIScreenFade.h"
+#include "game/framework/kxCGame.h"
 #include "game/framework/kxIScene.h"
 #include "game/framework/wrappers/kxCPlatformCV.h"
 
@@ -252,22 +252,21 @@ const TVec2i& kxCWindowManager::SetMousePosition(const TVec2i& position)
 // inside 0..1023 by 0..767, so x = 1024 or y = 768 changes neither state.
 void kxCWindowManager::TrackMouseInside(const TVec2i& position)
 {
-    const GameWindowHooks& hooks = GetGameWindowHooks();
     if (!mMouseOutside)
     {
         if (position.x < 0 || position.x > kGameWidth || position.y < 0 || position.y > kGameHeight)
         {
             mMouseOutside = true;
-            if (hooks.onMouseLeave)
-                hooks.onMouseLeave();
+            if (gGame)
+                gGame->OnMouseLeave();
         }
     }
     else if (position.x >= 0 && position.x < kGameWidth && position.y >= 0 &&
              position.y < kGameHeight)
     {
         mMouseOutside = false;
-        if (hooks.onMouseReenter)
-            hooks.onMouseReenter();
+        if (gGame)
+            gGame->OnMouseReenter();
     }
 }
 

@@ -14,8 +14,8 @@
 #include "game/entities/kxCParticleComponent.h"
 #include "game/entities/kxCSubSceneComponent.h"
 #include "game/entities/kxCWebPageComponent.h"
-#include "game/framework/gui/GameWindowHooks.h"
 #include "game/framework/kxCAttributeSet.h"
+#include "game/framework/kxCProfileManager.h"
 #include "game/framework/wrappers/kxCStringTableCV.h"
 
 #include <string>
@@ -238,12 +238,18 @@ TEST_F(LevelComponents, CloseUpOpenersReadTheirTargetAndTwinkleForCasualPlayers)
         EXPECT_EQ(particle->scriptFile == kxCSubSceneComponent::TwinkleScript, c.target != 0)
             << c.name;
     }
+}
 
-    GameWindowHooks hooks;
-    hooks.isCasualMode = [] { return false; };
-    SetGameWindowHooks(hooks);
+// The player's mode is the profile manager's, which keeps its players on disk.
+using CloseUpOpeners = entitiestest::FactoryTestOn<frameworktest::FolderTest>;
+
+TEST_F(CloseUpOpeners, DoNotTwinkleOutsideCasualMode)
+{
+    kxCProfileManager::Create();
+    ASSERT_TRUE(gProfileManager->NewProfile("Bo", false));
     auto challenge = MakeEntity("SUB2-drawer");
-    SetGameWindowHooks(GameWindowHooks());
+    delete gProfileManager;
+    gProfileManager = nullptr;
     kxCParticleComponent* particle = nullptr;
     ASSERT_TRUE(GetComponent(challenge.get(), particle));
     EXPECT_TRUE(particle->scriptFile.IsEmpty()) << "no twinkle outside casual mode";

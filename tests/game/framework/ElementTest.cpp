@@ -5,20 +5,51 @@
 #include "game/framework/gui/kxCButton.h"
 #include "game/framework/gui/kxCCheckBox.h"
 #include "game/framework/gui/kxCDelayedTextButton.h"
+#include "game/framework/gui/kxCLevelWindow.h"
 #include "game/framework/gui/kxCPanel.h"
 #include "game/framework/gui/kxCParticlePanel.h"
 #include "game/framework/gui/kxCRadioButton.h"
 #include "game/framework/gui/kxCSlider.h"
 #include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/gui/kxCTextButton.h"
+#include "game/framework/kxCGame.h"
+#include "game/framework/kxCProfileManager.h"
+#include "game/framework/kxCUserSettings.h"
 #include "game/framework/kxISprite.h"
 #include "game/framework/kxITextSprite.h"
 
 using namespace TS50;
-using frameworktest::gSoundsPlayed;
 
 namespace
 {
+
+class PausableLevel : public kxCLevelWindow
+{
+public:
+    void Load(const TString&, kxICursorManager*) override {}
+    bool IsPaused() const override { return paused; }
+    bool HasEntityManager() const override { return false; }
+    void StopMovie() override {}
+
+    bool paused = false;
+};
+
+// A game object with a level slot and a profile manager, both ended with the scope.
+struct GameScope
+{
+    GameScope()
+    {
+        kxCProfileManager::Create();
+        gGame = &game;
+    }
+    ~GameScope()
+    {
+        gGame = nullptr;
+        delete gProfileManager;
+        gProfileManager = nullptr;
+    }
+    kxCGame game;
+};
 
 class Elements : public frameworktest::ElementTest
 {
@@ -124,7 +155,7 @@ TEST_F(Elements, AClickRunsItsAction200msLaterWithInputLocked)
     gWindowManager->OnMouseUp(centre);
     EXPECT_EQ(button->GetClickCountdown(), 200);
     EXPECT_TRUE(gWindowManager->IsInputLocked());
-    EXPECT_EQ(gSoundsPlayed, std::vector<std::string>{"audio/sfx/fit.ogg"});
+    EXPECT_EQ(SoundsPlayed(), std::vector<std::string>{"audio/sfx/fit.ogg"});
     // Locked: another press is swallowed and changes nothing.
     EXPECT_TRUE(gWindowManager->OnMouseDown(centre));
     EXPECT_FALSE(button->IsPressed());
@@ -188,8 +219,8 @@ TEST_F(Elements, TextEntry)
     EXPECT_TRUE(field->OnChar(8));
     EXPECT_EQ(field->GetEnteredText(), "Anna Maria");
     EXPECT_FALSE(field->OnChar(3));
-    EXPECT_EQ(gSoundsPlayed.size(), 11u);
-    EXPECT_EQ(gSoundsPlayed[0], "audio/sfx/click.ogg");
+    EXPECT_EQ(SoundsPlayed().size(), 11u);
+    EXPECT_EQ(SoundsPlayed()[0], "audio/sfx/click.ogg");
 
     gWindowManager->UpdateWindows(16);
     EXPECT_EQ(field->GetText(), "Anna Maria");
@@ -289,15 +320,10 @@ TEST_F(Elements, CheckBoxesAndRadioGroups)
 TEST_F(Elements, DelayedButtonsFill)
 {
     const std::string block = std::string(kButtonLooks) + " imageFill = gui/fill.png ";
-    int levelPaused = 0;
-    static int* sPaused = nullptr;
-    sPaused = &levelPaused;
-    static bool sCasual = true;
-    GameWindowHooks hooks = GetGameWindowHooks();
-    hooks.isCasualMode = [] { return sCasual; };
-    hooks.isLevelPaused = [](kxCWindow*) { return *sPaused != 0; };
-    SetGameWindowHooks(hooks);
-
+    // The player's mode comes from the profile manager, the pause from the game's level.
+    GameScope scope;
+    ASSERT_TRUE(gProfileManager->NewProfile("Ada", true));
+    kxCUserSettings* player = gProfileManager->GetCurrentPlayer();
     struct Case
     {
         bool casual;
@@ -308,7 +334,7 @@ TEST_F(Elements, DelayedButtonsFill)
                  {true, "fillDelaySecs = 0", 1}};
     for (const Case& c : cases)
     {
-        sCasual = c.casual;
+        player->SetCasualMode(c.casual);
         kxCWindow* top = Load("Panel { DelayedTextButton { name = D " + block + c.extra + " } }");
         auto* button = Find<kxCDelayedTextButton>("D");
         EXPECT_EQ(button->GetFillDelay(), c.fillDelay) << c.extra;
@@ -316,17 +342,18 @@ TEST_F(Elements, DelayedButtonsFill)
     }
     EXPECT_NE(Log().find("has no fill time"), std::string::npos);
 
-    sCasual = true;
+    player->SetCasualMode(true);
     Load("Panel { DelayedTextButton { name = D " + block + "fillDelaySecs 10 } }");
-    Load("Panel { name = kxCHOGGameLevel }");
+    auto* level = new PausableLevel();
+    scope.game.SetLevelWindow(level);
     auto* button = Find<kxCDelayedTextButton>("D");
     EXPECT_FALSE(button->OnMouseDown(button->GetPosition()));
     gWindowManager->UpdateWindows(4000);
     EXPECT_EQ(button->GetElapsed(), 4000);
-    levelPaused = 1;
+    level->paused = true;
     gWindowManager->UpdateWindows(4000);
     EXPECT_EQ(button->GetElapsed(), 4000);
-    levelPaused = 0;
+    level->paused = false;
     gWindowManager->UpdateWindows(7000);
     EXPECT_TRUE(button->IsFull());
     EXPECT_TRUE(button->OnMouseDown(button->GetPosition()));

@@ -1,18 +1,18 @@
 // GUI elements on the OpenGL renderer (their hit tests read the drawn alpha back): a scratch
 // asset folder with opaque images, the window manager over a real scene, a string table that
-// answers every label with itself, and a recorder of the sounds the elements play.
+// answers every label with itself, and a recording audio manager for the sounds the elements play.
 #pragma once
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/game/EchoStrings.h"
 #include "tests/support/game/FrameworkSingletons.h"
+#include "tests/support/game/RecordingAudio.h"
 
 #include "tests/core/render/RendererTestSupport.h"
 
 #include "core/files/FileSystem.h"
 #include "core/files/ImageFiles.h"
 #include "core/files/TAssetManager.h"
-#include "game/framework/gui/GameWindowHooks.h"
 #include "game/framework/gui/fncButtonAction.h"
 #include "game/framework/gui/kxCWindow.h"
 #include "game/framework/gui/kxCWindowManager.h"
@@ -37,8 +37,6 @@ public:
     int runs = 0;
 };
 
-inline std::vector<std::string> gSoundsPlayed;
-
 class ElementTest : public TS50::rendertest::RendererTest
 {
 protected:
@@ -56,11 +54,7 @@ protected:
         TS50::ClearFileIndex();
         TS50::LoadFileExclusionList("-*", true);
         TS50::InitFileSystem();
-        gSoundsPlayed.clear();
-        TS50::GameWindowHooks hooks;
-        hooks.playSoundEffect = [](const TS50::TString& file)
-        { gSoundsPlayed.push_back(file.CStr()); };
-        TS50::SetGameWindowHooks(hooks);
+        mAudio.emplace();
         TS50::gStringTable = &mStrings;
         mSingletons.emplace();
         mSingletons->MakeWindowManager(TS50::kxCPlatformCV::CreateScene());
@@ -68,7 +62,7 @@ protected:
     void TearDown() override
     {
         mSingletons.reset();
-        TS50::SetGameWindowHooks({});
+        mAudio.reset();
         TS50::kxCPlatformCV::ClearFontCache();
         TS50::ClearFileIndex();
         TS50::SetDataFolders("", "", "");
@@ -112,8 +106,18 @@ protected:
         return dynamic_cast<T*>(TS50::gWindowManager->FindWindow(name));
     }
 
+    // The files of the sound effects played, in order.
+    std::vector<std::string> SoundsPlayed() const
+    {
+        std::vector<std::string> files;
+        for (const gametest::RecordingAudio::Played& sound : mAudio->played)
+            files.push_back(sound.file);
+        return files;
+    }
+
     std::optional<TS50::TAssetManager> mAssets;
     std::optional<TTempFolder> mScratch;
+    std::optional<gametest::RecordingAudio> mAudio;
     std::filesystem::path mRoot;
     std::filesystem::path mOldFolder;
     std::optional<gametest::FrameworkSingletons> mSingletons;

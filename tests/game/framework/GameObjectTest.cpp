@@ -1,9 +1,11 @@
 // The game object over stand-in layouts and recorders: the order of its start-up and of its
 // game step, the screen requests, the level start, the quit menu, the cursors and the
-// shutdown order. The layers above the framework are recorders behind its hooks; the platform
-// object is a recording subclass of the real one.
+// shutdown order. The layers above the framework are recorders in a subclass of the game
+// object and a level window that notes its calls; the platform object is a recording subclass
+// of the real one.
 #include "tests/game/framework/WindowManagerTestSupport.h"
 
+#include "game/framework/gui/kxCLevelWindow.h"
 #include "game/framework/gui/kxIKeyListener.h"
 #include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCGame.h"
@@ -83,6 +85,17 @@ public:
     int GetCursorFrame() override { return 0; }
 };
 
+// What the layers above the framework answer, set per case.
+struct UpperLayers
+{
+    TString coreScene;
+    bool returnToMainMenu = false;
+    bool quitRequested = false;
+    bool levelWindows = true;
+    bool entityManager = true;
+} gUpper;
+
+// The game object with recorders for the layers above the framework.
 class RecordingGame : public kxCGame
 {
 public:
@@ -116,6 +129,33 @@ protected:
         Note("scene");
         return std::make_shared<RecordingScene>();
     }
+    kxCLevelWindow* CreateLevelWindow(kxCUserSettings* player) override;
+    kxICursorManager* CreateCursorManager() override
+    {
+        Note("cursorManager");
+        return new StandInCursors();
+    }
+    TString TakePendingScene() override
+    {
+        const TString scene = gUpper.coreScene;
+        gUpper.coreScene = TString();
+        return scene;
+    }
+    bool TakeReturnToMainMenu() override
+    {
+        Note("back?");
+        const bool back = gUpper.returnToMainMenu;
+        gUpper.returnToMainMenu = false;
+        return back;
+    }
+    bool IsQuitRequested() override
+    {
+        Note("quit?");
+        return gUpper.quitRequested;
+    }
+    void DeleteCore() override { Note("core"); }
+    void SubmitScore() override { Note("score"); }
+    void DestroyFactories() override { Note("factoriesGone"); }
 };
 
 // A window that notes its turn in the step and its end, and a keyboard listener that notes
@@ -142,14 +182,35 @@ private:
 };
 
 // A level window as the entity layer would make it: found by its name, modal, above the menus
-// of these tests; it notes its end as "level".
-kxCWindow* NewLevel()
+// of these tests; it notes its load, its movie stopping and its end as "level".
+class NotingLevel : public kxCLevelWindow
 {
-    auto* level = new NotingWindow("", "level");
-    level->SetName("kxCHOGGameLevel");
-    level->SetModal(true);
-    level->SetLayer(5);
-    return level;
+public:
+    NotingLevel()
+    {
+        SetName("kxCHOGGameLevel");
+        SetModal(true);
+        SetLayer(5);
+    }
+    ~NotingLevel() override { Note("level"); }
+    void Load(const TString& name, kxICursorManager* cursors) override
+    {
+        Note(std::string("load(") + name.CStr() + (cursors ? ",cursors)" : ")"));
+    }
+    bool IsPaused() const override { return false; }
+    bool HasEntityManager() const override { return gUpper.entityManager; }
+    void StopMovie() override { Note("movie"); }
+};
+
+kxCLevelWindow* NewLevel()
+{
+    return new NotingLevel();
+}
+
+kxCLevelWindow* RecordingGame::CreateLevelWindow(kxCUserSettings* player)
+{
+    Note(player && player == gProfileManager->GetCurrentPlayer() ? "create(player)" : "create(?)");
+    return gUpper.levelWindows ? NewLevel() : nullptr;
 }
 
 class StepListener : public kxIKeyListener
@@ -162,16 +223,6 @@ public:
     }
 };
 
-// What the hooks answer, set per case.
-struct HookState
-{
-    TString coreScene;
-    bool returnToMainMenu = false;
-    bool quitRequested = false;
-    bool levelWindows = true;
-    bool entityManager = true;
-} gHooks;
-
 class GameObjectTest : public gametest::GameFolderTest
 {
 protected:
@@ -179,7 +230,7 @@ protected:
     {
         GameFolderTest::SetUp();
         gLog.clear();
-        gHooks = HookState();
+        gUpper = UpperLayers();
         for (const char* layout :
              {"misc/splashSequence.txt:SplashScreensWindow", "menus/mainMenu.txt:MainMenuWindow",
               "menus/highScores.txt:HighScoresWindow", "menus/quitGameMenu.txt:QuitGameMenuWindow"})
@@ -191,7 +242,6 @@ protected:
         }
         Write("assets/gui/layouts/misc/screenFade.txt", "FadeStandIn { name = ScreenFadeWindow }");
         Index();
-        InstallHooks();
         gPlatform = mPlatform = new RecordingPlatform();
         gStringTable = new kxCStringTableCV(nullptr);
         kxCProfileManager::Create();
@@ -202,48 +252,7 @@ protected:
     {
         mGame.Shutdown();
         gMenuFactory = nullptr;
-        GameHooks() = kxCGameHooks();
         GameFolderTest::TearDown();
-    }
-    static void InstallHooks()
-    {
-        kxCGameHooks& hooks = GameHooks();
-        hooks.takePendingScene = []
-        {
-            const TString scene = gHooks.coreScene;
-            gHooks.coreScene = TString();
-            return scene;
-        };
-        hooks.takeReturnToMainMenu = []
-        {
-            Note("back?");
-            const bool back = gHooks.returnToMainMenu;
-            gHooks.returnToMainMenu = false;
-            return back;
-        };
-        hooks.isQuitRequested = []
-        {
-            Note("quit?");
-            return gHooks.quitRequested;
-        };
-        hooks.deleteCore = [] { Note("core"); };
-        hooks.submitScore = [] { Note("score"); };
-        hooks.deleteFactories = [] { Note("factoriesGone"); };
-        hooks.createCursorManager = []() -> kxICursorManager*
-        {
-            Note("cursorManager");
-            return new StandInCursors();
-        };
-        hooks.createGameLevel = [](kxCUserSettings* player) -> kxCWindow*
-        {
-            Note(player && player == gProfileManager->GetCurrentPlayer() ? "create(player)"
-                                                                         : "create(?)");
-            return gHooks.levelWindows ? NewLevel() : nullptr;
-        };
-        hooks.loadGameLevel = [](kxCWindow*, TString name, kxICursorManager* cursors)
-        { Note(std::string("load(") + name.CStr() + (cursors ? ",cursors)" : ")")); };
-        hooks.hasEntityManager = [](kxCWindow*) { return gHooks.entityManager; };
-        hooks.stopLevelMovie = [](kxCWindow*) { Note("movie"); };
     }
     // Starts the game and settles its first step: the fade window and the splash attached.
     void Start()
@@ -340,10 +349,10 @@ TEST_F(GameObjectTest, AStepRunsItsPartsInOrder)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        gHooks = HookState();
-        gHooks.coreScene = c.coreScene;
-        gHooks.returnToMainMenu = c.returnToMainMenu;
-        gHooks.quitRequested = c.quitRequested;
+        gUpper = UpperLayers();
+        gUpper.coreScene = c.coreScene;
+        gUpper.returnToMainMenu = c.returnToMainMenu;
+        gUpper.quitRequested = c.quitRequested;
         Fade()->fading = c.fading;
         if (c.mainMenuOpen)
             gWindowManager->LoadLayout(kxCGame::kMainMenuLayout, true, gRootWindow);
@@ -391,7 +400,7 @@ TEST_F(GameObjectTest, ScreenRequestsEndTheLevelBeforeTheMenusOpen)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.requested);
-        gHooks.coreScene = c.requested;
+        gUpper.coreScene = c.requested;
         mGame.SetPendingLevelName(c.alreadyPending);
         mGame.SetLevelWindow(NewLevel());
         gProfileManager->GetCurrentPlayer()->SetCurrentLocation("levels/hall.txt");
@@ -429,7 +438,7 @@ TEST_F(GameObjectTest, ALevelStartsForThePlayerOrLeadsBackToTheMainMenu)
     EXPECT_TRUE(mGame.GetPendingLevelName().IsEmpty());
 
     // No level window can be made: the old one is gone and the main menu opens.
-    gHooks.levelWindows = false;
+    gUpper.levelWindows = false;
     mGame.SetPendingLevelName("levels/demo.txt");
     mGame.StartLevel();
     EXPECT_EQ(TakeLog(), "start level create(player)");
@@ -469,7 +478,7 @@ TEST_F(GameObjectTest, TheGameCursorShowsExactlyWhenTheSystemCursorHidesOverALev
     mGame.OnMouseReenter();
     EXPECT_EQ(TakeLog(), "system(0) system(1)");
 
-    gHooks.coreScene = "levels/cellar.txt";
+    gUpper.coreScene = "levels/cellar.txt";
     mGame.Update(16);
     gLog.clear();
     mGame.OnMouseLeave();
@@ -483,7 +492,7 @@ TEST_F(GameObjectTest, TheGameCursorShowsExactlyWhenTheSystemCursorHidesOverALev
     mGame.OnMouseReenter();
     EXPECT_EQ(TakeLog(), "system(1) cursor(0)");
     // A level without its entity manager leaves the game cursor alone.
-    gHooks.entityManager = false;
+    gUpper.entityManager = false;
     mGame.OnMouseLeave();
     EXPECT_EQ(TakeLog(), "system(0)");
 }

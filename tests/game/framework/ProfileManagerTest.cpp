@@ -496,6 +496,16 @@ TEST_F(ProfileTest, AFailedSaveStaysForTheNextOne)
     EXPECT_EQ(kxCDataFile("user00").GetInt("hints"), 7);
 }
 
+TEST_F(ProfileTest, TheWindowsAskTheCurrentPlayersMode)
+{
+    EXPECT_TRUE(IsCasualModePlayer()) << "without a profile manager, as for a casual player";
+    kxCProfileManager* manager = Start();
+    ASSERT_TRUE(manager->NewProfile("Ada", true));
+    EXPECT_TRUE(IsCasualModePlayer());
+    ASSERT_TRUE(manager->NewProfile("Bo", false));
+    EXPECT_FALSE(IsCasualModePlayer());
+}
+
 TEST(ProfileFileNames, OnlyUserAndHexadecimalDigits)
 {
     const struct

@@ -4,6 +4,7 @@
 
 #include "game/framework/gui/kxCPanel.h"
 #include "game/framework/gui/kxCWindowElementFactory.h"
+#include "game/framework/kxCGame.h"
 
 #include <string>
 #include <vector>
@@ -194,8 +195,15 @@ TEST_F(Windows, ClosingDuringAnUpdateWithTheFadeAndAtOnce)
 namespace
 {
 
-int gLeaves = 0;
-int gReentries = 0;
+// A game object that counts the mouse leaving and coming back.
+class EdgeCountingGame : public kxCGame
+{
+public:
+    void OnMouseLeave() override { ++leaves; }
+    void OnMouseReenter() override { ++reentries; }
+    int leaves = 0;
+    int reentries = 0;
+};
 
 // A window that takes every press and remembers where.
 class Catcher : public kxCWindow
@@ -244,11 +252,8 @@ TEST_F(Windows, MouseIsSwallowedWhileLockedAndDroppedWhileFading)
 
 TEST_F(Windows, LeavingAndReenteringTheGameAreaRunOnceEach)
 {
-    gLeaves = gReentries = 0;
-    GameWindowHooks hooks;
-    hooks.onMouseLeave = [] { ++gLeaves; };
-    hooks.onMouseReenter = [] { ++gReentries; };
-    SetGameWindowHooks(hooks);
+    EdgeCountingGame game;
+    gGame = &game;
 
     struct Step
     {
@@ -262,7 +267,8 @@ TEST_F(Windows, LeavingAndReenteringTheGameAreaRunOnceEach)
     for (const Step& step : steps)
     {
         gWindowManager->OnMouseMove(step.position);
-        EXPECT_EQ(gLeaves, step.leaves) << step.position.x << "," << step.position.y;
-        EXPECT_EQ(gReentries, step.reentries) << step.position.x << "," << step.position.y;
+        EXPECT_EQ(game.leaves, step.leaves) << step.position.x << "," << step.position.y;
+        EXPECT_EQ(game.reentries, step.reentries) << step.position.x << "," << step.position.y;
     }
+    gGame = nullptr;
 }

@@ -7,7 +7,6 @@
 #include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/framework/TextHelpers.h"
-#include "game/framework/gui/GameWindowHooks.h"
 #include "game/framework/gui/kxCKeyInputHandler.h"
 #include "game/framework/gui/kxCWindow.h"
 #include "game/framework/gui/kxCWindowManager.h"
@@ -73,7 +72,6 @@ protected:
     {
         TS50::gMenuFactory = nullptr;
         mSingletons.reset();
-        TS50::SetGameWindowHooks({});
         GameFolderTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
+#include "game/framework/kxIAudioManager.h"
 #include "game/play/CGame.h"
 
 #include <filesystem>
@@ -35,8 +36,10 @@ protected:
     }
     void TearDown() override
     {
-        // The echo table is the fixture's, not the game's to delete.
+        // The echo table and the recording audio manager are the fixture's, not the game's to
+        // delete.
         gStringTable = nullptr;
+        gAudioManager = nullptr;
         mGame.Shutdown();
         kxCHOGCore::DeleteInstance();
         ElementTest::TearDown();

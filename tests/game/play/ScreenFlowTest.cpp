@@ -8,7 +8,6 @@
 #include "tests/game/framework/FrameworkTestSupport.h"
 
 #include "game/entities/kxCHOGCore.h"
-#include "game/framework/gui/GameWindowHooks.h"
 #include "game/framework/gui/kxCButton.h"
 #include "game/framework/gui/kxCKeyInputHandler.h"
 #include "game/framework/gui/kxCTextBox.h"
@@ -215,15 +214,4 @@ TEST_F(ScreenFlowTest, ADamagedSaveIsToldOnceInTheInfoBoxAndOkLeadsToTheMainMenu
     Open("gui/layouts/menus/infoBox.txt");
     Button("InfoBoxButton")->GetAction()->Run();
     EXPECT_NE(Find("MainMenuWindow"), nullptr);
-}
-
-TEST_F(ScreenFlowTest, TheWindowsAskThePlayersModeAndFindNoLevelPaused)
-{
-    kxCProfileManager::Create();
-    ASSERT_TRUE(gProfileManager->NewProfile("Ada", true));
-    EXPECT_TRUE(IsCasualModePlayer());
-    ASSERT_TRUE(gProfileManager->NewProfile("Bo", false));
-    EXPECT_FALSE(IsCasualModePlayer());
-    kxCWindow level;
-    EXPECT_FALSE(GetGameWindowHooks().isLevelPaused(&level));
 }
