@@ -241,7 +241,7 @@ TEST_F(LevelComponents, CloseUpOpenersReadTheirTargetAndTwinkleForCasualPlayers)
 }
 
 // The player's mode is the profile manager's, which keeps its players on disk.
-using CloseUpOpeners = entitiestest::FactoryTestOn<frameworktest::FolderTest>;
+using CloseUpOpeners = entitiestest::FactoryTestOn<gametest::GameFolderTest>;
 
 TEST_F(CloseUpOpeners, DoNotTwinkleOutsideCasualMode)
 {
