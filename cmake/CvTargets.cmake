@@ -124,6 +124,8 @@ function(cv_add_fuzz_target name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS;DEPENDS" ${ARGN})
     set(target fuzz_${name})
     add_executable(${target} ${ARG_SOURCES})
+    # Shared test helpers (the tests' device settings) are included by path from the root.
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PRIVATE ${ARG_LIBS})
     if(CV_FUZZ)
         target_link_options(${target} PRIVATE -fsanitize=fuzzer)

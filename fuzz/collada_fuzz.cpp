@@ -24,6 +24,7 @@
 #include "core/render/TRendererImpl.h"
 #include "os/gfx/fake/GfxFakeSystem.h"
 #include "os/window/PlatDisplay.h"
+#include "tests/support/WindowedDeviceSettings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,16 +53,7 @@ bool StartFakeRenderer()
         DxDestroyState();
         DxSetErrorBoxFunction([](PlatWindow, const std::string&, const std::string&) {});
         TRenderer* renderer = TRenderer::Instance();
-        TDxDeviceSettings s;
-        s.behaviorFlags = GFX_CREATE_HARDWARE_VERTEXPROCESSING;
-        s.deviceType = GfxDeviceType::Hal;
-        s.adapterFormat = GfxFormat::X8R8G8B8;
-        s.pp.backBufferWidth = kWidth;
-        s.pp.backBufferHeight = kHeight;
-        s.pp.backBufferFormat = GfxFormat::X8R8G8B8;
-        s.pp.backBufferCount = 1;
-        s.pp.swapEffect = GfxSwapEffect::Discard;
-        s.pp.windowed = true;
+        TDxDeviceSettings s = WindowedDeviceSettings(kWidth, kHeight);
         if (GfxFailed(DxCreateDeviceFromSettings(&s, false, false)) ||
             !TDxTextureData::ChooseFormats(DxGetD3D(), 0, GfxDeviceType::Hal, GfxFormat::X8R8G8B8))
             return false;
