@@ -5,7 +5,9 @@
 #include "core/model3d/TSkeleton.h"
 #include "core/model3d/TSkinMesh.h"
 #include "core/model3d/TSkinnedModel.h"
+#include "tests/core/model3d/Model3dTestSupport.h"
 #include "tests/core/model3d/collada/ColladaTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,29 @@ TEST(DaeScene, SkeletonsFollowTheNodeTree)
     EXPECT_FALSE(dae.reader->BuildSkeleton("nowhere"));
 }
 
+TEST(DaeScene, SkeletonBonesTakeTheirNodesTransformElements)
+{
+    // In centimetres: a hip raised by 100 and turned a quarter about z, whose knee is moved 40
+    // along its own x and doubled in size.
+    TParsedDae dae(DaeDocumentText(
+        "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"hip\" sid=\"j_hip\">"
+        "<translate>0 100 0</translate><rotate>0 0 1 90</rotate>"
+        "<node id=\"knee\" sid=\"j_knee\"><translate>40 0 0</translate><scale>2 2 2</scale>"
+        "</node></node></visual_scene></library_visual_scenes>",
+        "0.01"));
+    const std::shared_ptr<TSkeleton> skeleton = dae.reader->BuildSkeleton("hip");
+    ASSERT_TRUE(skeleton);
+    const auto& bones = skeleton->GetBones();
+    ASSERT_EQ(bones.size(), 2u);
+    // Column form: the translation in the fourth column, x turned to y.
+    test::ExpectNear(bones[0].GetBindMatrix(),
+                     TMat4(0, -1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 1));
+    test::ExpectNear(bones[1].GetBindMatrix(),
+                     TMat4(2, 0, 0, 0.4f, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1));
+    // The knee's origin sits 0.4 along the hip's turned x, which is the world's y.
+    test::ExpectNear(bones[1].GetWorldMatrix() * TVec3(0, 0, 0), TVec3(0, 1.4f, 0));
+}
+
 TEST(DaeScene, NoSceneInstanceGivesNoModel)
 {
     TParsedDae dae(DaeDocumentText(kGeometry + kController + kMaterials + kScene));
@@ -146,4 +171,58 @@ TEST(DaeScene, NoSceneInstanceGivesNoModel)
                                     "<scene><instance_visual_scene url=\"#gone\"/></scene>"));
     EXPECT_TRUE(lost.reader->Run());
     EXPECT_TRUE(lost.reader->GetModels().empty());
+}
+
+TEST(DaeScene, InstancedNodesStopAtCyclesAndAtALimit)
+{
+    // Each level instances the one below it twice: 2^24 triangles, far past what a scene may
+    // instance.
+    std::string doubling = "<node id=\"L0\"><instance_geometry url=\"#g\"/></node>";
+    for (int level = 1; level <= 24; ++level)
+    {
+        const std::string below = "<instance_node url=\"#L" + std::to_string(level - 1) + "\"/>";
+        doubling += "<node id=\"L" + std::to_string(level) + "\">" + below + below + "</node>";
+    }
+    struct Case
+    {
+        const char* name;
+        std::string library;
+        const char* instanced;
+        size_t entries; // 0: bounded, but not known exactly
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"instances itself",
+         "<node id=\"loop\"><instance_geometry url=\"#g\"/><instance_node url=\"#loop\"/></node>",
+         "loop", 1, "node loop instances loop, which holds it"},
+        {"two instance each other",
+         "<node id=\"a\"><instance_geometry url=\"#g\"/><instance_node url=\"#b\"/></node>"
+         "<node id=\"b\"><instance_geometry url=\"#g\"/><instance_node url=\"#a\"/></node>",
+         "a", 2, "node b instances a, which holds it"},
+        {"doubles at every level", doubling, "L24", 0, "instances more than"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TLogCapture log;
+        TParsedDae dae(DaeDocumentText(
+            kGeometry + "<library_nodes>" + c.library +
+            "</library_nodes><library_visual_scenes><visual_scene "
+            "id=\"vs\"><node id=\"holder\"><instance_node url=\"#" +
+            c.instanced + "\"/></node></visual_scene></library_visual_scenes>" + kSceneInstance));
+        EXPECT_TRUE(dae.reader->Run());
+        const size_t entries = dae.reader->GetEntriesByVisualScene().at("vs").size();
+        if (c.entries)
+            EXPECT_EQ(entries, c.entries);
+        else
+        {
+            EXPECT_GT(entries, 0u);
+            EXPECT_LE(entries, size_t(1) << 16);
+        }
+        EXPECT_NE(log.Texts().find(c.logged), std::string::npos) << log.Texts();
+        ASSERT_EQ(dae.reader->GetModels().size(), 1u);
+        auto model = std::dynamic_pointer_cast<TSkinnedModel>(dae.reader->GetModels()[0]);
+        ASSERT_TRUE(model && model->GetSkeleton());
+        EXPECT_EQ(model->GetMeshDataList().Size(), entries);
+    }
 }

@@ -12,9 +12,12 @@
 // first instances it: each vertex keeps its four strongest influences, renormalised; the
 // file's joint -1 is the bind shape (kBindShapeBone), whose share stays in place, and a vertex
 // without influences stays wholly in place. A visual scene's node tree becomes a skeleton and each
-// scene instance one skinned model; materials become T3dEffects; keyed whole-matrix channels become
-// one skeletal animation, whose rotations are read through the engine's own quaternion helpers, so
-// that a COLLADA twin of a K3D figure skins exactly as the K3D one does.
+// scene instance one skinned model: a node's translate, rotate, scale and matrix elements make its
+// bone's bind matrix, and in a scene without a skin the whole tree (instanced nodes included) is
+// the skeleton, each mesh hanging from its node's bone, so every part is drawn where its chain of
+// nodes puts it. Materials become T3dEffects; keyed whole-matrix channels become one skeletal
+// animation, whose rotations are read through the engine's own quaternion helpers, so that a
+// COLLADA twin of a K3D figure skins exactly as the K3D one does.
 
 #include "core/model3d/TAnimChannel.h"
 #include "core/model3d/collada/TDaeSourceStore.h"
@@ -48,6 +51,9 @@ struct TDaeMeshEntry
     TString skeletonRoot;
     // The node that instantiates the mesh.
     TString nodeId;
+    // The bone of the scene's node tree that the entry hangs from when its model has no skin:
+    // the node's id, made unique where a node is met twice (an instanced node) or has none.
+    TString boneName{};
 };
 
 // Filter, addressing and texture of a "sampler2D"; -1 is "not set", as for a sampler that a
@@ -132,6 +138,7 @@ private:
     };
     struct TPrimitive;
     struct TWelded;
+    struct TNodeWalk;
 
     // Geometry pass.
     bool ReadMesh(const TString& geometryId, const TiXmlElement* mesh);
@@ -154,9 +161,17 @@ private:
 
     // Visual scene pass.
     TString FindSkeletonRoot(const TiXmlElement* scene) const;
-    void CollectEntries(const TiXmlElement* node, const TString& skeletonRoot, TEntries* out);
+    // The entries of the node and of every node below it (instanced nodes included), and the
+    // node's bone in the walk's node tree, as a child of the bone at parent (-1 for none).
+    void CollectEntries(const TiXmlElement* node, int32_t parent, int depth, bool instanced,
+                        TNodeWalk* walk);
+    void AppendInstanceEntries(const TiXmlElement* instance, const TString& nodeId,
+                               const TString& boneName, bool instanced, TNodeWalk* walk);
     void BuildModel(const TString& url);
     const TiXmlElement* FindNode(const TString& id) const;
+    // The node an "instance_node" names, in the node libraries or a visual scene; null when
+    // none has the id.
+    const TiXmlElement* FindInstancedNode(const TString& id);
 
     bool ReadAnimation(const TiXmlElement* animation, std::vector<TAnimChannel>* channels,
                        float* duration);
@@ -184,6 +199,12 @@ private:
     std::map<TString, TString> mSkeletonRoots;
     std::map<const TMesh*, TPositionRemap> mPositionRemaps;
     std::map<TString, std::shared_ptr<TSkeleton>> mSkeletonsByRoot;
+    // Per visual scene, its whole node tree as a skeleton: a model without a skin hangs each
+    // mesh from the bone of the node that instances it.
+    std::map<TString, std::shared_ptr<TSkeleton>> mNodeTrees;
+    // Every node by id (the first of an id), gathered when an instance first names one.
+    std::map<TString, const TiXmlElement*> mNodesById;
+    bool mNodesIndexed = false;
     // Registration names given out in this load, and the name of each mesh.
     std::map<TString, bool> mNamesTaken;
     std::map<const TMesh*, TString> mRegisteredNames;

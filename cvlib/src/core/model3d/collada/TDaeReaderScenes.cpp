@@ -1,5 +1,6 @@
 // The visual scene pass: the skeleton root of each visual scene, the meshes its nodes
-// instance with their bound materials, and one skinned model per scene instance.
+// instance with their bound materials, the scene's node tree as a skeleton, and one skinned
+// model per scene instance.
 
 #include "core/model3d/T3dEffect.h"
 #include "core/model3d/TBone.h"
@@ -7,8 +8,14 @@
 #include "core/model3d/TSkinnedModel.h"
 #include "core/model3d/collada/DaeText.h"
 #include "core/model3d/collada/TDaeReader.h"
+#include "core/platform/Log.h"
 
 #include <tinyxml.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
 
 namespace TS50
 {
@@ -19,6 +26,9 @@ namespace
 // Node trees deeper than this are not walked further: a hostile document must not run the
 // walks out of stack.
 constexpr int kMaxNodeDepth = 256;
+// Nodes and mesh entries that instanced nodes may add to one visual scene: nodes that instance
+// each other twice over would otherwise double the tree at every level.
+constexpr int64_t kMaxInstancedItems = int64_t(1) << 16;
 
 TString IdOf(const TiXmlElement* node)
 {
@@ -87,6 +97,78 @@ TString LowestCommonAncestor(const TiXmlElement* scene, const TString& a, const 
     return TString();
 }
 
+// Up to count numbers of the element's text; missing ones read as 0.
+std::vector<float> ReadNumbers(const TiXmlElement* element, int32_t count, float scale)
+{
+    std::vector<float> values = DaeReadFloats(DaeText(element), count, scale);
+    values.resize(static_cast<size_t>(count), 0.0f);
+    return values;
+}
+
+// The turn by degrees about an axis, in column form; an axis of length 0 turns nothing.
+TMat4 AxisRotation(float x, float y, float z, float degrees)
+{
+    const float length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0.0f)
+        return TMat4();
+    x /= length;
+    y /= length;
+    z /= length;
+    const float radians = degrees * 3.14159265358979f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    const float t = 1.0f - c;
+    return TMat4(t * x * x + c, t * x * y - s * z, t * x * z + s * y, 0.0f, //
+                 t * x * y + s * z, t * y * y + c, t * y * z - s * x, 0.0f, //
+                 t * x * z - s * y, t * y * z + s * x, t * z * z + c, 0.0f, //
+                 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+// The node's place in its parent: its translate, rotate, scale and matrix elements multiplied
+// in document order, in the column form of bone matrices, so that the last element moves a
+// point first. Translations take the unit scale.
+TMat4 NodeTransform(const TiXmlElement* node, float unitScale)
+{
+    TMat4 local;
+    for (const TiXmlElement* element = node->FirstChildElement(); element;
+         element = element->NextSiblingElement())
+    {
+        const std::string kind = element->Value();
+        TMat4 step;
+        if (kind == "matrix")
+            step = DaeReadMatrix(DaeText(element), unitScale);
+        else if (kind == "translate")
+        {
+            const std::vector<float> t = ReadNumbers(element, 3, unitScale);
+            step.m[0].w = t[0];
+            step.m[1].w = t[1];
+            step.m[2].w = t[2];
+        }
+        else if (kind == "rotate")
+        {
+            const std::vector<float> r = ReadNumbers(element, 4, 1.0f);
+            step = AxisRotation(r[0], r[1], r[2], r[3]);
+        }
+        else if (kind == "scale")
+        {
+            const std::vector<float> k = ReadNumbers(element, 3, 1.0f);
+            step.m[0].x = k[0];
+            step.m[1].y = k[1];
+            step.m[2].z = k[2];
+        }
+        else
+            continue;
+        local = local * step;
+    }
+    return local;
+}
+
+TString JointNameOf(const TiXmlElement* node)
+{
+    const char* sid = DaeAttribute(node, "sid");
+    return TString(*sid ? sid : "NOT_A_BONE");
+}
+
 // The bone of every node from this one down; a node without an id adds nothing, nor does
 // anything below it.
 void AddBones(const TiXmlElement* node, int32_t parent, float unitScale, std::vector<TBone>* bones,
@@ -95,10 +177,7 @@ void AddBones(const TiXmlElement* node, int32_t parent, float unitScale, std::ve
     const TString id = IdOf(node);
     if (id.IsEmpty() || depth > kMaxNodeDepth)
         return;
-    const char* sid = DaeAttribute(node, "sid");
-    const TiXmlElement* matrix = node->FirstChildElement("matrix");
-    bones->emplace_back(TString(*sid ? sid : "NOT_A_BONE"), id, parent,
-                        matrix ? DaeReadMatrix(DaeText(matrix), unitScale) : TMat4());
+    bones->emplace_back(JointNameOf(node), id, parent, NodeTransform(node, unitScale));
     const int32_t self = static_cast<int32_t>(bones->size()) - 1;
     for (const TiXmlElement* child = node->FirstChildElement("node"); child;
          child = child->NextSiblingElement("node"))
@@ -107,6 +186,57 @@ void AddBones(const TiXmlElement* node, int32_t parent, float unitScale, std::ve
 
 } // namespace
 
+// One walk over the node tree of a visual scene: the entries its nodes instance and one bone
+// per node met, every parent before its children.
+struct TDaeReader::TNodeWalk
+{
+    TString sceneId;
+    TString skeletonRoot;
+    TEntries* entries = nullptr;
+    std::vector<TBone> bones;
+    // The bone names given, and per name met again the last number tried after it.
+    std::set<TString> names;
+    std::map<TString, int> lastNumber;
+    // The nodes being walked, outermost first: instancing one of them again would never end.
+    std::vector<const TiXmlElement*> chain;
+    TString fileName;
+    // Nodes and entries added through instanced nodes.
+    int64_t instancedItems = 0;
+    bool overLimit = false;
+
+    // False once instanced nodes have added too much: the walk then ends.
+    bool Spend(int64_t items)
+    {
+        if (overLimit)
+            return false;
+        instancedItems += items;
+        if (instancedItems <= kMaxInstancedItems)
+            return true;
+        overLimit = true;
+        DebugLog(TString::Format("ERROR: Collada File %s: visual scene %s instances more than %lld "
+                                 "nodes and meshes; the rest are left out.",
+                                 fileName.CStr(), sceneId.CStr(),
+                                 static_cast<long long>(kMaxInstancedItems)));
+        return false;
+    }
+
+    // The node's id, or one made unique by a number when the id is taken or empty: a node met
+    // twice is two bones, and each mesh entry must find its own.
+    TString BoneName(const TString& id)
+    {
+        if (id.IsNotEmpty() && names.insert(id).second)
+            return id;
+        const TString base = id.IsEmpty() ? TString("node") : id;
+        int& number = lastNumber[base];
+        for (;;)
+        {
+            const TString name = TString::Format("%s#%d", base.CStr(), ++number);
+            if (names.insert(name).second)
+                return name;
+        }
+    }
+};
+
 bool TDaeReader::ReadVisualScenes()
 {
     for (const TiXmlElement* library = mRoot->FirstChildElement("library_visual_scenes"); library;
@@ -114,13 +244,18 @@ bool TDaeReader::ReadVisualScenes()
         for (const TiXmlElement* scene = library->FirstChildElement("visual_scene"); scene;
              scene = scene->NextSiblingElement("visual_scene"))
         {
-            const TString id = IdOf(scene);
-            const TString root = FindSkeletonRoot(scene);
-            mSkeletonRoots[id] = root;
-            TEntries& entries = mEntriesByVisualScene[id];
+            TNodeWalk walk;
+            walk.fileName = mBaseName;
+            walk.sceneId = IdOf(scene);
+            walk.skeletonRoot = FindSkeletonRoot(scene);
+            mSkeletonRoots[walk.sceneId] = walk.skeletonRoot;
+            walk.entries = &mEntriesByVisualScene[walk.sceneId];
             for (const TiXmlElement* node = scene->FirstChildElement("node"); node;
                  node = node->NextSiblingElement("node"))
-                CollectEntries(node, root, &entries);
+                CollectEntries(node, -1, 0, false, &walk);
+            if (!walk.bones.empty())
+                mNodeTrees[walk.sceneId] =
+                    std::make_shared<TSkeleton>(walk.bones.front().GetJointName(), walk.bones);
         }
 
     for (const TiXmlElement* scene = mRoot->FirstChildElement("scene"); scene;
@@ -156,47 +291,86 @@ TString TDaeReader::FindSkeletonRoot(const TiXmlElement* scene) const
     return root;
 }
 
-void TDaeReader::CollectEntries(const TiXmlElement* top, const TString& skeletonRoot, TEntries* out)
+void TDaeReader::CollectEntries(const TiXmlElement* node, int32_t parent, int depth, bool instanced,
+                                TNodeWalk* walk)
 {
-    ForEachNode(
-        top,
-        [&](const TiXmlElement* node)
-        {
-            const TString nodeId = IdOf(node);
-            for (const TiXmlElement* instance = node->FirstChildElement(); instance;
-                 instance = instance->NextSiblingElement())
-            {
-                const std::string kind = instance->Value();
-                const bool controller = kind == "instance_controller";
-                if (!controller && kind != "instance_geometry")
-                    continue;
-                const size_t first = out->size();
-                const TString url = DaeReference(DaeAttribute(instance, "url"));
-                if (controller && skeletonRoot.IsNotEmpty())
-                    GetControllerEntries(url, skeletonRoot, out);
-                else if (const auto geometry = mEntriesByGeometry.find(url);
-                         geometry != mEntriesByGeometry.end())
-                    out->insert(out->end(), geometry->second.begin(), geometry->second.end());
+    if (depth > kMaxNodeDepth || walk->overLimit || (instanced && !walk->Spend(1)))
+        return;
+    const TString nodeId = IdOf(node);
+    const TString boneName = walk->BoneName(nodeId);
+    walk->bones.emplace_back(JointNameOf(node), boneName, parent, NodeTransform(node, mUnitScale));
+    const int32_t bone = static_cast<int32_t>(walk->bones.size()) - 1;
 
-                const TiXmlElement* bind = instance->FirstChildElement("bind_material");
-                const TiXmlElement* technique =
-                    bind ? bind->FirstChildElement("technique_common") : nullptr;
-                for (size_t i = first; i < out->size(); ++i)
-                {
-                    TDaeMeshEntry& entry = (*out)[i];
-                    entry.nodeId = nodeId;
-                    for (const TiXmlElement* material =
-                             technique ? technique->FirstChildElement("instance_material")
-                                       : nullptr;
-                         material; material = material->NextSiblingElement("instance_material"))
-                        if (TString(DaeAttribute(material, "symbol")) == entry.material)
-                        {
-                            entry.material = DaeReference(DaeAttribute(material, "target"));
-                            break;
-                        }
-                }
+    for (const TiXmlElement* instance = node->FirstChildElement(); instance;
+         instance = instance->NextSiblingElement())
+    {
+        const std::string kind = instance->Value();
+        if (kind == "instance_controller" || kind == "instance_geometry")
+            AppendInstanceEntries(instance, nodeId, boneName, instanced, walk);
+    }
+
+    walk->chain.push_back(node);
+    for (const TiXmlElement* child = node->FirstChildElement(); child;
+         child = child->NextSiblingElement())
+    {
+        const std::string kind = child->Value();
+        if (kind == "node")
+            CollectEntries(child, bone, depth + 1, instanced, walk);
+        else if (kind == "instance_node")
+        {
+            // An unknown url adds nothing, as an unknown geometry does.
+            const TString url = DaeReference(DaeAttribute(child, "url"));
+            const TiXmlElement* target = FindInstancedNode(url);
+            if (!target)
+                continue;
+            if (std::find(walk->chain.begin(), walk->chain.end(), target) != walk->chain.end())
+            {
+                DebugLog(TString::Format("ERROR: Collada File %s: node %s instances %s, which "
+                                         "holds it; that instance is left out.",
+                                         mBaseName.CStr(), nodeId.CStr(), url.CStr()));
+                continue;
             }
-        });
+            CollectEntries(target, bone, depth + 1, true, walk);
+        }
+    }
+    walk->chain.pop_back();
+}
+
+void TDaeReader::AppendInstanceEntries(const TiXmlElement* instance, const TString& nodeId,
+                                       const TString& boneName, bool instanced, TNodeWalk* walk)
+{
+    if (walk->overLimit)
+        return;
+    TEntries* out = walk->entries;
+    const size_t first = out->size();
+    const TString url = DaeReference(DaeAttribute(instance, "url"));
+    if (std::string(instance->Value()) == "instance_controller" && walk->skeletonRoot.IsNotEmpty())
+        GetControllerEntries(url, walk->skeletonRoot, out);
+    else if (const auto geometry = mEntriesByGeometry.find(url);
+             geometry != mEntriesByGeometry.end())
+        out->insert(out->end(), geometry->second.begin(), geometry->second.end());
+    if (instanced && !walk->Spend(static_cast<int64_t>(out->size() - first)))
+    {
+        out->resize(first);
+        return;
+    }
+
+    const TiXmlElement* bind = instance->FirstChildElement("bind_material");
+    const TiXmlElement* technique = bind ? bind->FirstChildElement("technique_common") : nullptr;
+    for (size_t i = first; i < out->size(); ++i)
+    {
+        TDaeMeshEntry& entry = (*out)[i];
+        entry.nodeId = nodeId;
+        entry.boneName = boneName;
+        for (const TiXmlElement* material =
+                 technique ? technique->FirstChildElement("instance_material") : nullptr;
+             material; material = material->NextSiblingElement("instance_material"))
+            if (TString(DaeAttribute(material, "symbol")) == entry.material)
+            {
+                entry.material = DaeReference(DaeAttribute(material, "target"));
+                break;
+            }
+    }
 }
 
 void TDaeReader::BuildModel(const TString& url)
@@ -204,25 +378,32 @@ void TDaeReader::BuildModel(const TString& url)
     const auto scene = mEntriesByVisualScene.find(url);
     if (scene == mEntriesByVisualScene.end() || scene->second.empty())
         return;
-    // One skeleton per model: entries skinned to another root are left out.
-    TModel::TMeshDataList entries;
+    // One skeleton per model, the first skin's: entries skinned to another root are left out.
     TString skeletonRoot;
+    for (const TDaeMeshEntry& entry : scene->second)
+        if (entry.mesh && entry.skeletonRoot.IsNotEmpty())
+        {
+            skeletonRoot = entry.skeletonRoot;
+            break;
+        }
+    TModel::TMeshDataList entries;
     for (const TDaeMeshEntry& entry : scene->second)
     {
         if (!entry.mesh)
             continue;
-        if (skeletonRoot.IsNotEmpty() && entry.skeletonRoot.IsNotEmpty() &&
-            !(entry.skeletonRoot == skeletonRoot))
+        if (entry.skeletonRoot.IsNotEmpty() && !(entry.skeletonRoot == skeletonRoot))
             continue;
-        if (entry.skeletonRoot.IsNotEmpty())
-            skeletonRoot = entry.skeletonRoot;
         TModel::TModelMeshData data(entry.mesh);
-        data.boneName = entry.nodeId;
+        // Without a skin the whole node tree is the skeleton, whose bones carry unique names.
+        data.boneName = skeletonRoot.IsEmpty() ? entry.boneName : entry.nodeId;
         data.effect = ResolveMaterial(entry.material);
         entries.PushBack(data);
     }
-    const std::shared_ptr<TSkeleton> skeleton =
-        skeletonRoot.IsEmpty() ? nullptr : BuildSkeleton(skeletonRoot);
+    std::shared_ptr<TSkeleton> skeleton;
+    if (skeletonRoot.IsNotEmpty())
+        skeleton = BuildSkeleton(skeletonRoot);
+    else if (const auto tree = mNodeTrees.find(url); tree != mNodeTrees.end())
+        skeleton = tree->second;
     mModels.push_back(std::make_shared<TSkinnedModel>(url, skeleton, entries, TMat4()));
 }
 
@@ -242,6 +423,33 @@ const TiXmlElement* TDaeReader::FindNode(const TString& id) const
                                     found = node;
                             });
     return found;
+}
+
+const TiXmlElement* TDaeReader::FindInstancedNode(const TString& id)
+{
+    if (!mNodesIndexed)
+    {
+        mNodesIndexed = true;
+        const auto index = [this](const TiXmlElement* top) {
+            ForEachNode(top,
+                        [this](const TiXmlElement* node) { mNodesById.emplace(IdOf(node), node); });
+        };
+        for (const TiXmlElement* library = mRoot->FirstChildElement("library_nodes"); library;
+             library = library->NextSiblingElement("library_nodes"))
+            for (const TiXmlElement* top = library->FirstChildElement("node"); top;
+                 top = top->NextSiblingElement("node"))
+                index(top);
+        for (const TiXmlElement* library = mRoot->FirstChildElement("library_visual_scenes");
+             library; library = library->NextSiblingElement("library_visual_scenes"))
+            for (const TiXmlElement* scene = library->FirstChildElement("visual_scene"); scene;
+                 scene = scene->NextSiblingElement("visual_scene"))
+                for (const TiXmlElement* top = scene->FirstChildElement("node"); top;
+                     top = top->NextSiblingElement("node"))
+                    index(top);
+        mNodesById.erase(TString());
+    }
+    const auto found = mNodesById.find(id);
+    return found == mNodesById.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<TSkeleton> TDaeReader::BuildSkeleton(const TString& rootId)
