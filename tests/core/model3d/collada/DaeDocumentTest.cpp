@@ -174,6 +174,17 @@ TEST(DaeDocument, DamagedDocumentsFailAndSayWhy)
          TAsset::kNotLoaded,
          0,
          {"ERROR: Collada File cut.dae does not parse: "}},
+        {"names.dae",
+         DaeDocumentText("<library_geometries>" +
+                         TriangleGeometry("tri", "tri-pos",
+                                          "<source id=\"joints\"><Name_array id=\"joints-names\" "
+                                          "count=\"3\">hip knee</Name_array></source>") +
+                         "</library_geometries>"),
+         TAsset::kFailed,
+         1,
+         {"ERROR: Collada Name_array joints-names holds 2 names where its count says 3.",
+          "ERROR: Collada File names.dae could not be read whole; it keeps what was built and "
+          "its load fails."}},
     };
     for (const Case& c : cases)
     {
