@@ -174,6 +174,16 @@ TEST(DaeDocument, DamagedDocumentsFailAndSayWhy)
          TAsset::kNotLoaded,
          0,
          {"ERROR: Collada File cut.dae does not parse: "}},
+        // Its vertices would all sit at the origin; the whole geometry beside it still loads.
+        {"lost.dae",
+         DaeDocumentText("<library_geometries>" + good + TriangleGeometry("lost", "nowhere") +
+                         "</library_geometries>"),
+         TAsset::kFailed,
+         1,
+         {"ERROR: Collada geometry lost: its POSITION input names no known source \"nowhere\"; "
+          "the geometry is left out.",
+          "ERROR: Collada File lost.dae could not be read whole; it keeps what was built and its "
+          "load fails."}},
         {"names.dae",
          DaeDocumentText("<library_geometries>" +
                          TriangleGeometry("tri", "tri-pos",
