@@ -180,8 +180,10 @@ TEST(DaeGeometry, PrimitiveKindsCountTheirIndices)
         int vertices;
     };
     const Case cases[] = {
-        // A strip of 4 triangles over three inputs reads 18 indices.
-        {"tristrips", 4, 3, "0 0 0 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5", 5, 6, 6},
+        // A strip of 4 triangles over three inputs reads 18 indices. Its normals are computed
+        // (the second and third inputs are normals of sets the reader does not use), so it is
+        // drawn as the list of its 4 triangles.
+        {"tristrips", 4, 3, "0 0 0 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5", 4, 12, 6},
         {"trifans", 1, 1, "0 1 2", 6, 3, 3},
         {"lines", 2, 1, "0 1 1 2", 2, 4, 3},
         {"linestrip", 2, 1, "0 1 2", 3, 3, 3},
@@ -409,5 +411,34 @@ TEST(DaeGeometry, InputsBesideThePositionsAreReadAtTheVertexIndex)
         EXPECT_FLOAT_EQ(v.v, c.v) << c.what;
         EXPECT_FLOAT_EQ(v.ny, c.ny) << c.what;
         EXPECT_FLOAT_EQ(std::abs(v.nz), c.ny == 0.0f ? 1.0f : 0.0f) << c.what;
+    }
+}
+
+TEST(DaeGeometry, StripsWithoutNormalsAreLitAsTheirTriangles)
+{
+    // One quad in the z = 0 plane, written as one strip, one fan and the list of its two
+    // triangles. The mesh computes a strip's normals without alternating its winding, so the
+    // strip's two faces would cancel at their shared corners; read as the list of its faces,
+    // every corner is lit from the front, as the list's are.
+    const std::string sources = FloatSource("l-pos", "0 0 0 1 0 0 0 1 0 1 1 0", 4, "X Y Z");
+    const std::string vertex = Input("VERTEX", "l-v", 0);
+    const std::string elements[] = {
+        "<tristrips count=\"2\">" + vertex + "<p>0 1 2 3</p></tristrips>",
+        "<trifans count=\"2\">" + vertex + "<p>0 1 3 2</p></trifans>",
+        "<triangles count=\"2\">" + vertex + "<p>0 1 2 2 1 3</p></triangles>",
+    };
+    for (const std::string& element : elements)
+    {
+        TParsedDae dae(DaeDocumentText(Geometries(Geometry("l", sources, element))));
+        EXPECT_TRUE(dae.reader->ReadGeometries()) << element;
+        const TMeshImpl& mesh = OnlyMesh(dae);
+        ASSERT_EQ(mesh.GetVertexCount(), 4) << element;
+        for (int i = 0; i < mesh.GetVertexCount(); ++i)
+        {
+            const TLitVertex& v = mesh.GetLitVertices()[i];
+            EXPECT_FLOAT_EQ(v.nx, 0.0f) << element << " vertex " << i;
+            EXPECT_FLOAT_EQ(v.ny, 0.0f) << element << " vertex " << i;
+            EXPECT_FLOAT_EQ(v.nz, 1.0f) << element << " vertex " << i;
+        }
     }
 }

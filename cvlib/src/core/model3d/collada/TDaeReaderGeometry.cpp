@@ -246,7 +246,8 @@ std::vector<int32_t> TDaeReader::ReadIndexList(const TiXmlElement* element, int6
     }
 
     // Every "p" of a strip or fan element is a strip or fan of its own, read whole. One is
-    // drawn as it is; several are joined into one triangle list.
+    // drawn as it is (but for a strip whose normals are computed); several are joined into one
+    // triangle list.
     std::vector<std::vector<int32_t>> lists;
     for (const TiXmlElement* p = element->FirstChildElement("p"); p; p = p->NextSiblingElement("p"))
     {
@@ -293,10 +294,20 @@ bool TDaeReader::ReadPrimitive(const TString& geometryId, const TiXmlElement* el
         return false;
 
     TWelded welded;
-    welded.type = type;
     if (primitive.normal.accessor && primitive.color.accessor)
         primitive.color = TInput();
     welded.colored = primitive.color.accessor != nullptr;
+    // The mesh computes a strip's normals without alternating its winding, which lights every
+    // other face from behind: a strip whose normals are computed is drawn as its faces' list.
+    if (type == kTriangleStrip && !welded.colored && !primitive.normal.accessor &&
+        indexList.size() >= 3 * static_cast<size_t>(primitive.stride))
+    {
+        std::vector<int32_t> faces;
+        AppendAsTriangleList(indexList, static_cast<size_t>(primitive.stride), false, &faces);
+        indexList = std::move(faces);
+        type = kTriangleList;
+    }
+    welded.type = type;
 
     const char* problem = nullptr;
     if (negativeOffset || (positions && primitive.vertexOffset == kAbsent))
