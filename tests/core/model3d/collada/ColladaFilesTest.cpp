@@ -79,7 +79,8 @@ TEST(ColladaFiles, LoadWithTheCountsAnotherReaderFinds)
         // Two sets of texture coordinates, each corner indexed apart.
         {"cube_with_2UVs.DAE", {1, 0, 12, 36, 1, 0}},
         {"regr01.dae", {6, 0, 172, 516, 1, 0}},
-        {"box_nested_animation.dae", {0, 0, 0, 0, 0, 0}},
+        // Its one channel sits in an animation nested inside another.
+        {"box_nested_animation.dae", {0, 0, 0, 0, 0, 1}},
         {"ConcavePolygon.dae", {0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases)

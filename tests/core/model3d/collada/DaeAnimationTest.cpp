@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace TS50;
 
@@ -34,6 +35,12 @@ std::string Animation(const std::string& id, const std::string& times, int keys,
            id + "-sampler\" target=\"" + target +
            "\"/>"
            "</animation>";
+}
+
+// The animation element with the inner text added at its end.
+std::string Holding(std::string animation, const std::string& inner)
+{
+    return animation.insert(animation.rfind("</animation>"), inner);
 }
 
 const std::string kIdentity = "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 ";
@@ -131,4 +138,54 @@ TEST(DaeAnimation, LibrariesMakeOneAnimationEachAndBadValuesAreSkipped)
     EXPECT_EQ(animations[0]->GetName(), "animation");
     EXPECT_EQ(animations[1]->GetName(), "animation");
     EXPECT_FLOAT_EQ(animations[1]->GetDuration(), 2.0f);
+}
+
+TEST(DaeAnimation, NestedAnimationsAreReadAtAnyDepth)
+{
+    // Exporters group channels in animations inside animations; each inner one holds its own
+    // sources, samplers and channels. Channels come in document order, outer before inner.
+    const std::string key2 = kIdentity + kIdentity;
+    std::string deep = Animation("deep", "0 4", 2, key2, "F/transform");
+    for (int depth = 0; depth < 300; ++depth)
+        deep = "<animation>" + deep + "</animation>";
+    struct Case
+    {
+        const char* what;
+        std::string library;
+        std::vector<std::string> nodes;
+        float duration;
+    };
+    const Case cases[] = {
+        {"one level down",
+         "<animation id=\"action\">" + Animation("a", "0 1", 2, key2, "A/transform") +
+             "</animation>",
+         {"A"},
+         1.0f},
+        {"two levels down below a channel of the outer one",
+         Holding(Animation("b", "0 1", 2, key2, "B/transform"),
+                 "<animation>" + Animation("c", "0 3", 2, key2, "C/matrix") + "</animation>") +
+             Animation("d", "0 2", 2, key2, "D/transform"),
+         {"B", "C", "D"},
+         3.0f},
+        // Nesting deeper than any exporter writes is not walked to its end.
+        {"past the depth the walk reads", deep, {}, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        TParsedDae dae(
+            DaeDocumentText("<library_animations>" + c.library + "</library_animations>"));
+        EXPECT_TRUE(dae.reader->ReadAnimations()) << c.what;
+        const auto& animations = dae.reader->GetAnimations();
+        if (c.nodes.empty())
+        {
+            EXPECT_TRUE(animations.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(animations.size(), 1u) << c.what;
+        std::vector<std::string> nodes;
+        for (const TAnimChannel& channel : animations[0]->GetChannels())
+            nodes.push_back(channel.nodeName.CStr());
+        EXPECT_EQ(nodes, c.nodes) << c.what;
+        EXPECT_FLOAT_EQ(animations[0]->GetDuration(), c.duration) << c.what;
+    }
 }

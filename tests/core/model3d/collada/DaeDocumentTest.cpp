@@ -3,6 +3,7 @@
 #include "core/model3d/collada/TDaeFile.h"
 #include "core/platform/Log.h"
 #include "tests/core/model3d/collada/ColladaTestSupport.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace TS50;
 
@@ -22,6 +24,18 @@ std::string ReadLog()
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A geometry of one triangle whose positions are the source named, and a source of that name
+// (its id followed by "-pos") with the extra sources given.
+std::string TriangleGeometry(const std::string& id, const std::string& positions,
+                             const std::string& moreSources = "")
+{
+    return "<geometry id=\"" + id + "\"><mesh>" +
+           FloatSource(id + "-pos", "0 0 0 1 0 0 0 1 0", 3, "X Y Z") + moreSources +
+           "<vertices id=\"" + id + "-v\"><input semantic=\"POSITION\" source=\"#" + positions +
+           "\"/></vertices><triangles count=\"1\"><input semantic=\"VERTEX\" source=\"#" + id +
+           "-v\" offset=\"0\"/><p>0 1 2</p></triangles></mesh></geometry>";
 }
 
 } // namespace
@@ -135,4 +149,65 @@ TEST(DaeDocument, FacesLeftOutAreNamedInTheLog)
               std::string::npos)
         << log;
     SetLogDirectory(nullptr);
+}
+
+TEST(DaeDocument, DamagedDocumentsFailAndSayWhy)
+{
+    const std::string good = TriangleGeometry("tri", "tri-pos");
+    // Cut inside the animation library that follows a whole geometry.
+    const std::string whole =
+        DaeDocumentText("<library_geometries>" + good + "</library_geometries>" +
+                        "<library_animations><animation id=\"a\"></animation>"
+                        "</library_animations>");
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        // A document that does not parse leaves the state to the loader.
+        int32_t state;
+        size_t meshes;
+        std::vector<std::string> logged;
+    };
+    const Case cases[] = {
+        {"cut.dae",
+         whole.substr(0, whole.find("<library_animations>") + 30),
+         TAsset::kNotLoaded,
+         0,
+         {"ERROR: Collada File cut.dae does not parse: "}},
+        // Its vertices would all sit at the origin; the whole geometry beside it still loads.
+        {"lost.dae",
+         DaeDocumentText("<library_geometries>" + good + TriangleGeometry("lost", "nowhere") +
+                         "</library_geometries>"),
+         TAsset::kFailed,
+         1,
+         {"ERROR: Collada geometry lost: its POSITION input names no known source \"nowhere\"; "
+          "the geometry is left out.",
+          "ERROR: Collada File lost.dae could not be read whole; it keeps what was built and its "
+          "load fails."}},
+        {"names.dae",
+         DaeDocumentText("<library_geometries>" +
+                         TriangleGeometry("tri", "tri-pos",
+                                          "<source id=\"joints\"><Name_array id=\"joints-names\" "
+                                          "count=\"3\">hip knee</Name_array></source>") +
+                         "</library_geometries>"),
+         TAsset::kFailed,
+         1,
+         {"ERROR: Collada Name_array joints-names holds 2 names where its count says 3.",
+          "ERROR: Collada File names.dae could not be read whole; it keeps what was built and "
+          "its load fails."}},
+    };
+    for (const Case& c : cases)
+    {
+        TLogCapture log;
+        RegisterMemoryFile(c.name, c.text.data(), static_cast<int>(c.text.size()));
+        TDaeFile file(c.name);
+        EXPECT_FALSE(file.Load()) << c.name;
+        RegisterMemoryFile(c.name, nullptr, 0);
+        EXPECT_EQ(file.GetLoadState(), c.state) << c.name;
+        EXPECT_EQ(file.GetMeshes().Size(), c.meshes) << c.name;
+        const std::string lines = log.Texts();
+        for (const std::string& line : c.logged)
+            EXPECT_NE(lines.find(line), std::string::npos) << c.name << ": " << line << "\n"
+                                                           << lines;
+    }
 }

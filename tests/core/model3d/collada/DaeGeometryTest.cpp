@@ -180,8 +180,10 @@ TEST(DaeGeometry, PrimitiveKindsCountTheirIndices)
         int vertices;
     };
     const Case cases[] = {
-        // A strip of 4 triangles over three inputs reads 18 indices.
-        {"tristrips", 4, 3, "0 0 0 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5", 5, 6, 6},
+        // A strip of 4 triangles over three inputs reads 18 indices. Its normals are computed
+        // (the second and third inputs are normals of sets the reader does not use), so it is
+        // drawn as the list of its 4 triangles.
+        {"tristrips", 4, 3, "0 0 0 1 1 1 2 2 2 3 3 3 4 4 4 5 5 5", 4, 12, 6},
         {"trifans", 1, 1, "0 1 2", 6, 3, 3},
         {"lines", 2, 1, "0 1 1 2", 2, 4, 3},
         {"linestrip", 2, 1, "0 1 2", 3, 3, 3},
@@ -214,8 +216,10 @@ TEST(DaeGeometry, TwoMaterialsMakeTwoMeshesWithFreeNames)
         // Polygon lists are not read, and are no error.
         "<polylist count=\"1\">" +
         Input("VERTEX", "two-v", 0) + "<vcount>3</vcount><p>0 1 2</p></polylist>";
-    TParsedDae dae(DaeDocumentText(Geometries(Geometry("two", sources, primitives) +
-                                              Geometry("poly", "", "<polylist count=\"1\"/>"))));
+    TParsedDae dae(
+        DaeDocumentText(Geometries(Geometry("two", sources, primitives) +
+                                   Geometry("poly", FloatSource("poly-pos", "0 0 0", 1, "X Y Z"),
+                                            "<polylist count=\"1\"/>"))));
     EXPECT_TRUE(dae.reader->ReadGeometries());
     const auto& meshes = dae.reader->GetMeshes();
     ASSERT_EQ(meshes.size(), 2u);
@@ -332,18 +336,109 @@ TEST(DaeGeometry, SharedOffsetsStripsAndFansOfSeveralLists)
 
 TEST(DaeGeometry, MeshesWithoutNormalsGetComputedOnes)
 {
-    // Normals beside the positions are not read; the lit mesh computes its own instead of
-    // keeping zeros. The triangle lies in the z = 0 plane.
-    const std::string sources = FloatSource("n-pos", "0 0 0 1 0 0 0 1 0", 3, "X Y Z") +
-                                FloatSource("n-n", "0 0 1 0 0 1 0 0 1", 3, "X Y Z");
+    // The lit mesh computes its own normals instead of keeping zeros. The triangle lies in the
+    // z = 0 plane.
+    const std::string sources = FloatSource("n-pos", "0 0 0 1 0 0 0 1 0", 3, "X Y Z");
     const std::string geometry =
         "<geometry id=\"n\"><mesh>" + sources +
-        "<vertices id=\"n-v\"><input semantic=\"POSITION\" source=\"#n-pos\"/>"
-        "<input semantic=\"NORMAL\" source=\"#n-n\"/></vertices><triangles count=\"1\">" +
+        "<vertices id=\"n-v\"><input semantic=\"POSITION\" source=\"#n-pos\"/></vertices>"
+        "<triangles count=\"1\">" +
         Input("VERTEX", "n-v", 0) + "<p>0 1 2</p></triangles></mesh></geometry>";
     TParsedDae dae(DaeDocumentText(Geometries(geometry)));
     EXPECT_TRUE(dae.reader->ReadGeometries());
     const TMeshImpl& mesh = OnlyMesh(dae);
     for (int i = 0; i < mesh.GetVertexCount(); ++i)
         EXPECT_FLOAT_EQ(std::abs(mesh.GetLitVertices()[i].nz), 1.0f) << i;
+}
+
+TEST(DaeGeometry, InputsBesideThePositionsAreReadAtTheVertexIndex)
+{
+    // Exporters put texture coordinates, colours or normals in "vertices" beside the positions.
+    // The triangle lies in the z = 0 plane: a computed normal is (0, 0, 1), the given one
+    // (0, 1, 0).
+    const std::string sources = FloatSource("v-pos", "0 0 0 1 0 0 0 1 0", 3, "X Y Z") +
+                                FloatSource("v-n", "0 1 0 0 1 0 0 1 0", 3, "X Y Z") +
+                                FloatSource("v-c", "1 0 0 0 1 0 0 0 1", 3, "R G B") +
+                                FloatSource("v-uv", "0.25 0.75 0.5 0.5 1 1", 3, "S T") +
+                                FloatSource("v-uv2", "0 0 0 0 0 0", 3, "S T");
+    auto beside = [](const std::string& semantic, const std::string& source)
+    { return "<input semantic=\"" + semantic + "\" source=\"#" + source + "\"/>"; };
+    const std::string vertex = Input("VERTEX", "v-v", 0);
+    struct Case
+    {
+        const char* what;
+        std::string besidePositions;
+        std::string inputs;
+        const char* p;
+        // What the vertex made from position 0 holds.
+        bool colored;
+        float u, v, ny;
+    };
+    const Case cases[] = {
+        {"texture coordinates", beside("TEXCOORD", "v-uv"), vertex, "0 1 2", false, 0.25f, 0.25f,
+         0.0f},
+        {"normals", beside("NORMAL", "v-n"), vertex, "0 1 2", false, 0.0f, 0.0f, 1.0f},
+        {"colours", beside("COLOR", "v-c"), vertex, "0 1 2", true, 0.0f, 0.0f, 0.0f},
+        // Read at the index of the VERTEX input, not at the first of the group.
+        {"vertex input second", beside("TEXCOORD", "v-uv"),
+         Input("NORMAL", "v-n", 0) + Input("VERTEX", "v-v", 1), "2 0 1 1 0 2", false, 0.25f, 0.25f,
+         1.0f},
+        // The primitive's own input of a semantic comes first.
+        {"own coordinates", beside("TEXCOORD", "v-uv"), vertex + Input("TEXCOORD", "v-uv2", 0, 0),
+         "0 1 2", false, 0.0f, 1.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string geometry =
+            "<geometry id=\"v\"><mesh>" + sources +
+            "<vertices id=\"v-v\"><input semantic=\"POSITION\" source=\"#v-pos\"/>" +
+            c.besidePositions + "</vertices><triangles count=\"1\">" + c.inputs + "<p>" + c.p +
+            "</p></triangles></mesh></geometry>";
+        TParsedDae dae(DaeDocumentText(Geometries(geometry)));
+        EXPECT_TRUE(dae.reader->ReadGeometries()) << c.what;
+        const TMeshImpl& mesh = OnlyMesh(dae);
+        ASSERT_EQ(mesh.GetVertexCount(), 3) << c.what;
+        ASSERT_EQ((mesh.GetColoredVertices() != nullptr), c.colored) << c.what;
+        const int32_t first = dae.reader->GetPositionRemap(&mesh).at(0).at(0);
+        if (c.colored)
+        {
+            EXPECT_EQ(mesh.GetColoredVertices()[first].color.GetR(), 255) << c.what;
+            EXPECT_EQ(mesh.GetColoredVertices()[first].color.GetB(), 0) << c.what;
+            continue;
+        }
+        const TLitVertex& v = mesh.GetLitVertices()[first];
+        EXPECT_FLOAT_EQ(v.u, c.u) << c.what;
+        EXPECT_FLOAT_EQ(v.v, c.v) << c.what;
+        EXPECT_FLOAT_EQ(v.ny, c.ny) << c.what;
+        EXPECT_FLOAT_EQ(std::abs(v.nz), c.ny == 0.0f ? 1.0f : 0.0f) << c.what;
+    }
+}
+
+TEST(DaeGeometry, StripsWithoutNormalsAreLitAsTheirTriangles)
+{
+    // One quad in the z = 0 plane, written as one strip, one fan and the list of its two
+    // triangles. The mesh computes a strip's normals without alternating its winding, so the
+    // strip's two faces would cancel at their shared corners; read as the list of its faces,
+    // every corner is lit from the front, as the list's are.
+    const std::string sources = FloatSource("l-pos", "0 0 0 1 0 0 0 1 0 1 1 0", 4, "X Y Z");
+    const std::string vertex = Input("VERTEX", "l-v", 0);
+    const std::string elements[] = {
+        "<tristrips count=\"2\">" + vertex + "<p>0 1 2 3</p></tristrips>",
+        "<trifans count=\"2\">" + vertex + "<p>0 1 3 2</p></trifans>",
+        "<triangles count=\"2\">" + vertex + "<p>0 1 2 2 1 3</p></triangles>",
+    };
+    for (const std::string& element : elements)
+    {
+        TParsedDae dae(DaeDocumentText(Geometries(Geometry("l", sources, element))));
+        EXPECT_TRUE(dae.reader->ReadGeometries()) << element;
+        const TMeshImpl& mesh = OnlyMesh(dae);
+        ASSERT_EQ(mesh.GetVertexCount(), 4) << element;
+        for (int i = 0; i < mesh.GetVertexCount(); ++i)
+        {
+            const TLitVertex& v = mesh.GetLitVertices()[i];
+            EXPECT_FLOAT_EQ(v.nx, 0.0f) << element << " vertex " << i;
+            EXPECT_FLOAT_EQ(v.ny, 0.0f) << element << " vertex " << i;
+            EXPECT_FLOAT_EQ(v.nz, 1.0f) << element << " vertex " << i;
+        }
+    }
 }

@@ -14,7 +14,7 @@ const TiXmlElement* LoadDaeDocument(const TString& fileName, TXmlDocument* docum
     if (!file)
         return nullptr;
     document->SetValue(fileName.CStr());
-    document->LoadFromFile(file);
+    const bool parsed = document->LoadFromFile(file);
     FileClose(file);
 
     const TiXmlElement* root = document->RootElement();
@@ -27,6 +27,15 @@ const TiXmlElement* LoadDaeDocument(const TString& fileName, TXmlDocument* docum
     {
         DebugLog(
             TString::Format("ERROR: Collada File %s missing 'COLLADA' element.", fileName.CStr()));
+        return nullptr;
+    }
+    // The parser keeps the elements it read before an error, so a cut-off file still has a
+    // root; built from that it would load as a whole document that lost its tail.
+    if (!parsed)
+    {
+        DebugLog(TString::Format("ERROR: Collada File %s does not parse: %s (line %d, column %d).",
+                                 fileName.CStr(), document->ErrorDesc(), document->ErrorRow(),
+                                 document->ErrorCol()));
         return nullptr;
     }
     return root;

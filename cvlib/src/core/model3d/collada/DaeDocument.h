@@ -10,7 +10,7 @@ namespace TS50
 {
 
 // The document's "COLLADA" element; null when the file cannot be opened (nothing logged), has
-// no root element (XML that does not parse included) or a root of another name (both logged).
+// no root element, has a root of another name or does not parse to its end (each logged).
 const TiXmlElement* LoadDaeDocument(const TString& fileName, TXmlDocument* document);
 
 } // namespace TS50

@@ -43,6 +43,11 @@ bool TDaeFile::Load()
     if (reader.GetMeshes().empty())
         DebugLog(TString::Format("Collada File %s holds no mesh this reader can build.",
                                  mFileName.CStr()));
+    // The passes name the element they could not read; this names the file it is in.
+    if (!ok)
+        DebugLog(TString::Format("ERROR: Collada File %s could not be read whole; it keeps what "
+                                 "was built and its load fails.",
+                                 mFileName.CStr()));
 
     mCameras.Clear();
     Replace(mModels, reader.GetModels());

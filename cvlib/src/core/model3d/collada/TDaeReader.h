@@ -142,8 +142,9 @@ private:
 
     // Geometry pass.
     bool ReadMesh(const TString& geometryId, const TiXmlElement* mesh);
+    // vertexInputs: those of the mesh's "vertices", which the primitive's VERTEX input brings.
     bool ReadPrimitive(const TString& geometryId, const TiXmlElement* element, int type,
-                       const TDaeAccessor* positions);
+                       const TPrimitive& vertexInputs);
     // The index list of the element, and the primitive type it is drawn as.
     std::vector<int32_t> ReadIndexList(const TiXmlElement* element, int64_t stride,
                                        int* type) const;

@@ -1,5 +1,5 @@
-// The animation pass: keyed whole-matrix channels of each animation library become one
-// skeletal animation.
+// The animation pass: keyed whole-matrix channels of each animation library, nested in it at any
+// depth, become one skeletal animation.
 
 #include "core/model3d/QuatHelpers.h"
 #include "core/model3d/TSkeletalAnimation.h"
@@ -17,6 +17,24 @@ namespace TS50
 
 namespace
 {
+
+// Animations nested deeper than this are not read: a hostile document must not run the walk
+// out of stack.
+constexpr int kMaxAnimationDepth = 256;
+
+// Calls read for the animation and every animation nested in it, each before those inside it.
+// Exporters group the channels of one action or object in an animation of their own.
+template <class Read>
+bool ForEachAnimation(const TiXmlElement* animation, Read&& read, int depth = 0)
+{
+    if (depth > kMaxAnimationDepth)
+        return true;
+    bool ok = read(animation);
+    for (const TiXmlElement* inner = animation->FirstChildElement("animation"); inner;
+         inner = inner->NextSiblingElement("animation"))
+        ok = ForEachAnimation(inner, read, depth + 1) && ok;
+    return ok;
+}
 
 // The node a channel's target animates as a whole matrix; empty when it drives a translate,
 // rotate or scale element, or single matrix elements.
@@ -64,7 +82,9 @@ bool TDaeReader::ReadAnimations()
         float duration = 0.0f;
         for (const TiXmlElement* animation = library->FirstChildElement("animation"); animation;
              animation = animation->NextSiblingElement("animation"))
-            ok = ReadAnimation(animation, &channels, &duration) && ok;
+            ok = ForEachAnimation(animation, [&](const TiXmlElement* each)
+                                  { return ReadAnimation(each, &channels, &duration); }) &&
+                 ok;
         if (!channels.empty())
             mAnimations.push_back(
                 std::make_shared<TSkeletalAnimation>(TString("animation"), channels, duration));

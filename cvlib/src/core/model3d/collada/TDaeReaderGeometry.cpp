@@ -97,9 +97,11 @@ float UnitRange(float value)
 
 } // namespace
 
-// The inputs of one primitive element that the weld reads.
+// The inputs of one primitive element that the weld reads; also those of a mesh's
+// "vertices", which every primitive reads at the index of its VERTEX input.
 struct TDaeReader::TPrimitive
 {
+    const TDaeAccessor* positions = nullptr;
     int32_t vertexOffset = kAbsent;
     // By set; a set without a known source is passed over.
     std::map<int32_t, TInput> texCoords;
@@ -108,6 +110,36 @@ struct TDaeReader::TPrimitive
     // Indices per vertex: the largest offset of any input, plus one. Inputs may share an
     // offset, so this is not the number of inputs.
     int64_t stride = 0;
+
+    // Files an input under its semantic; VERTEX, POSITION and other semantics are not taken
+    // here.
+    void Take(const TString& semantic, int32_t set, const TInput& input)
+    {
+        if (semantic == "TEXCOORD" && set >= 0)
+            texCoords[set] = input;
+        else if (semantic == "NORMAL" && set <= 0)
+            normal = input;
+        else if (semantic == "COLOR" && set <= 0)
+            color = input;
+    }
+
+    // The inputs of the mesh's "vertices", at the index of the VERTEX input, wherever the
+    // primitive has no known source of its own for them.
+    void TakeVertexInputs(const TPrimitive& vertices)
+    {
+        positions = vertices.positions;
+        if (vertexOffset == kAbsent)
+            return;
+        auto inherit = [&](TInput& own, const TInput& shared)
+        {
+            if (!own.accessor && shared.accessor)
+                own = TInput{shared.accessor, vertexOffset};
+        };
+        inherit(normal, vertices.normal);
+        inherit(color, vertices.color);
+        for (const auto& [set, input] : vertices.texCoords)
+            inherit(texCoords[set], input);
+    }
 };
 
 // What one primitive element welds into: the vertices of one format, 16-bit indices and the
@@ -149,20 +181,41 @@ bool TDaeReader::ReadMesh(const TString& geometryId, const TiXmlElement* mesh)
          source = source->NextSiblingElement("source"))
         ok = mSources.ReadSource(source) && ok;
 
-    // Normals or texture coordinates beside the positions are not read: the lit meshes made
-    // without normals compute their own.
-    const TDaeAccessor* positions = nullptr;
-    for (const TiXmlElement* vertices = mesh->FirstChildElement("vertices"); vertices;
-         vertices = vertices->NextSiblingElement("vertices"))
-        for (const TiXmlElement* input = vertices->FirstChildElement("input"); input;
+    // Normals, texture coordinates and colours may sit beside the positions; the last input of
+    // a semantic wins.
+    TPrimitive vertices;
+    TString positionSource;
+    bool positionNamed = false;
+    for (const TiXmlElement* shared = mesh->FirstChildElement("vertices"); shared;
+         shared = shared->NextSiblingElement("vertices"))
+        for (const TiXmlElement* input = shared->FirstChildElement("input"); input;
              input = input->NextSiblingElement("input"))
-            if (TString(DaeAttribute(input, "semantic")) == "POSITION")
-                positions = mSources.FindFloatAccessor(DaeReference(DaeAttribute(input, "source")));
+        {
+            const TString semantic(DaeAttribute(input, "semantic"));
+            const TString source = DaeReference(DaeAttribute(input, "source"));
+            const TDaeAccessor* accessor = mSources.FindFloatAccessor(source);
+            if (semantic == "POSITION")
+            {
+                vertices.positions = accessor;
+                positionSource = source;
+                positionNamed = true;
+            }
+            else
+                vertices.Take(semantic, DaeIntAttribute(input, "set"), TInput{accessor, 0});
+        }
+    // Without its positions every vertex would sit at the origin.
+    if (positionNamed && !vertices.positions)
+    {
+        DebugLog(TString::Format("ERROR: Collada geometry %s: its POSITION input names no known "
+                                 "source \"%s\"; the geometry is left out.",
+                                 geometryId.CStr(), positionSource.CStr()));
+        return false;
+    }
 
     for (const TPrimitiveKind& kind : kPrimitiveKinds)
         for (const TiXmlElement* element = mesh->FirstChildElement(kind.element); element;
              element = element->NextSiblingElement(kind.element))
-            ok = ReadPrimitive(geometryId, element, kind.type, positions) && ok;
+            ok = ReadPrimitive(geometryId, element, kind.type, vertices) && ok;
 
     std::string unread;
     for (const char* kind : kUnreadKinds)
@@ -193,7 +246,8 @@ std::vector<int32_t> TDaeReader::ReadIndexList(const TiXmlElement* element, int6
     }
 
     // Every "p" of a strip or fan element is a strip or fan of its own, read whole. One is
-    // drawn as it is; several are joined into one triangle list.
+    // drawn as it is (but for a strip whose normals are computed); several are joined into one
+    // triangle list.
     std::vector<std::vector<int32_t>> lists;
     for (const TiXmlElement* p = element->FirstChildElement("p"); p; p = p->NextSiblingElement("p"))
     {
@@ -211,7 +265,7 @@ std::vector<int32_t> TDaeReader::ReadIndexList(const TiXmlElement* element, int6
 }
 
 bool TDaeReader::ReadPrimitive(const TString& geometryId, const TiXmlElement* element, int type,
-                               const TDaeAccessor* positions)
+                               const TPrimitive& vertexInputs)
 {
     TPrimitive primitive;
     bool negativeOffset = false;
@@ -227,25 +281,33 @@ bool TDaeReader::ReadPrimitive(const TString& geometryId, const TiXmlElement* el
             mSources.FindFloatAccessor(DaeReference(DaeAttribute(input, "source")));
         if (semantic == "VERTEX")
             primitive.vertexOffset = offset;
-        else if (semantic == "TEXCOORD" && set >= 0)
-            primitive.texCoords[set] = TInput{accessor, offset};
-        else if (semantic == "NORMAL" && set <= 0)
-            primitive.normal = TInput{accessor, offset};
-        else if (semantic == "COLOR" && set <= 0)
-            primitive.color = TInput{accessor, offset};
+        else
+            primitive.Take(semantic, set, TInput{accessor, offset});
     }
     if (primitive.stride == 0)
         return false;
+    primitive.TakeVertexInputs(vertexInputs);
+    const TDaeAccessor* positions = primitive.positions;
 
     std::vector<int32_t> indexList = ReadIndexList(element, primitive.stride, &type);
     if (indexList.empty())
         return false;
 
     TWelded welded;
-    welded.type = type;
     if (primitive.normal.accessor && primitive.color.accessor)
         primitive.color = TInput();
     welded.colored = primitive.color.accessor != nullptr;
+    // The mesh computes a strip's normals without alternating its winding, which lights every
+    // other face from behind: a strip whose normals are computed is drawn as its faces' list.
+    if (type == kTriangleStrip && !welded.colored && !primitive.normal.accessor &&
+        indexList.size() >= 3 * static_cast<size_t>(primitive.stride))
+    {
+        std::vector<int32_t> faces;
+        AppendAsTriangleList(indexList, static_cast<size_t>(primitive.stride), false, &faces);
+        indexList = std::move(faces);
+        type = kTriangleList;
+    }
+    welded.type = type;
 
     const char* problem = nullptr;
     if (negativeOffset || (positions && primitive.vertexOffset == kAbsent))

@@ -1,6 +1,7 @@
 #include "core/model3d/collada/TDaeSourceStore.h"
 
 #include "core/model3d/collada/DaeText.h"
+#include "core/platform/Log.h"
 
 #include <tinyxml.h>
 
@@ -125,6 +126,10 @@ bool TDaeSourceStore::ReadArray(const TiXmlElement* array, TKind kind)
         auto [it, added] = mNameArrays.try_emplace(id);
         if (added)
             ok = DaeReadNames(text, count, &it->second);
+        if (!ok)
+            DebugLog(TString::Format("ERROR: Collada %s %s holds %d names where its count says %d.",
+                                     array->Value(), id.CStr(), static_cast<int>(it->second.size()),
+                                     count));
         mLastArray.names = &it->second;
     }
     return ok;
