@@ -288,6 +288,14 @@ TEST_F(ContainerFiles, NamesAnObjectRefersToThatTheFileLacksAreLoggedOnceEach)
         toon->set_texture("nowhere/skin.png");
         toon->set_toon_texture("nowhere/ramp.png");
     }
+    // The entry after a missing mesh is checked against its own effect, of another kind than
+    // the entry before the gap.
+    TsProtoBuf::Model* second = AddModel(file, "Second", true, {"quad", "hole", "quad"});
+    TsProtoBuf::Effect* lit = second->mutable_meshes(0)->mutable_effect();
+    lit->mutable_effect_3d();
+    lit->mutable_basic_effect()->set_texture("nowhere/first.png");
+    second->mutable_meshes(2)->mutable_effect()->mutable_toon_shading_effect()->set_texture(
+        "nowhere/after.png");
     mFiles.Add("parts.k3d", file);
 
     std::shared_ptr<TContainerFile> parts = TContainerFile::Get("parts.k3d", true);
@@ -301,8 +309,10 @@ TEST_F(ContainerFiles, NamesAnObjectRefersToThatTheFileLacksAreLoggedOnceEach)
     EXPECT_EQ(figure->GetMeshDataList().Size(), 2u);
 
     EXPECT_EQ(mLog.Count("K3D file \"parts.k3d\": model \"loose\" has no skeleton; not built"), 1);
-    for (const char* line : {"mesh \"ghost\" is missing", "texture \"nowhere/skin.png\" is missing",
-                             "texture \"nowhere/ramp.png\" is missing"})
+    for (const char* line :
+         {"mesh \"ghost\" is missing", "texture \"nowhere/skin.png\" is missing",
+          "texture \"nowhere/ramp.png\" is missing", "mesh \"hole\" is missing",
+          "texture \"nowhere/first.png\" is missing", "texture \"nowhere/after.png\" is missing"})
         EXPECT_EQ(mLog.Count(std::string("K3D file \"parts.k3d\": ") + line + "; built without it"),
                   1)
             << line;
