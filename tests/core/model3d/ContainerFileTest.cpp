@@ -20,6 +20,7 @@
 #include "tools/k3d_fixtures/K3dSamples.h"
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace TS50
@@ -94,6 +95,20 @@ protected:
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return asset.GetLoadState() != TAsset::kNotLoaded;
+    }
+
+    // Runs a call that must not wait for a load on a thread of its own, and gives it a few
+    // seconds. One that waits for the held-back loader fails here at once instead of hanging
+    // the test; the loader is let go then, so that the call can end.
+    template <class Call> static auto WithoutWaiting(const char* what, Call call)
+    {
+        auto result = std::async(std::launch::async, call);
+        if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << what << " waited for the held-back loader instead of returning";
+            TLoader::Instance()->ResumeAfterDeviceReset();
+        }
+        return result.get();
     }
 
     TRenderServices mSavedServices;
@@ -198,13 +213,16 @@ TEST_F(ContainerFiles, GetQueuesANewContainerOnceAndHandsTheSameOneOut)
     mAssets.FlushLoader();
     // Held back, the loader shows that Get returned at once with the container queued.
     TLoader::Instance()->SuspendForDeviceLoss();
-    std::shared_ptr<TContainerFile> chair = TContainerFile::Get("chair.k3d", false);
+    std::shared_ptr<TContainerFile> chair = WithoutWaiting(
+        "Get of a new container", [] { return TContainerFile::Get("chair.k3d", false); });
     ASSERT_TRUE(chair);
     EXPECT_EQ(chair->GetLoadState(), TAsset::kNotLoaded);
     EXPECT_EQ(mAssets.FindAsset("chair.k3d"), chair);
-    EXPECT_EQ(TContainerFile::Get("chair.k3d", false), chair);
+    EXPECT_EQ(WithoutWaiting("Get of a queued container",
+                             [] { return TContainerFile::Get("chair.k3d", false); }),
+              chair);
     TLoader::Instance()->ResumeAfterDeviceReset();
-    EXPECT_TRUE(Settles(*chair));
+    EXPECT_TRUE(Settles(*chair)) << "the loader did not take up the queued container";
     EXPECT_EQ(chair->GetLoadState(), TAsset::kLoaded);
 }
 
