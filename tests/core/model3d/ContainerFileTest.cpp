@@ -20,6 +20,7 @@
 #include "tools/k3d_fixtures/K3dSamples.h"
 
 #include <chrono>
+#include <future>
 #include <thread>
 
 namespace TS50
@@ -94,6 +95,20 @@ protected:
                std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return asset.GetLoadState() != TAsset::kNotLoaded;
+    }
+
+    // Runs a call that must not wait for a load on a thread of its own, and gives it a few
+    // seconds. One that waits for the held-back loader fails here at once instead of hanging
+    // the test; the loader is let go then, so that the call can end.
+    template <class Call> static auto WithoutWaiting(const char* what, Call call)
+    {
+        auto result = std::async(std::launch::async, call);
+        if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << what << " waited for the held-back loader instead of returning";
+            TLoader::Instance()->ResumeAfterDeviceReset();
+        }
+        return result.get();
     }
 
     TRenderServices mSavedServices;
@@ -198,13 +213,16 @@ TEST_F(ContainerFiles, GetQueuesANewContainerOnceAndHandsTheSameOneOut)
     mAssets.FlushLoader();
     // Held back, the loader shows that Get returned at once with the container queued.
     TLoader::Instance()->SuspendForDeviceLoss();
-    std::shared_ptr<TContainerFile> chair = TContainerFile::Get("chair.k3d", false);
+    std::shared_ptr<TContainerFile> chair = WithoutWaiting(
+        "Get of a new container", [] { return TContainerFile::Get("chair.k3d", false); });
     ASSERT_TRUE(chair);
     EXPECT_EQ(chair->GetLoadState(), TAsset::kNotLoaded);
     EXPECT_EQ(mAssets.FindAsset("chair.k3d"), chair);
-    EXPECT_EQ(TContainerFile::Get("chair.k3d", false), chair);
+    EXPECT_EQ(WithoutWaiting("Get of a queued container",
+                             [] { return TContainerFile::Get("chair.k3d", false); }),
+              chair);
     TLoader::Instance()->ResumeAfterDeviceReset();
-    EXPECT_TRUE(Settles(*chair));
+    EXPECT_TRUE(Settles(*chair)) << "the loader did not take up the queued container";
     EXPECT_EQ(chair->GetLoadState(), TAsset::kLoaded);
 }
 
@@ -288,6 +306,14 @@ TEST_F(ContainerFiles, NamesAnObjectRefersToThatTheFileLacksAreLoggedOnceEach)
         toon->set_texture("nowhere/skin.png");
         toon->set_toon_texture("nowhere/ramp.png");
     }
+    // The entry after a missing mesh is checked against its own effect, of another kind than
+    // the entry before the gap.
+    TsProtoBuf::Model* second = AddModel(file, "Second", true, {"quad", "hole", "quad"});
+    TsProtoBuf::Effect* lit = second->mutable_meshes(0)->mutable_effect();
+    lit->mutable_effect_3d();
+    lit->mutable_basic_effect()->set_texture("nowhere/first.png");
+    second->mutable_meshes(2)->mutable_effect()->mutable_toon_shading_effect()->set_texture(
+        "nowhere/after.png");
     mFiles.Add("parts.k3d", file);
 
     std::shared_ptr<TContainerFile> parts = TContainerFile::Get("parts.k3d", true);
@@ -301,8 +327,10 @@ TEST_F(ContainerFiles, NamesAnObjectRefersToThatTheFileLacksAreLoggedOnceEach)
     EXPECT_EQ(figure->GetMeshDataList().Size(), 2u);
 
     EXPECT_EQ(mLog.Count("K3D file \"parts.k3d\": model \"loose\" has no skeleton; not built"), 1);
-    for (const char* line : {"mesh \"ghost\" is missing", "texture \"nowhere/skin.png\" is missing",
-                             "texture \"nowhere/ramp.png\" is missing"})
+    for (const char* line :
+         {"mesh \"ghost\" is missing", "texture \"nowhere/skin.png\" is missing",
+          "texture \"nowhere/ramp.png\" is missing", "mesh \"hole\" is missing",
+          "texture \"nowhere/first.png\" is missing", "texture \"nowhere/after.png\" is missing"})
         EXPECT_EQ(mLog.Count(std::string("K3D file \"parts.k3d\": ") + line + "; built without it"),
                   1)
             << line;

@@ -305,6 +305,10 @@ TEST(TStringTest, SearchFlags)
     EXPECT_EQ(TString("abc").FindFirstOf("xyz"), -1);
     EXPECT_EQ(TString("abc").FindFirstOf(""), -1);
     EXPECT_EQ(TString("a\xE2\x82\xAC").FindFirstOf("\xE2\x82\xAC"), 1);
+    // An accented character before the match is stepped over whole, and a start after one
+    // counts characters, not bytes.
+    EXPECT_EQ(TString("\xC3\xA9/x").FindFirstOf("/"), 1);
+    EXPECT_EQ(TString("\xC3\xA9/x/").FindFirstOf("/", 2), 3);
 }
 
 TEST(TStringTest, Replace)

@@ -1,5 +1,6 @@
 // The toon-shading pass on the fake device: what one draw in shade mode 3 sends (programs,
-// constants from the matrices and the first light, the vertex declaration, the three textures),
+// constants from the matrices and the first light, the vertex declaration, the three textures,
+// the cube map's filter),
 // what the next draw binds again, and the normalisation cube map across the device phases.
 
 #include "tests/core/render/RendererTestSupport.h"
@@ -189,6 +190,30 @@ TEST_F(ToonShading, WithoutALightThatIsOnThePassIsBlack)
         ExpectRegister(Fake()->VertexConstant(7), c.toLight);
         ExpectRegister(Fake()->VertexConstant(8), c.toLight);
         ExpectRegister(Fake()->PixelConstant(3), c.colour);
+    }
+}
+
+TEST_F(ToonShading, TheCubeMapStageFiltersAsRequested)
+{
+    // Linear only when linear is asked for; point for any other request, none included.
+    const struct
+    {
+        int filter;
+        uint32_t sampled;
+    } cases[] = {{-1, GFX_TEXF_POINT}, {1, GFX_TEXF_LINEAR}, {0, GFX_TEXF_POINT}};
+    RequestToon();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.filter);
+        impl->SetTextureFilter(c.filter);
+        Draw();
+        for (GfxSamplerState state :
+             {GfxSamplerState::MagFilter, GfxSamplerState::MinFilter, GfxSamplerState::MipFilter})
+        {
+            uint32_t value = 0;
+            ASSERT_EQ(Fake()->GetSamplerState(0, state, value), GFX_OK);
+            EXPECT_EQ(value, c.sampled) << int(state);
+        }
     }
 }
 

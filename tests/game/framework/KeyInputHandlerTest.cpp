@@ -101,6 +101,13 @@ TEST_F(KeyInput, EveryKeystrokeOfAStepArrivesInOrder)
     gKeyInputHandler->Update();
     EXPECT_EQ(Heard(), "");
 
+    // One keystroke that brings two characters (a compose key, an input method) keeps both.
+    gKeyInputHandler->SetPendingKeyCode('E');
+    gKeyInputHandler->SetPendingChar('^');
+    gKeyInputHandler->SetPendingChar('e');
+    gKeyInputHandler->Update();
+    EXPECT_EQ(Heard(), "field:c94 field:c101");
+
     // A burst beyond the bound keeps its first keystrokes.
     for (size_t i = 0; i < kxCKeyInputHandler::kMaxPending + 10; ++i)
         gKeyInputHandler->SetPendingChar('x');

@@ -162,12 +162,16 @@ TEST_F(HintChoice, WithNothingLeftInTheSceneTheCloseUpHoldingAnItemIsMarked)
     AddWith("REQ-lamp", true);
     kxIEntity* door = Add(0, "SUB2-door", 800, 400);
     Add(0, "SUB3-box", 300, 300);
+    // A chest that opens only in another act is passed over, whatever its close-up holds.
+    AddWith("SUB4-chest", false, "2");
     kxIEntity* drawer = Add(0, "SUB1-drawer", 400, 570);
     Add(1, "Background-m1", 512, 384, 640, 480);
     Add(1, "REQ-ring", 600, 430);
     Add(2, "Background-m2", 512, 384, 640, 480);
     Add(2, "PRE-key-door", 512, 360);
     Add(3, "Background-m3", 512, 384, 640, 480);
+    Add(4, "Background-m4", 512, 384, 640, 480);
+    Add(4, "REQ-pearl", 500, 400);
     // The drawer's ring is on the list; the door's lock is not, so it waits its turn.
     ASSERT_TRUE(HintManager().ShowHint());
     EXPECT_EQ(HintManager().GetMarked(), drawer);

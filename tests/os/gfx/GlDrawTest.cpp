@@ -15,6 +15,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -523,7 +524,7 @@ TEST_P(GlDraw, MipmapsAndSingleLevelFiltering)
 // Linear filters on a texture laid one texel per pixel, centres on centres, sample it by
 // point: the picture must match the plain linear path (drawn here with a white second stage,
 // which keeps the first stage's filters as set) bit for bit, and every other placement must
-// keep the linear filter.
+// keep the linear filter, also right after a point-sampled draw with no state set between.
 TEST_P(GlDraw, TexelForPixelDrawsSampleByPointWithTheLinearPicture)
 {
     auto white = MakeTexture(1, 1, {0xFFFFFFFF});
@@ -533,14 +534,16 @@ TEST_P(GlDraw, TexelForPixelDrawsSampleByPointWithTheLinearPicture)
         float x, y, scale, turn; // turn in radians about the quad's centre
         bool mirror;
         bool point;
+        bool afterWhole; // drawn straight after the first case's quad, nothing set between
     };
     const Case cases[] = {
-        {"whole position", 7, 5, 1, 0, false, true},
-        {"whole position, mirrored", 30, 2, 1, 0, true, true},
-        {"half-pixel position", 7.5f, 5, 1, 0, false, false},
-        {"quarter-pixel position", 7, 5.25f, 1, 0, false, false},
-        {"scaled", 3, 4, 1.5f, 0, false, false},
-        {"turned", 20, 10, 1, 0.5f, false, false},
+        {"whole position", 7, 5, 1, 0, false, true, false},
+        {"whole position, mirrored", 30, 2, 1, 0, true, true, false},
+        {"half-pixel position", 7.5f, 5, 1, 0, false, false, false},
+        {"quarter-pixel position", 7, 5.25f, 1, 0, false, false, false},
+        {"scaled", 3, 4, 1.5f, 0, false, false, false},
+        {"turned", 20, 10, 1, 0.5f, false, false, false},
+        {"scaled, right after a whole-position draw", 3, 4, 1.5f, 0, false, false, true},
     };
     for (auto [tw, th] : {std::pair<uint32_t, uint32_t>{16, 16}, {13, 7}})
     {
@@ -549,23 +552,29 @@ TEST_P(GlDraw, TexelForPixelDrawsSampleByPointWithTheLinearPicture)
             texels[i] = uint32_t(i * 2654435761u) | 0x30000000u;
         auto texture = MakeTexture(tw, th, texels);
         auto* gl = static_cast<GlTexture*>(texture.get());
-        for (const Case& c : cases)
+        auto corners = [width = float(tw), height = float(th)](const Case& c)
         {
-            SCOPED_TRACE(testing::Message() << tw << "x" << th << ", " << c.name);
-            const float w = float(tw) * c.scale, h = float(th) * c.scale;
+            const float w = width * c.scale, h = height * c.scale;
             const float cx = c.x + w / 2, cy = c.y + h / 2, cs = std::cos(c.turn),
                         sn = std::sin(c.turn);
             const float u0 = c.mirror ? 1.0f : 0.0f, u1 = 1.0f - u0;
-            Vertex2d v[4] = {{c.x, c.y, 0.1f, 0xC0FFFFFF, u0, 0},
-                             {c.x + w, c.y, 0.1f, 0xC0FFFFFF, u1, 0},
-                             {c.x + w, c.y + h, 0.1f, 0xC0FFFFFF, u1, 1},
-                             {c.x, c.y + h, 0.1f, 0xC0FFFFFF, u0, 1}};
+            std::array<Vertex2d, 4> v = {{{c.x, c.y, 0.1f, 0xC0FFFFFF, u0, 0},
+                                          {c.x + w, c.y, 0.1f, 0xC0FFFFFF, u1, 0},
+                                          {c.x + w, c.y + h, 0.1f, 0xC0FFFFFF, u1, 1},
+                                          {c.x, c.y + h, 0.1f, 0xC0FFFFFF, u0, 1}}};
             for (Vertex2d& p : v)
             {
                 const float dx = p.x - cx, dy = p.y - cy;
                 p.x = cx + dx * cs - dy * sn;
                 p.y = cy + dx * sn + dy * cs;
             }
+            return v;
+        };
+        const std::array<Vertex2d, 4> whole = corners(cases[0]);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << tw << "x" << th << ", " << c.name);
+            const std::array<Vertex2d, 4> v = corners(c);
             Pixels pictures[2];
             for (int reference = 0; reference < 2; ++reference)
             {
@@ -579,9 +588,15 @@ TEST_P(GlDraw, TexelForPixelDrawsSampleByPointWithTheLinearPicture)
                 device->SetTextureStageState(1, GfxTextureStageState::ColorOp,
                                              reference ? GFX_TOP_MODULATE : GFX_TOP_DISABLE);
                 ASSERT_EQ(device->SetFVF(kFvf2d), GFX_OK);
-                ASSERT_EQ(
-                    device->DrawPrimitiveUP(GfxPrimitiveType::TriangleFan, 2, v, sizeof(Vertex2d)),
-                    GFX_OK);
+                if (c.afterWhole)
+                {
+                    ASSERT_EQ(device->DrawPrimitiveUP(GfxPrimitiveType::TriangleFan, 2,
+                                                      whole.data(), sizeof(Vertex2d)),
+                              GFX_OK);
+                }
+                ASSERT_EQ(device->DrawPrimitiveUP(GfxPrimitiveType::TriangleFan, 2, v.data(),
+                                                  sizeof(Vertex2d)),
+                          GFX_OK);
                 EXPECT_EQ(gl->applied.magFilter, !reference && c.point ? GL_NEAREST : GL_LINEAR);
                 pictures[reference] = ReadBackBuffer();
             }
