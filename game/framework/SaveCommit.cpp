@@ -209,7 +209,8 @@ SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player)
     }
     const SaveResult result = Finished(list, player, SyncFolderOf(newList.GetTarget()));
     // A ".prev" left here is resolved at the next start: the list is as new as the player file.
-    DiskCalls().unlink(previous.c_str());
+    if (DiskCalls().unlink(previous.c_str()) == 0)
+        SyncFolderOf(previous);
     return result;
 }
 

@@ -7,8 +7,8 @@
 // two new files are written and synced under temporary names; then the player's old file steps
 // aside as "<file>.prev" (an empty ".prev" when the player had none yet), the new player file
 // takes its name, and the new list takes its name last: from that rename on the save counts.
-// The ".prev" goes at the end. The folder is synced after every rename, so a save reported as
-// done survives a power cut.
+// The ".prev" goes at the end. The folder is synced after every rename and removal, so a save
+// reported as done survives a power cut.
 //
 // A ".prev" found at start-up belongs to a save that was cut short. When the player file beside
 // it is newer than the list on disk (or missing or damaged), that save did not count and the old

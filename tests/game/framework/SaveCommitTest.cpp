@@ -426,6 +426,61 @@ TEST_F(SaveTest, ADeletedPlayerLeavesTheListBeforeTheirFileGoes)
     EXPECT_EQ(Found(), "Ada, selected 0, marks 1/1, files user00.dat");
 }
 
+// Every rename and removal a save makes is followed by a folder sync before the save ends, the
+// removal of the old player file's ".prev" included: a save reported as done survives a power
+// cut as it is.
+TEST_F(SaveTest, EveryRenameAndRemovalIsSyncedBeforeTheSaveEnds)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        std::function<void(kxCProfileManager*)> change;
+    } cases[] = {
+        {"a save of both files",
+         [](kxCProfileManager* manager)
+         {
+             Mark(manager, "2");
+             manager->Save(false);
+         }},
+        {"a new player's first save",
+         [](kxCProfileManager* manager) { manager->NewProfile("Cy", true); }},
+        {"a switch of player",
+         [](kxCProfileManager* manager)
+         {
+             Mark(manager, "2");
+             manager->SelectProfile(1, false);
+         }},
+        {"a player's deletion",
+         [](kxCProfileManager* manager)
+         {
+             manager->SelectProfile(1, false);
+             manager->DeleteCurrentProfile();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        kxCProfileManager* manager = Start();
+        std::vector<std::string> calls;
+        {
+            ScopedDiskRecorder recorder;
+            c.change(manager);
+            calls = ScopedDiskRecorder::Log();
+        }
+        std::string all;
+        bool unsynced = false;
+        for (const std::string& call : calls)
+        {
+            all += call + "; ";
+            unsynced = call != "sync folder";
+        }
+        EXPECT_NE(all.find(".prev"), std::string::npos) << all;
+        EXPECT_FALSE(unsynced) << all;
+    }
+}
+
 // A file that is there but cannot be read is not damaged: it stays where it is, as it is, the
 // log says why, the player is told, and no save writes over it. A file of mode 000 is only
 // unreadable without the rights that let root read anything, so the test gives them up.
