@@ -107,6 +107,24 @@ SaveResult Finished(kxCDataFile& list, kxCDataFile* player, bool synced)
     return SaveResult::kSaved;
 }
 
+// The save of the player file counted: it is no newer than the list on disk.
+bool Counted(const kxCDataFile& file, int listGeneration)
+{
+    return file.GetStatus() == kxCDataFile::kLoaded &&
+           file.GetInt(kSaveGeneration) <= listGeneration;
+}
+
+// The generation of the list as it is on disk; false when the list there cannot be read.
+bool GenerationOnDisk(const kxCDataFile& list, int* generation)
+{
+    const std::string name = list.GetFileName().CStr();
+    const kxCDataFile onDisk(name.substr(0, name.size() - 4).c_str());
+    if (onDisk.GetStatus() != kxCDataFile::kLoaded && onDisk.GetStatus() != kxCDataFile::kMissing)
+        return false;
+    *generation = onDisk.GetInt(kSaveGeneration);
+    return true;
+}
+
 // Resolves the ".prev" of the player file base + ".dat" against the list's generation on
 // disk; false when it is still there.
 bool ResolvePrevious(const std::string& base, int listGeneration)
@@ -122,9 +140,7 @@ bool ResolvePrevious(const std::string& base, int listGeneration)
                                  fileName.CStr()));
         return false;
     }
-    const bool counted =
-        file.GetStatus() == kxCDataFile::kLoaded && file.GetInt(kSaveGeneration) <= listGeneration;
-    if (counted)
+    if (Counted(file, listGeneration))
         return (DiskCalls().unlink(previous.c_str()) == 0 && SyncFolderOf(previous)) ||
                errno == ENOENT;
     if (PutBack(path, previous))
@@ -136,6 +152,44 @@ bool ResolvePrevious(const std::string& base, int listGeneration)
     DebugLog(TString::Format("A save cut short did not count, but %s could not be put back (%s)",
                              fileName.CStr(), std::strerror(errno)));
     return false;
+}
+
+// The names (without ".dat") of the player files that have a ".prev" beside them.
+std::vector<std::string> FilesWithPrevious()
+{
+    std::vector<std::string> bases;
+    if (gUserFolder.IsEmpty())
+        return bases;
+    const std::string ending = std::string(".dat") + std::string(kPreviousSuffix);
+    for (const TFolderEntry& entry : ListFolder(gUserFolder))
+    {
+        const std::string name = entry.name.CStr();
+        if (entry.isFolder || name.size() <= ending.size() ||
+            name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
+            continue;
+        const std::string base = name.substr(0, name.size() - ending.size());
+        if (kxCProfileManager::IsPlayerFileName(base.c_str()))
+            bases.push_back(base);
+    }
+    return bases;
+}
+
+// A ".prev" of an earlier save that could be neither finished nor undone (of any player, not
+// only those of this save) holds a player's old file or its mark. Each is resolved against the
+// list on disk before a new list takes its name, or that list would count a player file whose
+// save never did. False when one is left.
+bool ResolveEveryPrevious(const kxCDataFile& list)
+{
+    const std::vector<std::string> bases = FilesWithPrevious();
+    if (bases.empty())
+        return true;
+    int generation = 0;
+    if (!GenerationOnDisk(list, &generation))
+        return false;
+    bool resolved = true;
+    for (const std::string& base : bases)
+        resolved = ResolvePrevious(base, generation) && resolved;
+    return resolved;
 }
 
 } // namespace
@@ -164,6 +218,11 @@ SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player)
     {
         if (!Prepare(list, newList))
             return SaveResult::kNotSaved;
+        if (!ResolveEveryPrevious(list))
+        {
+            LogNotSaved(list, nullptr, "resolving an earlier save's \".prev\"");
+            return SaveResult::kNotSaved;
+        }
         if (!newList.Replace())
         {
             LogNotSaved(list, nullptr, "the rename");
@@ -177,21 +236,10 @@ SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player)
         return SaveResult::kNotSaved;
     const std::string path = newPlayer.GetTarget();
     const std::string previous = path + std::string(kPreviousSuffix);
-    // A ".prev" from an earlier save that could be neither finished nor undone holds the old
-    // file or its mark: it is resolved against the list on disk before a new one is made.
-    if (access(previous.c_str(), F_OK) == 0)
+    if (!ResolveEveryPrevious(list))
     {
-        const std::string listName = list.GetFileName().CStr();
-        const kxCDataFile onDisk(listName.substr(0, listName.size() - 4).c_str());
-        const std::string playerName = player->GetFileName().CStr();
-        const bool known = onDisk.GetStatus() == kxCDataFile::kLoaded ||
-                           onDisk.GetStatus() == kxCDataFile::kMissing;
-        if (!known || !ResolvePrevious(playerName.substr(0, playerName.size() - 4),
-                                       onDisk.GetInt(kSaveGeneration)))
-        {
-            LogNotSaved(list, player, "resolving an earlier save's \".prev\"");
-            return SaveResult::kNotSaved;
-        }
+        LogNotSaved(list, player, "resolving an earlier save's \".prev\"");
+        return SaveResult::kNotSaved;
     }
     if (!StepAside(path, previous))
     {
@@ -216,19 +264,26 @@ SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player)
 
 void RecoverInterruptedSaves(int listGeneration)
 {
-    if (gUserFolder.IsEmpty())
-        return;
-    const std::string ending = std::string(".dat") + std::string(kPreviousSuffix);
-    for (const TFolderEntry& entry : ListFolder(gUserFolder))
-    {
-        const std::string name = entry.name.CStr();
-        if (entry.isFolder || name.size() <= ending.size() ||
-            name.compare(name.size() - ending.size(), ending.size(), ending) != 0)
-            continue;
-        const std::string base = name.substr(0, name.size() - ending.size());
-        if (kxCProfileManager::IsPlayerFileName(base.c_str()))
-            ResolvePrevious(base, listGeneration);
-    }
+    for (const std::string& base : FilesWithPrevious())
+        ResolvePrevious(base, listGeneration);
+}
+
+TString CommittedPlayerFile(const TString& base, const kxCDataFile& list)
+{
+    const TString fileName = base + ".dat";
+    const TString path = UserFileDiskPath(fileName);
+    const std::string previous = std::string(path.CStr()) + std::string(kPreviousSuffix);
+    int generation = 0;
+    if (path.IsEmpty() || access(previous.c_str(), F_OK) != 0 ||
+        !GenerationOnDisk(list, &generation))
+        return fileName;
+    const kxCDataFile file(base);
+    if (file.GetStatus() == kxCDataFile::kReadError || Counted(file, generation))
+        return fileName;
+    DebugLog(TString::Format("A save of %s was cut short and could not be undone yet: the player "
+                             "is read as the last save that counted left them",
+                             fileName.CStr()));
+    return IsEmptyFile(previous) ? TString() : fileName + TString(kPreviousSuffix.data());
 }
 
 } // namespace TS50

@@ -12,7 +12,9 @@
 //
 // A ".prev" found at start-up belongs to a save that was cut short. When the player file beside
 // it is newer than the list on disk (or missing or damaged), that save did not count and the old
-// player file comes back; otherwise the save counted and the ".prev" goes.
+// player file comes back; otherwise the save counted and the ".prev" goes. One that cannot be
+// resolved then (the folder cannot be written) is resolved before any later list takes its
+// name, and until then the player is read from it.
 
 #include "core/platform/TString.h"
 
@@ -43,5 +45,10 @@ SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player);
 // generation on disk. Call it once the list has loaded (or is missing), before any player file
 // is read.
 void RecoverInterruptedSaves(int listGeneration);
+
+// The user file that holds the player file base + ".dat" as the last save that counted left it:
+// that file, or, while a cut-short save could not be undone yet, its ".prev" (an empty name when
+// the player had no file before that save). The list's generation on disk decides.
+TString CommittedPlayerFile(const TString& base, const kxCDataFile& list);
 
 } // namespace TS50

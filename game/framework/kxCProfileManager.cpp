@@ -263,8 +263,7 @@ bool kxCProfileManager::NewProfile(TString name, bool casualMode)
     mGlobals->SetString(SlotKey("profile", slot), name);
     mGlobals->SetString(SlotKey("profileFn", slot), FindFreeFileName());
 
-    mPlayer->DropDataFile();
-    mPlayer->Load(GetProfileFileName(slot));
+    LoadPlayer(GetProfileFileName(slot));
 
     mPlayer->SetCasualMode(casualMode);
     mGlobals->SetInt(kLastProfile, slot);
@@ -283,11 +282,16 @@ void kxCProfileManager::SaveOutgoingPlayer()
         CommitSave(*mGlobals, file);
 }
 
+void kxCProfileManager::LoadPlayer(const TString& fileName)
+{
+    mPlayer->DropDataFile();
+    mPlayer->Load(fileName, CommittedPlayerFile(fileName, *mGlobals));
+}
+
 void kxCProfileManager::SelectProfile(int slot, bool applyVolumes)
 {
     SaveOutgoingPlayer();
-    mPlayer->DropDataFile();
-    mPlayer->Load(GetProfileFileName(slot));
+    LoadPlayer(GetProfileFileName(slot));
     mGlobals->SetInt(kLastProfile, slot);
     if (applyVolumes)
         ApplyVolumeSettings();

@@ -101,6 +101,8 @@ private:
     void SaveFiles();
     // The player being left, saved at once together with the list.
     void SaveOutgoingPlayer();
+    // Makes the player of that file current, as the last save that counted left them.
+    void LoadPlayer(const TString& fileName);
     // The slots' file names are all player file names.
     bool HasValidFileNames() const;
     // Queues the message of that label, once.

@@ -37,9 +37,16 @@ void kxCUserSettings::DropDataFile()
 
 void kxCUserSettings::Load(TString fileName)
 {
+    Load(fileName, fileName + ".dat");
+}
+
+void kxCUserSettings::Load(TString fileName, TString storedName)
+{
     if (fileName.IsEmpty())
         return;
     mDataFile = new kxCDataFile(fileName);
+    if (storedName != mDataFile->GetFileName())
+        mDataFile->LoadFrom(storedName);
     if (mDataFile->GetStatus() == kxCDataFile::kLoaded)
         ReadCachedValues();
     else

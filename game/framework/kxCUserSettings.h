@@ -36,6 +36,9 @@ public:
 
     // The caller drops the previous data file first.
     void Load(TString fileName);
+    // The same, with the file's pairs read from the user file storedName (empty: none, as for a
+    // missing file) in place of fileName + ".dat".
+    void Load(TString fileName, TString storedName);
     void ReadCachedValues();
     // Sets a new, missing or unusable file up for a new player, who inherits the current
     // volumes, full screen and mute choices and plays in casual mode.

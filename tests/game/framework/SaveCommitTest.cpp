@@ -388,6 +388,77 @@ TEST_F(SaveTest, AnOldFileThatCannotBePutBackAtOnceComesBackLater)
     }
 }
 
+// A save of Bo's is cut short just before the list takes its name, so it did not count; the
+// next start finds the folder read-only and cannot put Bo's old file back. Until it can, Bo is
+// read as the last save that counted left him, and no later save of that run, once the folder
+// can be written again, lets the cut-short save count: the old file comes back first.
+TEST_F(SaveTest, ACutSaveThatCannotBeUndoneAtStartNeverCountsLater)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        int player; // the slot that plays and saves once the folder can be written
+        const char* found;
+        const char* boFound; // Bo's mark after a reload
+    } cases[] = {
+        {"another player saves", 0, "Ada,Bo, selected 0, marks 3/3, files user00.dat user01.dat",
+         "1"},
+        {"the cut player saves", 1, "Ada,Bo, selected 1, marks 3/3, files user00.dat user01.dat",
+         "3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            kxCProfileManager* manager = Start();
+            manager->SelectProfile(1, false);
+            Mark(manager, "2");
+            DiskCalls().rename = [](const char* from, const char* to)
+            {
+                const std::string target = to;
+                if (target.size() >= 17 && target.substr(target.size() - 17) == "/globalValues.dat")
+                    _exit(0);
+                return std::rename(from, to);
+            };
+            manager->Save(false);
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(fs::exists(mRoot / "user/user01.dat.prev"));
+
+        const fs::path folder = mRoot / "user";
+        chmod(folder.c_str(), 0555);
+        {
+            frameworktest::ScopedNoPermissionOverride asPlayer;
+            if (FILE* probe = std::fopen((folder / "probe").c_str(), "wb"))
+            {
+                std::fclose(probe);
+                chmod(folder.c_str(), 0755);
+                GTEST_SKIP() << "this process may write into read-only folders";
+            }
+            kxCProfileManager* manager = Start();
+            EXPECT_TRUE(fs::exists(mRoot / "user/user01.dat.prev"));
+            manager->SelectProfile(1, false);
+            EXPECT_STREQ(manager->GetString(kPlayerMark).CStr(), "1");
+            manager->SelectProfile(c.player, false);
+            chmod(folder.c_str(), 0755);
+            Mark(manager, "3");
+            manager->Save(false);
+            EXPECT_FALSE(manager->GetGlobalFile()->IsDirty());
+            DeleteManager();
+        }
+        EXPECT_EQ(Found(), c.found);
+        EXPECT_STREQ(kxCDataFile("user01").GetString(kPlayerMark).CStr(), c.boFound);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
 // The shortened list is saved before the deleted player's file goes; while it cannot be, the
 // file stays, and the next save that stores the list removes it.
 TEST_F(SaveTest, ADeletedPlayerLeavesTheListBeforeTheirFileGoes)
