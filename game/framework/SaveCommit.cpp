@@ -196,22 +196,27 @@ bool ResolveEveryPrevious(const kxCDataFile& list)
 
 SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player)
 {
-    if (!list.IsDirty() && !(player && player->IsDirty()))
+    // Only a file that could not be read is left out: the rest of the save is still made.
+    kxCDataFile* const given = player;
+    if (player && !player->CanSave())
+        player = nullptr;
+    if (!(list.CanSave() && list.IsDirty()) && !(player && player->IsDirty()))
         return SaveResult::kSaved;
-    for (const kxCDataFile* store : {&list, player})
+    for (const kxCDataFile* store :
+         {static_cast<const kxCDataFile*>(&list), static_cast<const kxCDataFile*>(given)})
     {
         if (store && !store->CanSave())
-        {
-            DebugLog(TString::Format("The save was not made: %s could not be read when the game "
-                                     "started and is not written over",
+            DebugLog(TString::Format("%s could not be read when the game started: it is left "
+                                     "out of the save and not written over",
                                      store->GetFileName().CStr()));
-            return SaveResult::kNotSaved;
-        }
     }
     const int generation = NextGeneration(list);
     list.SetInt(kSaveGeneration, generation);
     if (player)
         player->SetInt(kSaveGeneration, generation);
+    // Without a list to pair it with, the player file is replaced on its own.
+    if (!list.CanSave())
+        return !player || player->Save() ? SaveResult::kSaved : SaveResult::kNotSaved;
 
     TReplacingFile newList;
     if (!player)

@@ -37,8 +37,9 @@ enum class SaveResult
     kSavedNotSynced,
 };
 
-// Saves the list and the player's file (null: the list alone) as one. Refused (kNotSaved, with
-// a log line) when either file could not be read at load: it is not written over.
+// Saves the list and the player's file (null: the list alone) as one. A file that could not be
+// read at load is left out, with a log line, and not written over; the other is still saved.
+// When that is the list, the player file is replaced on its own: no list can pair it.
 SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player);
 
 // Resolves the ".prev" files of cut-short saves in the user folder against the list's

@@ -553,7 +553,8 @@ TEST_F(SaveTest, EveryRenameAndRemovalIsSyncedBeforeTheSaveEnds)
 }
 
 // A file that is there but cannot be read is not damaged: it stays where it is, as it is, the
-// log says why, the player is told, and no save writes over it. A file of mode 000 is only
+// log says why, the player is told, and no save writes over it; the list and the other players
+// still save. A file of mode 000 is only
 // unreadable without the rights that let root read anything, so the test gives them up.
 TEST_F(SaveTest, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver)
 {
@@ -595,18 +596,31 @@ TEST_F(SaveTest, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver)
             kxCProfileManager* manager = Start();
             EXPECT_TRUE(manager->CheckCorruptSave());
             EXPECT_FALSE(manager->CheckCorruptSave());
-            // The player plays on: Bo (when listed), then Ada, each with a change to save.
+            // The player plays on: Bo (when listed), then Ada, each with a change to save; with
+            // the list unread, a new player.
             if (manager->GetProfileCount() == 2)
             {
                 manager->SelectProfile(1, false);
                 Mark(manager, "2");
                 manager->Save(false);
+                // Bo's file is left out; the list is saved all the same.
+                EXPECT_STREQ(kxCDataFile("globalValues").GetString(kListMark).CStr(), "2");
                 manager->SelectProfile(0, false);
             }
+            else
+                ASSERT_TRUE(manager->NewProfile("Cy", true));
             Mark(manager, "3");
             manager->Save(false);
             DeleteManager();
         }
+        // Everything but the file that could not be read was saved.
+        if (std::string(c.file) == "user01.dat")
+        {
+            EXPECT_STREQ(kxCDataFile("globalValues").GetString(kListMark).CStr(), "3");
+            EXPECT_STREQ(kxCDataFile("user00").GetString(kPlayerMark).CStr(), "3");
+        }
+        else
+            EXPECT_STREQ(kxCDataFile("user02").GetString(kPlayerMark).CStr(), "3");
         EXPECT_EQ(mHost.labels, std::vector<std::string>{"saveunreadable"});
         const std::string log = LogText().substr(logStart);
         EXPECT_NE(log.find(std::string(c.file) + " could not be read (" + c.reason + ")"),
