@@ -83,16 +83,19 @@ bool StepAside(const std::string& path, const std::string& previous)
     return false;
 }
 
-void LogNotSaved(const kxCDataFile& list, const kxCDataFile* player, const char* step)
+void LogNotSaved(const kxCDataFile& list, const std::vector<kxCDataFile*>& players,
+                 const char* step)
 {
-    DebugLog(TString::Format("%s%s%s were not saved (%s failed: %s); the old save is kept and "
-                             "the changes wait for the next save",
-                             list.GetFileName().CStr(), player ? " and " : "",
-                             player ? player->GetFileName().CStr() : "", step,
-                             std::strerror(errno)));
+    const int error = errno;
+    TString names = list.GetFileName();
+    for (const kxCDataFile* player : players)
+        names = names + TString(players.size() == 1 ? " and " : ", ") + player->GetFileName();
+    DebugLog(TString::Format("%s were not saved (%s failed: %s); the old save is kept and the "
+                             "changes wait for the next save",
+                             names.CStr(), step, std::strerror(error)));
 }
 
-SaveResult Finished(kxCDataFile& list, kxCDataFile* player, bool synced)
+SaveResult Finished(kxCDataFile& list, const std::vector<kxCDataFile*>& players, bool synced)
 {
     if (!synced)
     {
@@ -102,7 +105,7 @@ SaveResult Finished(kxCDataFile& list, kxCDataFile* player, bool synced)
         return SaveResult::kSavedNotSynced;
     }
     list.MarkSaved();
-    if (player)
+    for (kxCDataFile* player : players)
         player->MarkSaved();
     return SaveResult::kSaved;
 }
@@ -192,18 +195,56 @@ bool ResolveEveryPrevious(const kxCDataFile& list)
     return resolved;
 }
 
+// One player file of a save: its new image under a temporary name, and where its old file
+// waits meanwhile.
+struct PlayerStep
+{
+    TReplacingFile file;
+    std::string path;
+    std::string previous;
+    bool setAside = false;
+};
+
+void PutBackAll(std::vector<PlayerStep>& steps, const std::vector<kxCDataFile*>& players)
+{
+    for (size_t i = 0; i < steps.size(); ++i)
+    {
+        if (steps[i].setAside && !PutBack(steps[i].path, steps[i].previous))
+            DebugLog(TString::Format("%s could not be put back yet; the next save or start puts "
+                                     "it back",
+                                     players[i]->GetFileName().CStr()));
+    }
+}
+
+// Without a list to pair them with, each player file is replaced on its own.
+SaveResult SaveEachAlone(const std::vector<kxCDataFile*>& players)
+{
+    bool saved = true;
+    for (kxCDataFile* player : players)
+        saved = player->Save() && saved;
+    return saved ? SaveResult::kSaved : SaveResult::kNotSaved;
+}
+
 } // namespace
 
-SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player)
+SaveResult CommitSave(kxCDataFile& list, const std::vector<kxCDataFile*>& players)
 {
     // Only a file that could not be read is left out: the rest of the save is still made.
-    kxCDataFile* const given = player;
-    if (player && !player->CanSave())
-        player = nullptr;
-    if (!(list.CanSave() && list.IsDirty()) && !(player && player->IsDirty()))
+    std::vector<kxCDataFile*> files;
+    bool changed = list.CanSave() && list.IsDirty();
+    for (kxCDataFile* player : players)
+    {
+        if (player && player->CanSave())
+        {
+            files.push_back(player);
+            changed = changed || player->IsDirty();
+        }
+    }
+    if (!changed)
         return SaveResult::kSaved;
-    for (const kxCDataFile* store :
-         {static_cast<const kxCDataFile*>(&list), static_cast<const kxCDataFile*>(given)})
+    std::vector<const kxCDataFile*> stores(players.begin(), players.end());
+    stores.push_back(&list);
+    for (const kxCDataFile* store : stores)
     {
         if (store && !store->CanSave())
             DebugLog(TString::Format("%s could not be read when the game started: it is left "
@@ -212,58 +253,56 @@ SaveResult CommitSave(kxCDataFile& list, kxCDataFile* player)
     }
     const int generation = NextGeneration(list);
     list.SetInt(kSaveGeneration, generation);
-    if (player)
+    for (kxCDataFile* player : files)
         player->SetInt(kSaveGeneration, generation);
-    // Without a list to pair it with, the player file is replaced on its own.
     if (!list.CanSave())
-        return !player || player->Save() ? SaveResult::kSaved : SaveResult::kNotSaved;
+        return SaveEachAlone(files);
 
-    TReplacingFile newList;
-    if (!player)
+    std::vector<PlayerStep> steps(files.size());
+    for (size_t i = 0; i < files.size(); ++i)
     {
-        if (!Prepare(list, newList))
+        if (!Prepare(*files[i], steps[i].file))
             return SaveResult::kNotSaved;
-        if (!ResolveEveryPrevious(list))
-        {
-            LogNotSaved(list, nullptr, "resolving an earlier save's \".prev\"");
-            return SaveResult::kNotSaved;
-        }
-        if (!newList.Replace())
-        {
-            LogNotSaved(list, nullptr, "the rename");
-            return SaveResult::kNotSaved;
-        }
-        return Finished(list, nullptr, SyncFolderOf(newList.GetTarget()));
+        steps[i].path = steps[i].file.GetTarget();
+        steps[i].previous = steps[i].path + std::string(kPreviousSuffix);
     }
-
-    TReplacingFile newPlayer;
-    if (!Prepare(*player, newPlayer) || !Prepare(list, newList))
+    TReplacingFile newList;
+    if (!Prepare(list, newList))
         return SaveResult::kNotSaved;
-    const std::string path = newPlayer.GetTarget();
-    const std::string previous = path + std::string(kPreviousSuffix);
     if (!ResolveEveryPrevious(list))
     {
-        LogNotSaved(list, player, "resolving an earlier save's \".prev\"");
+        LogNotSaved(list, files, "resolving an earlier save's \".prev\"");
         return SaveResult::kNotSaved;
     }
-    if (!StepAside(path, previous))
+    for (PlayerStep& step : steps)
     {
-        LogNotSaved(list, player, "setting the old player file aside");
-        return SaveResult::kNotSaved;
+        if (!StepAside(step.path, step.previous))
+        {
+            const int error = errno;
+            PutBackAll(steps, files);
+            errno = error;
+            LogNotSaved(list, files, "setting the old player file aside");
+            return SaveResult::kNotSaved;
+        }
+        step.setAside = true;
     }
-    // Until the list takes its name, the old player file can come back.
-    if (!newPlayer.Replace() || !SyncFolderOf(path) || !newList.Replace())
+    // Until the list takes its name, the old player files can come back.
+    bool placed = true;
+    for (PlayerStep& step : steps)
+        placed = placed && step.file.Replace();
+    if (!placed || (!steps.empty() && !SyncFolderOf(steps.front().path)) || !newList.Replace())
     {
-        LogNotSaved(list, player, "putting the new files in place");
-        if (!PutBack(path, previous))
-            DebugLog(TString::Format("%s could not be put back yet; the next start puts it back",
-                                     player->GetFileName().CStr()));
+        LogNotSaved(list, files, "putting the new files in place");
+        PutBackAll(steps, files);
         return SaveResult::kNotSaved;
     }
-    const SaveResult result = Finished(list, player, SyncFolderOf(newList.GetTarget()));
-    // A ".prev" left here is resolved at the next start: the list is as new as the player file.
-    if (DiskCalls().unlink(previous.c_str()) == 0)
-        SyncFolderOf(previous);
+    const SaveResult result = Finished(list, files, SyncFolderOf(newList.GetTarget()));
+    // A ".prev" left here is resolved later: the list is as new as the player file.
+    bool removed = false;
+    for (const PlayerStep& step : steps)
+        removed = DiskCalls().unlink(step.previous.c_str()) == 0 || removed;
+    if (removed)
+        SyncFolderOf(newList.GetTarget());
     return result;
 }
 

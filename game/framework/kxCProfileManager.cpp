@@ -145,6 +145,7 @@ void kxCProfileManager::LoadGlobals()
 {
     mMessages.clear();
     mMessageOpen = false;
+    mLeftUnsaved.clear();
     mPlayer = std::make_unique<kxCUserSettings>(TString());
     mGlobals = std::make_unique<kxCDataFile>("globalValues");
 
@@ -276,15 +277,30 @@ void kxCProfileManager::SaveOutgoingPlayer()
 {
     // With the list, as one save: written alone the player's file would step outside the
     // pairing that lets a cut-short save be told from a finished one. Nothing to write when the
-    // player has not changed since the last save.
+    // player has not changed since the last save, or when their file could not be read.
     kxCDataFile* file = mPlayer->GetDataFile();
-    if (file && file->IsDirty())
-        CommitSave(*mGlobals, file);
+    if (!file || !file->IsDirty() || !file->CanSave())
+        return;
+    SaveFiles();
+    // The list already holds this player's part of the changes: their file must reach the disk
+    // with it, so it waits in memory for the next save rather than being dropped.
+    if (file->IsDirty())
+        mLeftUnsaved.push_back(mPlayer->ReleaseDataFile());
 }
 
 void kxCProfileManager::LoadPlayer(const TString& fileName)
 {
     mPlayer->DropDataFile();
+    const TString stored = fileName + ".dat";
+    for (auto left = mLeftUnsaved.begin(); left != mLeftUnsaved.end(); ++left)
+    {
+        if ((*left)->GetFileName() == stored)
+        {
+            mPlayer->Resume(std::move(*left));
+            mLeftUnsaved.erase(left);
+            return;
+        }
+    }
     mPlayer->Load(fileName, CommittedPlayerFile(fileName, *mGlobals));
 }
 
@@ -338,7 +354,7 @@ void kxCProfileManager::Save(bool askPlatform)
     if (askPlatform && !gHost->CanSave())
         return;
     const kxCDataFile* player = mPlayer->GetDataFile();
-    if (!mGlobals->IsDirty() && !(player && player->IsDirty()))
+    if (!mGlobals->IsDirty() && !(player && player->IsDirty()) && mLeftUnsaved.empty())
         return;
     RunSaveJob(SaveFilesJob);
 }
@@ -373,7 +389,15 @@ bool kxCProfileManager::CheckCorruptSave()
 
 void kxCProfileManager::SaveFiles()
 {
-    if (CommitSave(*mGlobals, mPlayer->GetDataFile()) == SaveResult::kNotSaved)
+    std::vector<kxCDataFile*> players;
+    if (kxCDataFile* current = mPlayer->GetDataFile())
+        players.push_back(current);
+    for (const std::unique_ptr<kxCDataFile>& left : mLeftUnsaved)
+        players.push_back(left.get());
+    const SaveResult result = CommitSave(*mGlobals, players);
+    std::erase_if(mLeftUnsaved,
+                  [](const std::unique_ptr<kxCDataFile>& left) { return !left->IsDirty(); });
+    if (result == SaveResult::kNotSaved)
         return;
     // The list no longer names the removed player, so their file can go: a crash before this
     // leaves a file nobody names, never a deleted player back in the list.

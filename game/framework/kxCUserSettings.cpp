@@ -35,6 +35,20 @@ void kxCUserSettings::DropDataFile()
     mDataFile = nullptr;
 }
 
+std::unique_ptr<kxCDataFile> kxCUserSettings::ReleaseDataFile()
+{
+    std::unique_ptr<kxCDataFile> file(mDataFile);
+    mDataFile = nullptr;
+    return file;
+}
+
+void kxCUserSettings::Resume(std::unique_ptr<kxCDataFile> file)
+{
+    mDataFile = file.release();
+    if (mDataFile)
+        ReadCachedValues();
+}
+
 void kxCUserSettings::Load(TString fileName)
 {
     Load(fileName, fileName + ".dat");

@@ -8,6 +8,7 @@
 #include "core/platform/TString.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace TS50
 {
@@ -44,6 +45,11 @@ public:
     // volumes, full screen and mute choices and plays in casual mode.
     void NewGame();
     void DropDataFile();
+    // Hands the data file over to the caller; the player keeps no file.
+    std::unique_ptr<kxCDataFile> ReleaseDataFile();
+    // Makes a data file kept in memory (a player left before their changes could be saved) the
+    // player's again, with the cached values read from it. The caller drops the previous one.
+    void Resume(std::unique_ptr<kxCDataFile> file);
 
     kxCDataFile* GetDataFile() const { return mDataFile; }
     TString GetString(TString key) const;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -384,6 +385,77 @@ TEST_F(SaveTest, AnOldFileThatCannotBePutBackAtOnceComesBackLater)
         EXPECT_FALSE(gProfileManager->GetGlobalFile()->IsDirty());
         DeleteManager();
         EXPECT_EQ(Found(), "Ada,Bo, selected 0, marks 3/3, files user00.dat user01.dat");
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
+// Ada's change (and the list's part of it) cannot be saved when she is left for Bo or for a new
+// player, because the disk is full or the folder cannot be written. She keeps it in memory:
+// choosing her again gives it back, and once the disk takes saves again the next save writes it
+// with the list. After a reload both players' newest changes are there, the list and every
+// player file from the same save.
+TEST_F(SaveTest, APlayerLeftWhileTheSaveFailsKeepsTheirChangesForTheNextSave)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        bool newPlayer; // else a switch to Bo
+        bool fullDisk;  // else a folder that cannot be written
+        const char* found;
+    } cases[] = {
+        {"a switch on a full disk", false, true,
+         "Ada,Bo, selected 1, marks 3/3, files user00.dat user01.dat"},
+        {"a switch in a read-only folder", false, false,
+         "Ada,Bo, selected 1, marks 3/3, files user00.dat user01.dat"},
+        {"a new player on a full disk", true, true,
+         "Ada,Bo,Cy, selected 2, marks 3/3, files user00.dat user01.dat user02.dat"},
+        {"a new player in a read-only folder", true, false,
+         "Ada,Bo,Cy, selected 2, marks 3/3, files user00.dat user01.dat user02.dat"},
+    };
+    const fs::path folder = mRoot / "user";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        kxCProfileManager* manager = Start();
+        Mark(manager, "2");
+        {
+            std::optional<ScopedDiskFault> full;
+            std::optional<frameworktest::ScopedNoPermissionOverride> asPlayer;
+            if (c.fullDisk)
+                full.emplace(DiskFault::kFullDisk);
+            else
+            {
+                chmod(folder.c_str(), 0555);
+                asPlayer.emplace();
+                if (FILE* probe = std::fopen((folder / "probe").c_str(), "wb"))
+                {
+                    std::fclose(probe);
+                    chmod(folder.c_str(), 0755);
+                    GTEST_SKIP() << "this process may write into read-only folders";
+                }
+            }
+            if (c.newPlayer)
+                ASSERT_TRUE(manager->NewProfile("Cy", true));
+            else
+                manager->SelectProfile(1, false);
+            const int other = manager->GetGlobalFile()->GetInt("lastProfile");
+            Mark(manager, "3");
+            manager->Save(false);
+            // Back to Ada and on again: each is given back as they were left.
+            manager->SelectProfile(0, false);
+            EXPECT_STREQ(manager->GetString(kPlayerMark).CStr(), "2");
+            manager->SelectProfile(other, false);
+            EXPECT_STREQ(manager->GetString(kPlayerMark).CStr(), "3");
+            EXPECT_TRUE(manager->GetGlobalFile()->IsDirty());
+            chmod(folder.c_str(), 0755);
+        }
+        manager->Save(false);
+        EXPECT_FALSE(manager->GetGlobalFile()->IsDirty());
+        DeleteManager();
+        EXPECT_EQ(Found(), c.found);
+        EXPECT_STREQ(kxCDataFile("user00").GetString(kPlayerMark).CStr(), "2");
         EXPECT_EQ(Leftovers(), std::vector<std::string>{});
     }
 }
