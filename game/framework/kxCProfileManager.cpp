@@ -31,6 +31,7 @@ constexpr const char* kLastProfile = "lastProfile";
 // The string-table labels of what the player is told.
 constexpr const char* kDamagedMessage = "savecorrupt";
 constexpr const char* kUnreadableMessage = "saveunreadable";
+constexpr const char* kUnsavedMessage = "savefailed";
 
 TString SlotKey(const char* base, int slot)
 {
@@ -385,6 +386,24 @@ bool kxCProfileManager::CheckCorruptSave()
     mMessages.erase(mMessages.begin());
     mMessageOpen = true;
     return true;
+}
+
+bool kxCProfileManager::HasUnsavedChanges() const
+{
+    const kxCDataFile* player = mPlayer->GetDataFile();
+    return (mGlobals->CanSave() && mGlobals->IsDirty()) ||
+           (player && player->CanSave() && player->IsDirty()) || !mLeftUnsaved.empty();
+}
+
+bool kxCProfileManager::SaveBeforeQuit()
+{
+    SaveFiles();
+    if (HasUnsavedChanges())
+    {
+        DebugLog("The game ends with changes that could not be saved; the player is told");
+        NoteProblem(kUnsavedMessage);
+    }
+    return CheckCorruptSave();
 }
 
 void kxCProfileManager::SaveFiles()

@@ -82,6 +82,13 @@ public:
     void Save(bool askPlatform);
     // True while a message about a damaged or unreadable save is still to be shown or open.
     bool CheckCorruptSave();
+    // Changes that a save could not write yet (a full disk, a folder that cannot be written);
+    // those of a file that could not be read, and is never saved over, do not count.
+    bool HasUnsavedChanges() const;
+    // The game ends: what changed is saved at once. When some of it still could not be, the
+    // player is told through the damaged-save message; true, as CheckCorruptSave, while a
+    // message is still to be shown or open.
+    bool SaveBeforeQuit();
 
     // The current player's values.
     TString GetString(TString key) const;
