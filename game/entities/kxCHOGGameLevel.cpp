@@ -63,19 +63,9 @@ kxCHOGGameLevel::~kxCHOGGameLevel()
     GetPlayServices()->CloseHintDialogue();
     delete mIncidentalSounds;
     mIncidentalSounds = nullptr;
-    // A level left while it is still played (not while it completes, and not while a pending
-    // item is being shown) keeps its state. The profile goes to disk at once, so a crash after
-    // leaving the level cannot lose it. Only asking keeps a pending item of the scene from being
-    // handed over (and its screen opened) on the way out, which would also skip the save.
-    if (mEntityManager &&
-        mEntityManager->GetLevelController()->GetCompletionState() ==
-            kxILevelController::kPlaying &&
-        !mEntityManager->GetInventory()->IsShowingPendingItem())
-    {
-        SaveState();
-        if (gProfileManager)
-            gProfileManager->Save(true);
-    }
+    // The profile goes to disk at once, so a crash after leaving the level cannot lose it.
+    if (KeepStateWhilePlayed() && gProfileManager)
+        gProfileManager->Save(true);
     // The manager still clears the HUD's list while it goes, so the HUD goes last.
     delete mEntityManager;
     mEntityManager = nullptr;
@@ -292,6 +282,19 @@ void kxCHOGGameLevel::CreateIncidentalSounds()
     delete mIncidentalSounds;
     mIncidentalSounds =
         new kxCIncidentalSFXGroup(incidental.minDelay, incidental.delayRange, incidental.files);
+}
+
+bool kxCHOGGameLevel::KeepStateWhilePlayed()
+{
+    // Only asking keeps a pending item of the scene from being handed over (and its screen
+    // opened) on the way out, which would also skip the save.
+    if (!mEntityManager ||
+        mEntityManager->GetLevelController()->GetCompletionState() !=
+            kxILevelController::kPlaying ||
+        mEntityManager->GetInventory()->IsShowingPendingItem())
+        return false;
+    SaveState();
+    return true;
 }
 
 void kxCHOGGameLevel::SaveState()

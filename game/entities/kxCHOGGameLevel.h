@@ -61,6 +61,9 @@ public:
     void CreateIncidentalSounds();
     // The level's save text under the level name and the inventories in the player's data.
     void SaveState();
+    // SaveState for a level left while it is still played (not while it completes, and not
+    // while a pending item is being shown); false when it keeps nothing.
+    bool KeepStateWhilePlayed();
     // The inventories back from the player's data, then the level's save text; false when
     // the level has none (or it could not be read), so the level is set up afresh.
     bool RestoreSavedState();

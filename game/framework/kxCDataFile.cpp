@@ -60,11 +60,21 @@ kxCDataFile::kxCDataFile(TString name) : mFileName(name + ".dat")
 
 void kxCDataFile::Load()
 {
+    LoadFrom(mFileName);
+}
+
+void kxCDataFile::LoadFrom(TString storedName)
+{
     mPairs.clear();
     mStatus = kLoaded;
+    if (storedName.IsEmpty())
+    {
+        mStatus = kMissing;
+        return;
+    }
     std::vector<char> data;
     TString why;
-    switch (ReadWholeUserFile(mFileName, data, &why))
+    switch (ReadWholeUserFile(storedName, data, &why))
     {
     case UserFileRead::kMissing:
         mStatus = kMissing;
@@ -73,7 +83,7 @@ void kxCDataFile::Load()
         mStatus = kReadError;
         DebugLog(TString::Format("%s could not be read (%s); it is left as it is and not saved "
                                  "over",
-                                 mFileName.CStr(), why.CStr()));
+                                 storedName.CStr(), why.CStr()));
         return;
     case UserFileRead::kTooLarge:
         mStatus = kDamaged;
@@ -83,7 +93,7 @@ void kxCDataFile::Load()
         break;
     }
     if (mStatus == kDamaged)
-        DebugLog(TString::Format("%s is damaged; it was not read", mFileName.CStr()));
+        DebugLog(TString::Format("%s is damaged; it was not read", storedName.CStr()));
 }
 
 bool kxCDataFile::Save()

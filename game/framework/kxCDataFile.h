@@ -43,6 +43,9 @@ public:
     // A file that is there but cannot be read (permissions, an I/O error) gives kReadError and
     // is never written over by this store; only content that fails its checks is kDamaged.
     void Load();
+    // Loads the pairs from another user file, keeping this store's own name for its saves; an
+    // empty name loads nothing, as for a missing file.
+    void LoadFrom(TString storedName);
     // Writes the whole store when it changed. A failed write keeps the old file and leaves the
     // store marked changed, so the next save tries again; false then.
     bool Save();

@@ -31,6 +31,7 @@ constexpr const char* kLastProfile = "lastProfile";
 // The string-table labels of what the player is told.
 constexpr const char* kDamagedMessage = "savecorrupt";
 constexpr const char* kUnreadableMessage = "saveunreadable";
+constexpr const char* kUnsavedMessage = "savefailed";
 
 TString SlotKey(const char* base, int slot)
 {
@@ -145,6 +146,7 @@ void kxCProfileManager::LoadGlobals()
 {
     mMessages.clear();
     mMessageOpen = false;
+    mLeftUnsaved.clear();
     mPlayer = std::make_unique<kxCUserSettings>(TString());
     mGlobals = std::make_unique<kxCDataFile>("globalValues");
 
@@ -263,8 +265,7 @@ bool kxCProfileManager::NewProfile(TString name, bool casualMode)
     mGlobals->SetString(SlotKey("profile", slot), name);
     mGlobals->SetString(SlotKey("profileFn", slot), FindFreeFileName());
 
-    mPlayer->DropDataFile();
-    mPlayer->Load(GetProfileFileName(slot));
+    LoadPlayer(GetProfileFileName(slot));
 
     mPlayer->SetCasualMode(casualMode);
     mGlobals->SetInt(kLastProfile, slot);
@@ -277,17 +278,37 @@ void kxCProfileManager::SaveOutgoingPlayer()
 {
     // With the list, as one save: written alone the player's file would step outside the
     // pairing that lets a cut-short save be told from a finished one. Nothing to write when the
-    // player has not changed since the last save.
+    // player has not changed since the last save, or when their file could not be read.
     kxCDataFile* file = mPlayer->GetDataFile();
-    if (file && file->IsDirty())
-        CommitSave(*mGlobals, file);
+    if (!file || !file->IsDirty() || !file->CanSave())
+        return;
+    SaveFiles();
+    // The list already holds this player's part of the changes: their file must reach the disk
+    // with it, so it waits in memory for the next save rather than being dropped.
+    if (file->IsDirty())
+        mLeftUnsaved.push_back(mPlayer->ReleaseDataFile());
+}
+
+void kxCProfileManager::LoadPlayer(const TString& fileName)
+{
+    mPlayer->DropDataFile();
+    const TString stored = fileName + ".dat";
+    for (auto left = mLeftUnsaved.begin(); left != mLeftUnsaved.end(); ++left)
+    {
+        if ((*left)->GetFileName() == stored)
+        {
+            mPlayer->Resume(std::move(*left));
+            mLeftUnsaved.erase(left);
+            return;
+        }
+    }
+    mPlayer->Load(fileName, CommittedPlayerFile(fileName, *mGlobals));
 }
 
 void kxCProfileManager::SelectProfile(int slot, bool applyVolumes)
 {
     SaveOutgoingPlayer();
-    mPlayer->DropDataFile();
-    mPlayer->Load(GetProfileFileName(slot));
+    LoadPlayer(GetProfileFileName(slot));
     mGlobals->SetInt(kLastProfile, slot);
     if (applyVolumes)
         ApplyVolumeSettings();
@@ -334,7 +355,7 @@ void kxCProfileManager::Save(bool askPlatform)
     if (askPlatform && !gHost->CanSave())
         return;
     const kxCDataFile* player = mPlayer->GetDataFile();
-    if (!mGlobals->IsDirty() && !(player && player->IsDirty()))
+    if (!mGlobals->IsDirty() && !(player && player->IsDirty()) && mLeftUnsaved.empty())
         return;
     RunSaveJob(SaveFilesJob);
 }
@@ -367,9 +388,35 @@ bool kxCProfileManager::CheckCorruptSave()
     return true;
 }
 
+bool kxCProfileManager::HasUnsavedChanges() const
+{
+    const kxCDataFile* player = mPlayer->GetDataFile();
+    return (mGlobals->CanSave() && mGlobals->IsDirty()) ||
+           (player && player->CanSave() && player->IsDirty()) || !mLeftUnsaved.empty();
+}
+
+bool kxCProfileManager::SaveBeforeQuit()
+{
+    SaveFiles();
+    if (HasUnsavedChanges())
+    {
+        DebugLog("The game ends with changes that could not be saved; the player is told");
+        NoteProblem(kUnsavedMessage);
+    }
+    return CheckCorruptSave();
+}
+
 void kxCProfileManager::SaveFiles()
 {
-    if (CommitSave(*mGlobals, mPlayer->GetDataFile()) == SaveResult::kNotSaved)
+    std::vector<kxCDataFile*> players;
+    if (kxCDataFile* current = mPlayer->GetDataFile())
+        players.push_back(current);
+    for (const std::unique_ptr<kxCDataFile>& left : mLeftUnsaved)
+        players.push_back(left.get());
+    const SaveResult result = CommitSave(*mGlobals, players);
+    std::erase_if(mLeftUnsaved,
+                  [](const std::unique_ptr<kxCDataFile>& left) { return !left->IsDirty(); });
+    if (result == SaveResult::kNotSaved)
         return;
     // The list no longer names the removed player, so their file can go: a crash before this
     // leaves a file nobody names, never a deleted player back in the list.

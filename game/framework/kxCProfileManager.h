@@ -6,7 +6,8 @@
 // message.
 //
 // A save writes the list and the current player's file as one (SaveCommit.h): after a crash
-// both load as the same save.
+// both load as the same save. A player left (for another, or a new one) while their changes
+// cannot be saved keeps them in memory; every later save writes them with the list.
 //
 // A damaged file (failing its checksum, or a global file naming a player file that is not
 // "user" followed by hexadecimal digits) is moved aside as "<file>.damaged" (".damaged<n>" when
@@ -81,6 +82,13 @@ public:
     void Save(bool askPlatform);
     // True while a message about a damaged or unreadable save is still to be shown or open.
     bool CheckCorruptSave();
+    // Changes that a save could not write yet (a full disk, a folder that cannot be written);
+    // those of a file that could not be read, and is never saved over, do not count.
+    bool HasUnsavedChanges() const;
+    // The game ends: what changed is saved at once. When some of it still could not be, the
+    // player is told through the damaged-save message; true, as CheckCorruptSave, while a
+    // message is still to be shown or open.
+    bool SaveBeforeQuit();
 
     // The current player's values.
     TString GetString(TString key) const;
@@ -96,11 +104,15 @@ public:
 private:
     static int SaveFilesJob(void* manager);
     void RunSaveJob(int (*job)(void*));
-    // The list and the current player's file as one save; once the list is saved, the removed
-    // player's file goes.
+    // The list, the current player's file and the files of players left unsaved as one save;
+    // once the list is saved, the removed player's file goes.
     void SaveFiles();
-    // The player being left, saved at once together with the list.
+    // The player being left, saved at once together with the list; when that fails, their file
+    // stays in memory with the players left unsaved.
     void SaveOutgoingPlayer();
+    // Makes the player of that file current: the file kept in memory when they were left
+    // unsaved, or else as the last save that counted left them.
+    void LoadPlayer(const TString& fileName);
     // The slots' file names are all player file names.
     bool HasValidFileNames() const;
     // Queues the message of that label, once.
@@ -111,6 +123,9 @@ private:
     std::unique_ptr<kxCUserSettings> mPlayer;
     // The file of the profile removed last, deleted once a save has left it out of the list.
     TString mRemovedFile;
+    // The files of players left while their changes could not be saved: every save writes them
+    // with the list until one succeeds, so no save of the list lacks their part.
+    std::vector<std::unique_ptr<kxCDataFile>> mLeftUnsaved;
     // The messages still to be shown, and whether one is open.
     std::vector<const char*> mMessages;
     bool mMessageOpen = false;

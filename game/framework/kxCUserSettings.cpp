@@ -35,11 +35,32 @@ void kxCUserSettings::DropDataFile()
     mDataFile = nullptr;
 }
 
+std::unique_ptr<kxCDataFile> kxCUserSettings::ReleaseDataFile()
+{
+    std::unique_ptr<kxCDataFile> file(mDataFile);
+    mDataFile = nullptr;
+    return file;
+}
+
+void kxCUserSettings::Resume(std::unique_ptr<kxCDataFile> file)
+{
+    mDataFile = file.release();
+    if (mDataFile)
+        ReadCachedValues();
+}
+
 void kxCUserSettings::Load(TString fileName)
+{
+    Load(fileName, fileName + ".dat");
+}
+
+void kxCUserSettings::Load(TString fileName, TString storedName)
 {
     if (fileName.IsEmpty())
         return;
     mDataFile = new kxCDataFile(fileName);
+    if (storedName != mDataFile->GetFileName())
+        mDataFile->LoadFrom(storedName);
     if (mDataFile->GetStatus() == kxCDataFile::kLoaded)
         ReadCachedValues();
     else

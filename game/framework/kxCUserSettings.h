@@ -8,6 +8,7 @@
 #include "core/platform/TString.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace TS50
 {
@@ -36,11 +37,19 @@ public:
 
     // The caller drops the previous data file first.
     void Load(TString fileName);
+    // The same, with the file's pairs read from the user file storedName (empty: none, as for a
+    // missing file) in place of fileName + ".dat".
+    void Load(TString fileName, TString storedName);
     void ReadCachedValues();
     // Sets a new, missing or unusable file up for a new player, who inherits the current
     // volumes, full screen and mute choices and plays in casual mode.
     void NewGame();
     void DropDataFile();
+    // Hands the data file over to the caller; the player keeps no file.
+    std::unique_ptr<kxCDataFile> ReleaseDataFile();
+    // Makes a data file kept in memory (a player left before their changes could be saved) the
+    // player's again, with the cached values read from it. The caller drops the previous one.
+    void Resume(std::unique_ptr<kxCDataFile> file);
 
     kxCDataFile* GetDataFile() const { return mDataFile; }
     TString GetString(TString key) const;

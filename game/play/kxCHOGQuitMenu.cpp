@@ -1,7 +1,10 @@
 #include "game/play/kxCHOGQuitMenu.h"
 
 #include "game/entities/kxCHOGCore.h"
+#include "game/entities/kxCHOGGameLevel.h"
+#include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/kxCGame.h"
+#include "game/framework/kxCProfileManager.h"
 #include "game/play/MenuControls.h"
 #include "game/play/kxCHOGPauseMenu.h"
 
@@ -22,6 +25,8 @@ void kxCHOGQuitMenu::SetUp()
 {
     mYesAction.confirmed = true;
     mNoAction.confirmed = false;
+    mYesAction.menu = this;
+    mNoAction.menu = this;
     BindAction(this, "QuitConfirmYesButton", &mYesAction);
     BindAction(this, "QuitConfirmNoButton", &mNoAction);
     if (gGame)
@@ -37,11 +42,43 @@ bool kxCHOGQuitMenu::IsOtherWindowOnTop()
            top != gWindowManager->FindWindow(kxCGame::kMainMenuName);
 }
 
+void kxCHOGQuitMenu::Update(int ms)
+{
+    if (mEndAfterMessage && !(gProfileManager && gProfileManager->CheckCorruptSave()))
+    {
+        mEndAfterMessage = false;
+        kxCHOGCore::Instance()->SetQuitRequested(true);
+    }
+    kxCWindow::Update(ms);
+}
+
+void kxCHOGQuitMenu::EndGame()
+{
+    if (mEndAfterMessage)
+        return;
+    // The level's state goes into the profile now, so that this save is the game's last word.
+    auto* level = gWindowManager ? dynamic_cast<kxCHOGGameLevel*>(
+                                       gWindowManager->FindWindow(kxCHOGGameLevel::kWindowName))
+                                 : nullptr;
+    if (level)
+        level->KeepStateWhilePlayed();
+    // Progress that cannot be saved is lost when the game ends: the player reads that first.
+    if (gProfileManager && gProfileManager->SaveBeforeQuit())
+    {
+        mEndAfterMessage = true;
+        return;
+    }
+    kxCHOGCore::Instance()->SetQuitRequested(true);
+}
+
 void kxCHOGQuitMenu::fncQuitConfirmAction::Run()
 {
     if (confirmed)
     {
-        kxCHOGCore::Instance()->SetQuitRequested(true);
+        if (menu)
+            menu->EndGame();
+        else
+            kxCHOGCore::Instance()->SetQuitRequested(true);
         return;
     }
     CloseWindowNamed(kWindowName);

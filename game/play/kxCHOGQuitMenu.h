@@ -1,7 +1,8 @@
 #pragma once
 
-// The quit question ("QuitGameMenuWindow"). Yes asks the hidden-object core to end the game
-// (the menu stays up until the program ends); No closes the menu and gives the cursor back
+// The quit question ("QuitGameMenuWindow"). Yes saves, then asks the hidden-object core to end
+// the game (the menu stays up until the program ends); when the save fails, the player is told
+// first and the game ends once the message is closed. No closes the menu and gives the cursor back
 // to the level or main menu below when one of them is then on top. The level stands still
 // while the question is open.
 
@@ -23,17 +24,23 @@ public:
     public:
         void Run() override;
         bool confirmed = false;
+        kxCHOGQuitMenu* menu = nullptr;
     };
 
     kxCHOGQuitMenu();
     ~kxCHOGQuitMenu() override;
     void SetUp() override;
+    void Update(int ms) override;
     // The top modal window is neither the level nor the main menu.
     static bool IsOtherWindowOnTop();
+    // Saves the level's state and the profiles, then ends the game: at once, or once the
+    // player has closed the message that some of it could not be saved.
+    void EndGame();
 
 private:
     fncQuitConfirmAction mYesAction;
     fncQuitConfirmAction mNoAction;
+    bool mEndAfterMessage = false;
 };
 
 } // namespace TS50

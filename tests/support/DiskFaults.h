@@ -124,7 +124,8 @@ private:
 };
 
 // Records every rename and removal as "rename <from name> <to name>" and "unlink <name>"
-// (file names without their folders), and still makes them.
+// (file names without their folders), and every folder sync as "sync folder", and still makes
+// them.
 class ScopedDiskRecorder
 {
 public:
@@ -133,6 +134,7 @@ public:
         Log().clear();
         TS50::DiskCalls().rename = Rename;
         TS50::DiskCalls().unlink = Unlink;
+        TS50::DiskCalls().fsync = Sync;
     }
     ~ScopedDiskRecorder() { TS50::ResetDiskCalls(); }
     ScopedDiskRecorder(const ScopedDiskRecorder&) = delete;
@@ -159,5 +161,12 @@ private:
     {
         Log().push_back("unlink " + Name(path));
         return ::unlink(path);
+    }
+    static int Sync(int fd)
+    {
+        struct stat info;
+        if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode))
+            Log().push_back("sync folder");
+        return ::fsync(fd);
     }
 };

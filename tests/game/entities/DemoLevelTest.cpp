@@ -1,10 +1,15 @@
 // The demo level from the generated content on the OpenGL device: it loads into a level
 // window whose main scene draws, its intro movie plays before its music, a click finds a listed
 // item, and leaving it keeps its state in the player's profile, from which reopening restores
-// it.
+// it; so does a quit, which tells the player first when the save fails.
 #include "tests/game/entities/DemoLevelFixture.h"
 
+#include "tests/support/DiskFaults.h"
+
 #include "game/entities/kxCCollectableComponent.h"
+#include "game/entities/kxCHOGCore.h"
+#include "game/framework/kxCDataFile.h"
+#include "game/play/kxCHOGQuitMenu.h"
 
 using namespace demoleveltest;
 
@@ -79,6 +84,40 @@ TEST_F(DemoLevel, LoadsDrawsPlaysItsMovieFirstAndIsRestoredFromTheProfile)
         mAudio.calls.end());
     const std::vector<uint32_t> restored = DrawScene();
     EXPECT_EQ(At(restored, 512, 110), 0xc8b890u) << Log();
+}
+
+// Yes to the quit question puts the level's state into the profile and saves it before the game
+// ends. When the disk refuses, the game ends only after the player has been told (the message
+// of the profile manager's host; without one, it is closed at once).
+TEST_F(DemoLevel, QuitSavesThePlayedLevelAndWaitsForTheMessageWhenTheDiskRefuses)
+{
+    kxCHOGGameLevel* level = Open();
+    level->GetMovie()->Stop();
+    level->Update(16);
+    Click(180, 430);
+    ASSERT_TRUE(gProfileManager->GetCurrentPlayer()->GetString(kDemoLevel).IsEmpty());
+    kxCHOGCore* core = kxCHOGCore::Instance();
+    {
+        kxCHOGQuitMenu quit;
+        {
+            ScopedDiskFault full(DiskFault::kFullDisk);
+            quit.EndGame();
+        }
+        EXPECT_FALSE(core->IsQuitRequested());
+        EXPECT_TRUE(gProfileManager->GetCurrentPlayer()->GetString(kDemoLevel).IsNotEmpty());
+        EXPECT_TRUE(kxCDataFile("user00").GetString(kDemoLevel).IsEmpty());
+        quit.Update(16);
+        EXPECT_TRUE(core->IsQuitRequested());
+    }
+    core->SetQuitRequested(false);
+    {
+        kxCHOGQuitMenu quit;
+        quit.EndGame();
+        EXPECT_TRUE(core->IsQuitRequested());
+        EXPECT_EQ(kxCDataFile("user00").GetString(kDemoLevel),
+                  gProfileManager->GetCurrentPlayer()->GetString(kDemoLevel));
+    }
+    core->SetQuitRequested(false);
 }
 
 } // namespace

@@ -496,6 +496,45 @@ TEST_F(ProfileTest, AFailedSaveStaysForTheNextOne)
     EXPECT_EQ(kxCDataFile("user00").GetInt("hints"), 7);
 }
 
+// The game's end tells the player once about changes a save could not write; not when the save
+// went through, and not about a file that could not be read (the player was told at the start
+// and it is never saved over).
+TEST_F(ProfileTest, TheGamesEndTellsOnceAboutChangesThatCouldNotBeSaved)
+{
+    WriteThreePlayers(0);
+    kxCProfileManager* manager = Start();
+    manager->SetString("hints", "7");
+    EXPECT_FALSE(manager->SaveBeforeQuit());
+    EXPECT_EQ(kxCDataFile("user00").GetInt("hints"), 7);
+    EXPECT_TRUE(mHost.labels.empty());
+
+    manager->SetString("hints", "8");
+    {
+        ScopedDiskFault full(DiskFault::kFullDisk);
+        EXPECT_TRUE(manager->SaveBeforeQuit());
+        EXPECT_TRUE(manager->HasUnsavedChanges());
+    }
+    EXPECT_EQ(mHost.labels, std::vector<std::string>{"savefailed"});
+    EXPECT_TRUE(manager->CheckCorruptSave());
+    mHost.messageOpen = false;
+    EXPECT_FALSE(manager->CheckCorruptSave());
+    EXPECT_EQ(mHost.labels.size(), 1u);
+
+    // Bo's file is a folder: it cannot be read, and the changes to his stand-in are not news.
+    fs::remove(mUser / "user01.dat");
+    fs::create_directories(mUser / "user01.dat" / "inside");
+    manager = Start();
+    EXPECT_TRUE(manager->CheckCorruptSave());
+    mHost.messageOpen = false;
+    EXPECT_FALSE(manager->CheckCorruptSave());
+    mHost.labels.clear();
+    manager->SelectProfile(1, false);
+    manager->SetString("hints", "9");
+    EXPECT_FALSE(manager->SaveBeforeQuit());
+    EXPECT_FALSE(manager->HasUnsavedChanges());
+    EXPECT_TRUE(mHost.labels.empty());
+}
+
 TEST_F(ProfileTest, TheWindowsAskTheCurrentPlayersMode)
 {
     EXPECT_TRUE(IsCasualModePlayer()) << "without a profile manager, as for a casual player";

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -388,6 +389,148 @@ TEST_F(SaveTest, AnOldFileThatCannotBePutBackAtOnceComesBackLater)
     }
 }
 
+// Ada's change (and the list's part of it) cannot be saved when she is left for Bo or for a new
+// player, because the disk is full or the folder cannot be written. She keeps it in memory:
+// choosing her again gives it back, and once the disk takes saves again the next save writes it
+// with the list. After a reload both players' newest changes are there, the list and every
+// player file from the same save.
+TEST_F(SaveTest, APlayerLeftWhileTheSaveFailsKeepsTheirChangesForTheNextSave)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        bool newPlayer; // else a switch to Bo
+        bool fullDisk;  // else a folder that cannot be written
+        const char* found;
+    } cases[] = {
+        {"a switch on a full disk", false, true,
+         "Ada,Bo, selected 1, marks 3/3, files user00.dat user01.dat"},
+        {"a switch in a read-only folder", false, false,
+         "Ada,Bo, selected 1, marks 3/3, files user00.dat user01.dat"},
+        {"a new player on a full disk", true, true,
+         "Ada,Bo,Cy, selected 2, marks 3/3, files user00.dat user01.dat user02.dat"},
+        {"a new player in a read-only folder", true, false,
+         "Ada,Bo,Cy, selected 2, marks 3/3, files user00.dat user01.dat user02.dat"},
+    };
+    const fs::path folder = mRoot / "user";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        kxCProfileManager* manager = Start();
+        Mark(manager, "2");
+        {
+            std::optional<ScopedDiskFault> full;
+            std::optional<frameworktest::ScopedNoPermissionOverride> asPlayer;
+            if (c.fullDisk)
+                full.emplace(DiskFault::kFullDisk);
+            else
+            {
+                chmod(folder.c_str(), 0555);
+                asPlayer.emplace();
+                if (FILE* probe = std::fopen((folder / "probe").c_str(), "wb"))
+                {
+                    std::fclose(probe);
+                    chmod(folder.c_str(), 0755);
+                    GTEST_SKIP() << "this process may write into read-only folders";
+                }
+            }
+            if (c.newPlayer)
+                ASSERT_TRUE(manager->NewProfile("Cy", true));
+            else
+                manager->SelectProfile(1, false);
+            const int other = manager->GetGlobalFile()->GetInt("lastProfile");
+            Mark(manager, "3");
+            manager->Save(false);
+            // Back to Ada and on again: each is given back as they were left.
+            manager->SelectProfile(0, false);
+            EXPECT_STREQ(manager->GetString(kPlayerMark).CStr(), "2");
+            manager->SelectProfile(other, false);
+            EXPECT_STREQ(manager->GetString(kPlayerMark).CStr(), "3");
+            EXPECT_TRUE(manager->GetGlobalFile()->IsDirty());
+            chmod(folder.c_str(), 0755);
+        }
+        manager->Save(false);
+        EXPECT_FALSE(manager->GetGlobalFile()->IsDirty());
+        DeleteManager();
+        EXPECT_EQ(Found(), c.found);
+        EXPECT_STREQ(kxCDataFile("user00").GetString(kPlayerMark).CStr(), "2");
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
+// A save of Bo's is cut short just before the list takes its name, so it did not count; the
+// next start finds the folder read-only and cannot put Bo's old file back. Until it can, Bo is
+// read as the last save that counted left him, and no later save of that run, once the folder
+// can be written again, lets the cut-short save count: the old file comes back first.
+TEST_F(SaveTest, ACutSaveThatCannotBeUndoneAtStartNeverCountsLater)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        int player; // the slot that plays and saves once the folder can be written
+        const char* found;
+        const char* boFound; // Bo's mark after a reload
+    } cases[] = {
+        {"another player saves", 0, "Ada,Bo, selected 0, marks 3/3, files user00.dat user01.dat",
+         "1"},
+        {"the cut player saves", 1, "Ada,Bo, selected 1, marks 3/3, files user00.dat user01.dat",
+         "3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            kxCProfileManager* manager = Start();
+            manager->SelectProfile(1, false);
+            Mark(manager, "2");
+            DiskCalls().rename = [](const char* from, const char* to)
+            {
+                const std::string target = to;
+                if (target.size() >= 17 && target.substr(target.size() - 17) == "/globalValues.dat")
+                    _exit(0);
+                return std::rename(from, to);
+            };
+            manager->Save(false);
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(fs::exists(mRoot / "user/user01.dat.prev"));
+
+        const fs::path folder = mRoot / "user";
+        chmod(folder.c_str(), 0555);
+        {
+            frameworktest::ScopedNoPermissionOverride asPlayer;
+            if (FILE* probe = std::fopen((folder / "probe").c_str(), "wb"))
+            {
+                std::fclose(probe);
+                chmod(folder.c_str(), 0755);
+                GTEST_SKIP() << "this process may write into read-only folders";
+            }
+            kxCProfileManager* manager = Start();
+            EXPECT_TRUE(fs::exists(mRoot / "user/user01.dat.prev"));
+            manager->SelectProfile(1, false);
+            EXPECT_STREQ(manager->GetString(kPlayerMark).CStr(), "1");
+            manager->SelectProfile(c.player, false);
+            chmod(folder.c_str(), 0755);
+            Mark(manager, "3");
+            manager->Save(false);
+            EXPECT_FALSE(manager->GetGlobalFile()->IsDirty());
+            DeleteManager();
+        }
+        EXPECT_EQ(Found(), c.found);
+        EXPECT_STREQ(kxCDataFile("user01").GetString(kPlayerMark).CStr(), c.boFound);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
 // The shortened list is saved before the deleted player's file goes; while it cannot be, the
 // file stays, and the next save that stores the list removes it.
 TEST_F(SaveTest, ADeletedPlayerLeavesTheListBeforeTheirFileGoes)
@@ -426,8 +569,64 @@ TEST_F(SaveTest, ADeletedPlayerLeavesTheListBeforeTheirFileGoes)
     EXPECT_EQ(Found(), "Ada, selected 0, marks 1/1, files user00.dat");
 }
 
+// Every rename and removal a save makes is followed by a folder sync before the save ends, the
+// removal of the old player file's ".prev" included: a save reported as done survives a power
+// cut as it is.
+TEST_F(SaveTest, EveryRenameAndRemovalIsSyncedBeforeTheSaveEnds)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        std::function<void(kxCProfileManager*)> change;
+    } cases[] = {
+        {"a save of both files",
+         [](kxCProfileManager* manager)
+         {
+             Mark(manager, "2");
+             manager->Save(false);
+         }},
+        {"a new player's first save",
+         [](kxCProfileManager* manager) { manager->NewProfile("Cy", true); }},
+        {"a switch of player",
+         [](kxCProfileManager* manager)
+         {
+             Mark(manager, "2");
+             manager->SelectProfile(1, false);
+         }},
+        {"a player's deletion",
+         [](kxCProfileManager* manager)
+         {
+             manager->SelectProfile(1, false);
+             manager->DeleteCurrentProfile();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        kxCProfileManager* manager = Start();
+        std::vector<std::string> calls;
+        {
+            ScopedDiskRecorder recorder;
+            c.change(manager);
+            calls = ScopedDiskRecorder::Log();
+        }
+        std::string all;
+        bool unsynced = false;
+        for (const std::string& call : calls)
+        {
+            all += call + "; ";
+            unsynced = call != "sync folder";
+        }
+        EXPECT_NE(all.find(".prev"), std::string::npos) << all;
+        EXPECT_FALSE(unsynced) << all;
+    }
+}
+
 // A file that is there but cannot be read is not damaged: it stays where it is, as it is, the
-// log says why, the player is told, and no save writes over it. A file of mode 000 is only
+// log says why, the player is told, and no save writes over it; the list and the other players
+// still save. A file of mode 000 is only
 // unreadable without the rights that let root read anything, so the test gives them up.
 TEST_F(SaveTest, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver)
 {
@@ -469,18 +668,31 @@ TEST_F(SaveTest, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver)
             kxCProfileManager* manager = Start();
             EXPECT_TRUE(manager->CheckCorruptSave());
             EXPECT_FALSE(manager->CheckCorruptSave());
-            // The player plays on: Bo (when listed), then Ada, each with a change to save.
+            // The player plays on: Bo (when listed), then Ada, each with a change to save; with
+            // the list unread, a new player.
             if (manager->GetProfileCount() == 2)
             {
                 manager->SelectProfile(1, false);
                 Mark(manager, "2");
                 manager->Save(false);
+                // Bo's file is left out; the list is saved all the same.
+                EXPECT_STREQ(kxCDataFile("globalValues").GetString(kListMark).CStr(), "2");
                 manager->SelectProfile(0, false);
             }
+            else
+                ASSERT_TRUE(manager->NewProfile("Cy", true));
             Mark(manager, "3");
             manager->Save(false);
             DeleteManager();
         }
+        // Everything but the file that could not be read was saved.
+        if (std::string(c.file) == "user01.dat")
+        {
+            EXPECT_STREQ(kxCDataFile("globalValues").GetString(kListMark).CStr(), "3");
+            EXPECT_STREQ(kxCDataFile("user00").GetString(kPlayerMark).CStr(), "3");
+        }
+        else
+            EXPECT_STREQ(kxCDataFile("user02").GetString(kPlayerMark).CStr(), "3");
         EXPECT_EQ(mHost.labels, std::vector<std::string>{"saveunreadable"});
         const std::string log = LogText().substr(logStart);
         EXPECT_NE(log.find(std::string(c.file) + " could not be read (" + c.reason + ")"),

@@ -1,11 +1,12 @@
 // The screens of the game's start: the splash sequence's clock and clicks, the main menu's
-// buttons for the player, the quit question's answers and the info box about a damaged save,
-// built from layouts by the game's own menu factory.
+// buttons for the player, the quit question's answers and the info box about a damaged save or
+// progress that could not be saved, built from layouts by the game's own menu factory.
 
 #include "tests/support/game/EchoStrings.h"
 #include "tests/support/game/FrameworkSingletons.h"
 
 #include "tests/game/framework/FrameworkTestSupport.h"
+#include "tests/support/DiskFaults.h"
 
 #include "game/entities/kxCHOGCore.h"
 #include "game/framework/gui/kxCButton.h"
@@ -13,6 +14,7 @@
 #include "game/framework/gui/kxCTextBox.h"
 #include "game/framework/gui/kxCWindowManager.h"
 #include "game/framework/gui/kxIScreenFade.h"
+#include "game/framework/kxCDataFile.h"
 #include "game/framework/kxCProfileManager.h"
 #include "game/framework/kxCThreadManager.h"
 #include "game/framework/kxCUserSettings.h"
@@ -183,6 +185,46 @@ TEST_F(ScreenFlowTest, YesEndsTheGameAndNoClosesTheQuestion)
     Button("QuitConfirmYesButton")->GetAction()->Run();
     EXPECT_TRUE(kxCHOGCore::Instance()->IsQuitRequested());
     EXPECT_NE(Find("QuitGameMenuWindow"), nullptr);
+}
+
+// Yes saves first. When the disk refuses the save, the player reads that in the info box, and
+// the game ends only once the box is closed.
+TEST_F(ScreenFlowTest, YesWithProgressThatCannotBeSavedTellsThePlayerBeforeTheGameEnds)
+{
+    kxCProfileManager::Create();
+    ASSERT_TRUE(gProfileManager->NewProfile("Ada", true));
+    Open("gui/layouts/menus/mainMenu.txt");
+    gProfileManager->SetString("hints", "3");
+    Open("gui/layouts/menus/quitGameMenu.txt");
+    {
+        ScopedDiskFault full(DiskFault::kFullDisk);
+        Button("QuitConfirmYesButton")->GetAction()->Run();
+    }
+    gWindowManager->UpdateWindows(16);
+    gWindowManager->AttachPending();
+    EXPECT_FALSE(kxCHOGCore::Instance()->IsQuitRequested());
+    ASSERT_NE(Find("InfoBoxWindow"), nullptr);
+    EXPECT_STREQ(TextOf("InfoBoxMessage").c_str(), "savefailed");
+    gWindowManager->UpdateWindows(16);
+    EXPECT_FALSE(kxCHOGCore::Instance()->IsQuitRequested());
+
+    Button("InfoBoxButton")->GetAction()->Run();
+    gWindowManager->UpdateWindows(16);
+    gWindowManager->AttachPending();
+    EXPECT_TRUE(kxCHOGCore::Instance()->IsQuitRequested());
+    // Told once: the box did not come back.
+    EXPECT_EQ(Find("InfoBoxWindow"), nullptr);
+
+    // With a disk that takes the save, Yes ends the game at once and the change is on disk.
+    kxCHOGCore::Instance()->SetQuitRequested(false);
+    gWindowManager->CloseWindow(false, Find("QuitGameMenuWindow"));
+    gProfileManager->SetString("hints", "4");
+    Open("gui/layouts/menus/quitGameMenu.txt");
+    Button("QuitConfirmYesButton")->GetAction()->Run();
+    EXPECT_TRUE(kxCHOGCore::Instance()->IsQuitRequested());
+    gWindowManager->AttachPending();
+    EXPECT_EQ(Find("InfoBoxWindow"), nullptr);
+    EXPECT_EQ(kxCDataFile("user00").GetInt("hints"), 4);
 }
 
 TEST_F(ScreenFlowTest, ADamagedSaveIsToldOnceInTheInfoBoxAndOkLeadsToTheMainMenu)
