@@ -14,6 +14,9 @@
 //                      in every sample at the best quality, so each frame is larger than a
 //                      read chunk, under a band of kBusyBits black or white cells that spell
 //                      the frame's number
+//   count24.ogv, count25.ogv, count30.ogv
+//                      kCountSeconds of kCountWidth x kCountHeight at 24, 25 and 30 fps, 4:2:0:
+//                      only the band of cells that spell the frame's number
 
 #include <cstddef>
 #include <cstdint>
@@ -46,29 +49,44 @@ constexpr int kBusyHeight = 360;
 constexpr int kBusyBits = 8;
 constexpr int kBusyBandHeight = 48;
 
-// Whether picture pixel (x, y) of frame k lies in the band, and then its colour: cell b (of
-// kBusyWidth / kBusyBits pixels) is white when bit b of the frame number is set.
+constexpr int kCountSeconds = 3;
+constexpr int kCountWidth = 128;
+constexpr int kCountHeight = 16;
+
+// The colour of column x in the band that spells a frame's number across a picture `width`
+// wide: cell b (of width / kBusyBits pixels) is white when bit b of the number is set.
+inline uint32_t BandColour(int frame, int x, int width)
+{
+    const int bit = x / (width / kBusyBits);
+    return (frame >> bit) & 1 ? 0xffffffff : 0xff000000;
+}
+
+// The frame number the band spells on one row of a converted picture `width` wide.
+inline int BandFrameNumber(const uint32_t* row, int width)
+{
+    int frame = 0;
+    for (int bit = 0; bit < kBusyBits; ++bit)
+    {
+        const uint32_t pixel = row[bit * (width / kBusyBits) + width / kBusyBits / 2];
+        if (((pixel >> 8) & 0xff) >= 128) // green
+            frame |= 1 << bit;
+    }
+    return frame;
+}
+
+// Whether picture pixel (x, y) of frame k of busy.ogv lies in its band, and then its colour.
 inline bool BusyBandColour(int frame, int x, int y, uint32_t* colour)
 {
     if (y >= kBusyBandHeight)
         return false;
-    const int bit = x / (kBusyWidth / kBusyBits);
-    *colour = (frame >> bit) & 1 ? 0xffffffff : 0xff000000;
+    *colour = BandColour(frame, x, kBusyWidth);
     return true;
 }
 
 // The frame number a converted picture of busy.ogv spells; pitch in pixels.
 inline int BusyFrameNumber(const uint32_t* pixels, int pitch)
 {
-    int frame = 0;
-    for (int bit = 0; bit < kBusyBits; ++bit)
-    {
-        const int x = bit * (kBusyWidth / kBusyBits) + kBusyWidth / kBusyBits / 2;
-        const uint32_t pixel = pixels[std::size_t(kBusyBandHeight / 2) * pitch + x];
-        if (((pixel >> 8) & 0xff) >= 128) // green
-            frame |= 1 << bit;
-    }
-    return frame;
+    return BandFrameNumber(pixels + std::size_t(kBusyBandHeight / 2) * pitch, kBusyWidth);
 }
 
 } // namespace moviefixtures

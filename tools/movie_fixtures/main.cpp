@@ -66,6 +66,30 @@ std::vector<unsigned char> EncodeBusy()
     return writer.Finish();
 }
 
+// kCountSeconds of the frame-number band alone: small frames, each a different picture.
+std::vector<unsigned char> EncodeCount(int fps)
+{
+    using namespace moviefixtures;
+    cvtools::TheoraClipFormat format;
+    format.pictureWidth = kCountWidth;
+    format.pictureHeight = kCountHeight;
+    format.fpsNumerator = fps;
+    format.serialNumber = 0xc0de00u + uint32_t(fps);
+    cvtools::TheoraWriter writer;
+    if (!writer.Begin(format))
+        return {};
+    std::vector<uint32_t> pixels(size_t(kCountWidth) * kCountHeight);
+    for (int k = 0; k < fps * kCountSeconds; ++k)
+    {
+        for (int y = 0; y < kCountHeight; ++y)
+            for (int x = 0; x < kCountWidth; ++x)
+                pixels[size_t(y) * kCountWidth + x] = BandColour(k, x, kCountWidth);
+        if (!writer.AddFrameRgb(pixels.data(), kCountWidth))
+            return {};
+    }
+    return writer.Finish();
+}
+
 // Where the first page without header packets starts: the Theora stream has three header
 // packets, the first alone on the first page, the other two flushed onto the next.
 size_t FirstFramePage(const std::vector<unsigned char>& bytes)
@@ -134,6 +158,9 @@ int main(int argc, char** argv)
          std::vector<unsigned char>(clip.begin(), clip.begin() + framesStart - 20)},
         {"garbage.ogv", std::vector<unsigned char>(garbage.begin(), garbage.end())},
         {"busy.ogv", EncodeBusy()},
+        {"count24.ogv", EncodeCount(24)},
+        {"count25.ogv", EncodeCount(25)},
+        {"count30.ogv", EncodeCount(30)},
     };
     for (const TOutput& output : outputs)
     {

@@ -11,6 +11,7 @@
 #include FT_FREETYPE_H
 
 #include <cstdint>
+#include <string>
 
 namespace cvtools
 {
@@ -22,7 +23,19 @@ enum class GlyphForm
     Merged,  // the union of contours that overlapped
 };
 
+// What the conversion of one glyph met on the way.
+struct GlyphReport
+{
+    GlyphForm form = GlyphForm::AsDrawn;
+    // Why FreeType could not give the outline of a glyph the font has; empty when it could, or
+    // when the font has no glyph for the code at all.
+    std::string loadError;
+    // How many values lay outside what the format holds (outline coordinates beyond its 16-bit
+    // range, ink-box values and advances beyond kMvecMetricLimit) and were written clamped.
+    int clamped = 0;
+};
+
 // Converts the glyph of a character code; false when the font has no outline for it.
-bool ConvertGlyph(FT_Face face, uint32_t code, MvecGlyph& glyph, GlyphForm* form = nullptr);
+bool ConvertGlyph(FT_Face face, uint32_t code, MvecGlyph& glyph, GlyphReport* report = nullptr);
 
 } // namespace cvtools

@@ -15,6 +15,14 @@
 namespace cvtools
 {
 
+// The range of the file's values: signed 16-bit, in 1/128 font unit (an em is 16 font units,
+// 2048 in the file, so 16 em each way).
+constexpr int kMvecValueMin = -32768;
+constexpr int kMvecValueMax = 32767;
+// The engine reads a font only when every ink-box value and advance lies within 4 em of the
+// origin: a box far beyond would take the line's ascent or descent and shrink every line.
+constexpr int kMvecMetricLimit = 4 * 2048;
+
 // The outline commands.
 enum MvecCommand : uint8_t
 {
@@ -78,7 +86,7 @@ private:
         PutLittle16(bytes, static_cast<uint16_t>(static_cast<int16_t>(Clamp(y))));
         return *this;
     }
-    static int Clamp(int v) { return std::clamp(v, -32768, 32767); }
+    static int Clamp(int v) { return std::clamp(v, kMvecValueMin, kMvecValueMax); }
 };
 
 // A two-layer colour glyph of 10 x 10 font units on the baseline: a red square (fill colour)
@@ -133,8 +141,8 @@ inline std::string BuildMvec(const std::vector<MvecGlyph>& glyphs,
     {
         PutLittle32Le(out, glyph.code);
         for (int value : {glyph.xMin, glyph.xMax, glyph.yMin, glyph.yMax, glyph.advance})
-            PutLittle16(
-                out, static_cast<uint16_t>(static_cast<int16_t>(std::clamp(value, -32768, 32767))));
+            PutLittle16(out, static_cast<uint16_t>(static_cast<int16_t>(
+                                 std::clamp(value, kMvecValueMin, kMvecValueMax))));
         PutLittle32Le(out,
                       glyph.forceOffset ? glyph.offset : programOffset + uint32_t(programs.size()));
         programs += glyph.program;

@@ -4,6 +4,8 @@
 // Usage: mvecfont <font.ttf> [--mvec <out.mvec>] [--cpp <out.cpp> <symbol>]
 //
 // Glyphs whose contours overlap are written as the union of their contours (FontConverter.h).
+// Glyphs the font has but FreeType cannot load are named and left out, and so are values
+// clamped to the format's range; a font without a single glyph outline is refused.
 
 #include "tools/mvecfont/FontConverter.h"
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 using cvtools::GlyphForm;
+using cvtools::GlyphReport;
 using cvtools::MvecGlyph;
 
 namespace
@@ -51,6 +54,68 @@ std::string CppArray(const std::string& bytes, const std::string& symbol)
     return text;
 }
 
+struct Converted
+{
+    std::vector<MvecGlyph> glyphs;
+    size_t merged = 0;   // written as the union of overlapping contours
+    size_t leftOut = 0;  // in the font, but FreeType could not load them
+    size_t outlined = 0; // with an outline (not blank)
+};
+
+// Converts the glyphs of the ranges, naming each glyph left out and each one with values
+// clamped to the format's range.
+Converted ConvertRanges(FT_Face face, const std::string& input)
+{
+    Converted font;
+    for (const auto& range : kRanges)
+        for (uint32_t code = range[0]; code <= range[1]; ++code)
+        {
+            MvecGlyph glyph;
+            GlyphReport report;
+            const bool converted = cvtools::ConvertGlyph(face, code, glyph, &report);
+            if (!report.loadError.empty())
+            {
+                std::fprintf(stderr, "mvecfont: %s: U+%04X left out: %s\n", input.c_str(),
+                             unsigned(code), report.loadError.c_str());
+                ++font.leftOut;
+            }
+            if (!converted)
+                continue;
+            if (report.clamped > 0)
+                std::fprintf(stderr,
+                             "mvecfont: %s: U+%04X: %d values lie outside the format's range and "
+                             "are clamped to it\n",
+                             input.c_str(), unsigned(code), report.clamped);
+            font.merged += report.form == GlyphForm::Merged ? 1 : 0;
+            font.outlined += glyph.program.front() != char(cvtools::kMvecEnd) ? 1 : 0;
+            font.glyphs.push_back(std::move(glyph));
+        }
+    return font;
+}
+
+// Opens the font with FreeType and converts it; false (said on stderr) when it cannot be
+// opened. FreeType is released either way.
+bool ConvertFile(const std::string& input, Converted* font)
+{
+    FT_Library library;
+    if (FT_Init_FreeType(&library) != 0)
+    {
+        std::fprintf(stderr, "mvecfont: cannot start FreeType\n");
+        return false;
+    }
+    FT_Face face;
+    const bool opened = FT_New_Face(library, input.c_str(), 0, &face) == 0;
+    if (opened)
+    {
+        *font = ConvertRanges(face, input);
+        FT_Done_Face(face);
+    }
+    else
+        std::fprintf(stderr, "mvecfont: cannot open %s\n", input.c_str());
+    FT_Done_FreeType(library);
+    return opened;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -81,44 +146,33 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    FT_Library library;
-    FT_Face face;
-    if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, input.c_str(), 0, &face) != 0)
+    Converted font;
+    if (!ConvertFile(input, &font))
+        return 1;
+    // Empty glyphs throughout (a font of bitmaps, say) would make a font that draws nothing.
+    if (font.outlined == 0)
     {
-        std::fprintf(stderr, "mvecfont: cannot open %s\n", input.c_str());
+        std::fprintf(stderr, "mvecfont: %s has no glyph outlines (%zu glyphs, all empty)\n",
+                     input.c_str(), font.glyphs.size());
         return 1;
     }
-    std::vector<MvecGlyph> glyphs;
-    size_t merged = 0;
-    for (const auto& range : kRanges)
-        for (uint32_t code = range[0]; code <= range[1]; ++code)
-        {
-            MvecGlyph glyph;
-            GlyphForm form = GlyphForm::AsDrawn;
-            if (!cvtools::ConvertGlyph(face, code, glyph, &form))
-                continue;
-            glyphs.push_back(glyph);
-            merged += form == GlyphForm::Merged ? 1 : 0;
-        }
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-
     bool hasW = false;
-    for (const MvecGlyph& glyph : glyphs)
+    for (const MvecGlyph& glyph : font.glyphs)
         hasW = hasW || glyph.code == 'W';
     if (!hasW)
     {
         std::fprintf(stderr, "mvecfont: %s has no glyph for W\n", input.c_str());
         return 1;
     }
-    const std::string bytes = cvtools::BuildMvec(glyphs);
+    const std::string bytes = cvtools::BuildMvec(font.glyphs);
     if ((!mvecPath.empty() && !WriteFile(mvecPath, bytes)) ||
         (!cppPath.empty() && !WriteFile(cppPath, CppArray(bytes, symbol))))
     {
         std::fprintf(stderr, "mvecfont: cannot write the output\n");
         return 1;
     }
-    std::printf("mvecfont: %zu glyphs (%zu with overlapping contours merged), %zu bytes\n",
-                glyphs.size(), merged, bytes.size());
+    std::printf("mvecfont: %zu glyphs (%zu with overlapping contours merged, %zu left out), %zu "
+                "bytes\n",
+                font.glyphs.size(), font.merged, font.leftOut, bytes.size());
     return 0;
 }

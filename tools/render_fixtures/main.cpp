@@ -110,6 +110,26 @@ void WriteFonts()
                              .bytes;
     Write("fonts/unknown_command.mvec", cvtools::BuildMvec(unknown));
 
+    // Glyph tables a converted font never holds: a code listed twice, an ink box far below the
+    // em (it would take the line's descent), one turned inside out, a negative advance.
+    std::vector<MvecGlyph> twice = sound;
+    twice.insert(twice.begin() + 2, sound[1]);
+    Write("fonts/code_twice.mvec", cvtools::BuildMvec(twice));
+    std::vector<MvecGlyph> damaged = sound;
+    damaged[4].yMax = 32767;
+    Write("fonts/box_beyond_em.mvec", cvtools::BuildMvec(damaged));
+    damaged = sound;
+    damaged[1].xMin = 1024;
+    damaged[1].xMax = 0;
+    Write("fonts/box_inside_out.mvec", cvtools::BuildMvec(damaged));
+    damaged = sound;
+    damaged[1].advance = -1152;
+    Write("fonts/advance_negative.mvec", cvtools::BuildMvec(damaged));
+    // The largest glyph a font may hold: 4 em every way from the origin, 4 em wide.
+    std::vector<MvecGlyph> large = sound;
+    large.push_back(BoxGlyph(0xFDFD, -8192, -8192, 8192, 8192, 8192));
+    Write("fonts/box_at_limit.mvec", cvtools::BuildMvec(large));
+
     MvecGlyph colour = BoxGlyph(0x1F600, 0, -1280, 1280, 0, 1408);
     colour.program = cvtools::LayeredSquaresProgram();
     std::vector<MvecGlyph> layered = sound;

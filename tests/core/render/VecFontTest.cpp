@@ -1,6 +1,8 @@
 #include "core/render/text/TFontCache.h"
 #include "core/render/text/TVecFont.h"
 #include "tests/core/files/FilesTestSupport.h"
+#include "tests/support/LogCapture.h"
+#include "tools/mvecfont/MvecWriter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,11 @@ TEST(VecFontTest, SoundFontMetrics)
     }
 }
 
+// The converter keeps every glyph's box and advance within what the engine reads.
+static_assert(TVecFont::kMetricLimit == cvtools::kMvecMetricLimit);
+
+// Every damaged "MVC4" image is refused with one log line naming the font and what is wrong;
+// a file of another kind is refused without one.
 TEST(VecFontTest, EdgeCaseFonts)
 {
     struct Case
@@ -68,31 +75,49 @@ TEST(VecFontTest, EdgeCaseFonts)
         int glyphs; // 0: refused
         float ascent;
         float descent;
+        const char* logged; // nullptr: nothing
     };
     const Case cases[] = {
-        {"bad_magic.mvec", 0, 0, 0},
-        {"short_header.mvec", 0, 0, 0},
-        {"empty.mvec", 0, 0, 0},
-        {"table_past_end.mvec", 0, 0, 0},
-        {"offset_past_end.mvec", 0, 0, 0},
-        {"offset_in_table.mvec", 0, 0, 0},
-        {"unterminated.mvec", 0, 0, 0},
+        {"bad_magic.mvec", 0, 0, 0, nullptr},
+        {"empty.mvec", 0, 0, 0, nullptr},
+        {"short_header.mvec", 0, 0, 0, "it is shorter than its header"},
+        {"table_past_end.mvec", 0, 0, 0, "its glyph table is longer than the file"},
+        {"offset_past_end.mvec", 0, 0, 0, "the outline of glyph U+0041 lies outside the file"},
+        {"offset_in_table.mvec", 0, 0, 0, "the outline of glyph U+0041 lies outside the file"},
+        {"unterminated.mvec", 0, 0, 0, "the outline of glyph U+4E00 lies outside the file"},
+        {"unsorted.mvec", 0, 0, 0, "its glyph table is not sorted by code (U+0042 follows U+0057)"},
+        {"code_twice.mvec", 0, 0, 0,
+         "its glyph table is not sorted by code (U+0041 follows U+0041)"},
+        // One such box would make "g" the line's descent: 256 font units.
+        {"box_beyond_em.mvec", 0, 0, 0,
+         "glyph U+0067 has an ink box out of range (0, -896 to 896, 32767)"},
+        {"box_inside_out.mvec", 0, 0, 0,
+         "glyph U+0041 has an ink box out of range (1024, -1280 to 0, 0)"},
+        {"advance_negative.mvec", 0, 0, 0, "glyph U+0041 has an advance out of range (-1152)"},
         // Without "W" the ascent is 0 instead of a read outside the table.
-        {"no_w.mvec", 2, 0, 3},
-        {"above_baseline.mvec", 2, 10, 0},
-        {"unknown_command.mvec", 7, 10, 3},
-        {"layered.mvec", 8, 10, 3},
+        {"no_w.mvec", 2, 0, 3, nullptr},
+        {"above_baseline.mvec", 2, 10, 0, nullptr},
+        {"unknown_command.mvec", 7, 10, 3, nullptr},
+        {"layered.mvec", 8, 10, 3, nullptr},
+        {"box_at_limit.mvec", 8, 10, 3, nullptr},
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(c.file);
+        TLogCapture log;
         TVecFont font = LoadFixture(c.file);
-        EXPECT_EQ(font.GetGlyphCount(), c.glyphs) << c.file;
-        EXPECT_FLOAT_EQ(font.GetAscent(), c.ascent) << c.file;
-        EXPECT_FLOAT_EQ(font.GetDescent(), c.descent) << c.file;
+        EXPECT_EQ(font.GetGlyphCount(), c.glyphs);
+        EXPECT_FLOAT_EQ(font.GetAscent(), c.ascent);
+        EXPECT_FLOAT_EQ(font.GetDescent(), c.descent);
         if (c.glyphs == 0)
         {
-            EXPECT_EQ(font.FindGlyph('A'), -1) << c.file;
+            EXPECT_EQ(font.FindGlyph('A'), -1);
         }
+        if (c.logged)
+            EXPECT_EQ(log.Texts(),
+                      "Font " + std::string(c.file) + " is damaged: " + c.logged + "\n");
+        else
+            EXPECT_EQ(log.Texts(), "");
     }
     // A line box of height 0 squeezes nothing (no division by zero).
     TVecFont flat = LoadFixture("no_w_flat.mvec");
@@ -100,14 +125,17 @@ TEST(VecFontTest, EdgeCaseFonts)
     EXPECT_EQ(TVecFont(std::vector<uint8_t>()).GetGlyphCount(), 0);
 }
 
-TEST(VecFontTest, CodesOutOfOrderMakeSomeLookupsFail)
+// The binary search would miss glyphs of a table out of order, so the font is refused whole
+// rather than read with holes.
+TEST(VecFontTest, CodesOutOfOrderRefuseTheFont)
 {
+    TLogCapture log;
     TVecFont font = LoadFixture("unsorted.mvec");
-    ASSERT_EQ(font.GetGlyphCount(), 4);
-    EXPECT_EQ(font.FindGlyph('A'), 0);
-    EXPECT_EQ(font.FindGlyph('W'), 1);
-    EXPECT_EQ(font.FindGlyph('B'), -1);
-    EXPECT_EQ(font.FindGlyph('C'), -1);
+    EXPECT_EQ(font.GetGlyphCount(), 0);
+    for (uint32_t code : {'A', 'W', 'B', 'C'})
+        EXPECT_EQ(font.FindGlyph(code), -1);
+    EXPECT_NE(log.Texts().find("Font unsorted.mvec is damaged: its glyph table is not sorted"),
+              std::string::npos);
 }
 
 TEST(VecFontTest, CompiledInFontCoversLatin1)
@@ -149,13 +177,13 @@ protected:
 TEST_F(FontCacheTest, MissingFontFallsBackToTheDefaultFileOncePerName)
 {
     CopyFont("sound.mvec", "assets/fonts/default.mvec");
-    CopyFont("unsorted.mvec", "assets/fonts/title.mvec");
+    CopyFont("above_baseline.mvec", "assets/fonts/title.mvec");
     InitFileSystem();
     TFontCache& cache = TFontCache::Instance();
 
     TVecFont* title = cache.GetFont("fonts/title.mvec");
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->GetGlyphCount(), 4);
+    EXPECT_EQ(title->GetGlyphCount(), 2);
 
     TVecFont* missing = cache.GetFont("fonts/missing.mvec");
     ASSERT_NE(missing, nullptr);

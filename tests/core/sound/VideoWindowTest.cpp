@@ -147,14 +147,18 @@ protected:
     RecordingOutput mOutput;
 };
 
-TEST_F(VideoWindowTest, TicksAtTheMovieFrameRateWithoutCatchingUp)
+// Each tick is due one interval after the previous one was due: a tick that ran late does not
+// push the next one back, and ticks missed by a late frame follow one per pass.
+TEST_F(VideoWindowTest, TicksAtTheMovieFrameRateKeepingTheirPhase)
 {
     struct TCase
     {
         const char* movie;
         uint32_t interval;
     };
-    for (const TCase& c : {TCase{"colours.ogv", 40}, TCase{"offset.ogv", 33}})
+    // Clips long enough not to end on the way.
+    for (const TCase& c :
+         {TCase{"count25.ogv", 40}, TCase{"count30.ogv", 33}, TCase{"count24.ogv", 41}})
     {
         SCOPED_TRACE(c.movie);
         CountingVideoWindow* window = AddMovieWindow(100, 100);
@@ -165,14 +169,80 @@ TEST_F(VideoWindowTest, TicksAtTheMovieFrameRateWithoutCatchingUp)
         EXPECT_EQ(window->ticks, 0);
         Advance(1);
         EXPECT_EQ(window->ticks, 1);
-        // Late by several intervals: one tick, and the next one interval after it.
-        Advance(5 * c.interval);
-        Advance(0);
+        // Run 7 ms late: the next tick is still due two intervals after the start.
+        Advance(c.interval + 7);
         EXPECT_EQ(window->ticks, 2);
-        Advance(c.interval - 1);
+        Advance(c.interval - 8);
         EXPECT_EQ(window->ticks, 2);
         Advance(1);
         EXPECT_EQ(window->ticks, 3);
+        // Late by five intervals: the four missed ticks follow, one per pass, then the phase holds.
+        Advance(5 * c.interval);
+        EXPECT_EQ(window->ticks, 4);
+        for (int pass = 0; pass < 10; ++pass)
+            Advance(0);
+        EXPECT_EQ(window->ticks, 8);
+        Advance(c.interval - 1);
+        EXPECT_EQ(window->ticks, 8);
+        Advance(1);
+        EXPECT_EQ(window->ticks, 9);
+        mDialog->RemoveChild(window);
+        delete window;
+    }
+}
+
+// Clips of 3 s driven by a game loop at 60 or 30 frames a second, whose ticks land up to a loop
+// frame late and whose whole-millisecond intervals (41 ms at 24 fps, 33 ms at 30 fps) run ahead
+// of the pictures: every picture shows once, in order, near its time, and the end follows.
+TEST_F(VideoWindowTest, EveryPictureShowsOnceInOrderOnAGameLoop)
+{
+    using namespace moviefixtures;
+    const std::vector<uint32_t> loop60 = {16, 17, 17};
+    const std::vector<uint32_t> loop30 = {33, 33, 34};
+    struct TCase
+    {
+        const char* movie;
+        int fps;
+        const std::vector<uint32_t>& loop;
+    };
+    const TCase cases[] = {
+        {"count25.ogv", 25, loop60}, {"count24.ogv", 24, loop60}, {"count30.ogv", 30, loop60},
+        {"count25.ogv", 25, loop30}, {"count24.ogv", 24, loop30}, {"count30.ogv", 30, loop30},
+    };
+    for (const TCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.movie) + (c.loop[0] < 20 ? " at 60 Hz" : " at 30 Hz"));
+        CountingVideoWindow* window = AddMovieWindow(kCountWidth, kCountHeight);
+        const uint32_t start = gNow;
+        window->Open(MovieFixture(c.movie), false);
+        ASSERT_FALSE(window->IsFinished());
+        const int frames = c.fps * kCountSeconds;
+        const double frameMs = 1000.0 / c.fps;
+        std::vector<int> shown;
+        int locks = 0;
+        for (size_t step = 0; step < 1000 && !window->IsFinished(); ++step)
+        {
+            Advance(c.loop[step % c.loop.size()]);
+            if (window->IsFinished() || mOutput.texture->locks == locks)
+                continue;
+            ASSERT_EQ(mOutput.texture->locks, locks + 1) << "one picture per loop frame";
+            locks = mOutput.texture->locks;
+            const int frame = BandFrameNumber(
+                mOutput.texture->pixels.data() + kCountHeight / 2 * kCountWidth, kCountWidth);
+            // Frame k is due k + 1 frame times after the start: shown no more than half a
+            // frame early (give or take the interval's millisecond), and at most a frame and a
+            // loop frame late.
+            const double late = double(gNow - start) - (frame + 1) * frameMs;
+            EXPECT_GE(late, -frameMs / 2 - 1) << "frame " << frame;
+            EXPECT_LE(late, frameMs + c.loop.back()) << "frame " << frame;
+            shown.push_back(frame);
+        }
+        std::vector<int> all(static_cast<size_t>(frames));
+        for (int k = 0; k < frames; ++k)
+            all[size_t(k)] = k;
+        EXPECT_EQ(shown, all);
+        EXPECT_TRUE(window->IsFinished());
+        EXPECT_EQ(window->ends, 1);
         mDialog->RemoveChild(window);
         delete window;
     }

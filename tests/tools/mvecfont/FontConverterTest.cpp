@@ -2,6 +2,8 @@
 // program even-odd, the font means non-zero winding, and wherever a glyph's contours overlap the
 // converter writes their union so both fill the same pixels. Fixture fonts are built in memory;
 // the demo's font comes from the system's fonts.
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempFolder.h"
 #include "tests/tools/mvecfont/TrueTypeBuilder.h"
 
 #include "tools/mvecfont/FontConverter.h"
@@ -11,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -281,9 +286,10 @@ TEST(FontConverterTest, OverlappingContoursAreMergedSoEveryGlyphFillsAsTheFontMe
     {
         SCOPED_TRACE(c.what);
         MvecGlyph glyph;
-        GlyphForm form = GlyphForm::AsDrawn;
-        ASSERT_TRUE(ConvertGlyph(font.Face(), c.glyph.code, glyph, &form));
-        EXPECT_EQ(form, c.form);
+        GlyphReport report;
+        ASSERT_TRUE(ConvertGlyph(font.Face(), c.glyph.code, glyph, &report));
+        EXPECT_EQ(report.form, c.form);
+        EXPECT_EQ(report.clamped, 0);
         EXPECT_EQ(HasCommand(glyph.program, kMvecQuad), c.curvesKept);
         EXPECT_EQ(uint8_t(glyph.program.back()), kMvecEnd);
         EXPECT_EQ(EvenOddShortfall(ProgramEdges(glyph.program)), 0.0);
@@ -319,17 +325,179 @@ TEST(FontConverterTest, EveryGlyphOfTheDemoFontFillsAsTheFontMeansIt)
     for (uint32_t code = 0x20; code <= 0x17F; ++code)
     {
         MvecGlyph glyph;
-        GlyphForm form = GlyphForm::AsDrawn;
-        if (!ConvertGlyph(font.Face(), code, glyph, &form))
+        GlyphReport report;
+        if (!ConvertGlyph(font.Face(), code, glyph, &report))
             continue;
         ++converted;
-        merged += form == GlyphForm::Merged ? 1 : 0;
+        merged += report.form == GlyphForm::Merged ? 1 : 0;
+        EXPECT_EQ(report.clamped, 0) << "U+" << std::hex << code;
         EXPECT_EQ(EvenOddShortfall(ProgramEdges(glyph.program)), 0.0) << "U+" << std::hex << code;
         const FillCheck check = CompareFill(font.Face(), code, glyph.program, 32);
         EXPECT_EQ(check.differing, 0) << "U+" << std::hex << code << ": " << check.firstDifference;
     }
     EXPECT_GT(converted, 300);
     EXPECT_GE(merged, 2) << "the two cedillas at least";
+}
+
+} // namespace
+
+namespace
+{
+
+// The largest value of each kind in a program: x and y of its points (controls included).
+struct ProgramExtent
+{
+    int maxX = -100000, maxY = -100000;
+};
+
+ProgramExtent Extent(const std::string& program)
+{
+    ProgramExtent extent;
+    for (const Edge& e : ProgramEdges(program))
+    {
+        extent.maxX = std::max({extent.maxX, int(e.x0), int(e.x1)});
+        extent.maxY = std::max({extent.maxY, int(e.y0), int(e.y1)});
+    }
+    return extent;
+}
+
+// A font of 256 units per em: each unit is 8 of the file's, so a glyph reaching 5000 units
+// right (156 em) leaves the format's 16-bit range, and one 2000 units below the baseline
+// (7.8 em) stays inside it but beyond the ink boxes the engine reads.
+TEST(FontConverterTest, ValuesBeyondTheFormatAreClampedAndCounted)
+{
+    struct Case
+    {
+        const char* what;
+        TtGlyph glyph;
+        int clamped;
+        int xMax, yMax;  // the ink box's far edges as written
+        int programMaxX; // the program's rightmost point
+        int programMaxY; // and lowest
+    };
+    const Case cases[] = {
+        {"a glyph inside the em", {'W', {Square(0, 0, 200, 200)}}, 0, 1600, 0, 1600, 0},
+        // Two points beyond 32767 in x, and the box's right edge beyond 4 em.
+        {"a glyph far to the right",
+         {'A', {Square(0, 0, 5000, 100)}},
+         3,
+         kMvecMetricLimit,
+         0,
+         kMvecValueMax,
+         0},
+        // Inside the format's range, so the outline stays; the box's bottom is clamped.
+        {"a glyph far below the baseline",
+         {'B', {Square(0, -2000, 100, 0)}},
+         1,
+         800,
+         kMvecMetricLimit,
+         800,
+         16000},
+    };
+    Font font(TrueTypeBuilder::Build({cases[0].glyph, cases[1].glyph, cases[2].glyph}, 256));
+    ASSERT_TRUE(font.IsOpen());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        MvecGlyph glyph;
+        GlyphReport report;
+        ASSERT_TRUE(ConvertGlyph(font.Face(), c.glyph.code, glyph, &report));
+        EXPECT_EQ(report.clamped, c.clamped);
+        EXPECT_EQ(glyph.xMax, c.xMax);
+        EXPECT_EQ(glyph.yMax, c.yMax);
+        EXPECT_EQ(glyph.advance, 2048) << "one em";
+        const ProgramExtent extent = Extent(glyph.program);
+        EXPECT_EQ(extent.maxX, c.programMaxX);
+        EXPECT_EQ(extent.maxY, c.programMaxY);
+    }
+}
+
+// A glyph the font maps but FreeType cannot load is told apart from a code the font lacks.
+TEST(FontConverterTest, AGlyphFreeTypeCannotLoadIsToldApart)
+{
+    TtGlyph broken{'A', {Square(0, 0, 1000, 1000)}};
+    broken.damaged = true;
+    Font font(TrueTypeBuilder::Build({broken, {'W', {Square(0, 0, 1000, 1000)}}}));
+    ASSERT_TRUE(font.IsOpen());
+    MvecGlyph glyph;
+    GlyphReport report;
+    EXPECT_FALSE(ConvertGlyph(font.Face(), 'A', glyph, &report));
+    EXPECT_NE(report.loadError, "");
+    EXPECT_FALSE(ConvertGlyph(font.Face(), 'B', glyph, &report));
+    EXPECT_EQ(report.loadError, "") << "the font has no B: nothing to report";
+    EXPECT_TRUE(ConvertGlyph(font.Face(), 'W', glyph, &report));
+    EXPECT_EQ(report.loadError, "");
+}
+
+// ---- the converter program --------------------------------------------------------------
+
+struct RunResult
+{
+    int status = -1; // the exit status; -1 when it did not exit
+    std::string errors;
+    bool wroteFont = false;
+};
+
+// Runs the converter on a font file holding `bytes` (in a folder of the test's own).
+RunResult RunConverter(const std::string& bytes)
+{
+    TTempFolder folder;
+    const std::string input = folder.Path() + "/font.ttf";
+    const std::string output = folder.Path() + "/font.mvec";
+    const std::string errors = folder.Path() + "/errors.txt";
+    std::ofstream(input, std::ios::binary) << bytes;
+    RunResult result;
+    const pid_t pid = StartChild({CV_MVECFONT, input, "--mvec", output}, {}, errors);
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        result.status = WEXITSTATUS(status);
+    std::ifstream in(errors);
+    result.errors.assign(std::istreambuf_iterator<char>(in), {});
+    result.wroteFont = std::filesystem::exists(output);
+    return result;
+}
+
+// What the converter refuses (with a non-zero status) and what it only reports; each message
+// names the font. Run under the sanitizers, nothing leaks on the way out.
+TEST(FontConverterTest, TheProgramReportsWhatItCannotConvert)
+{
+    TtGlyph broken{'A', {Square(0, 0, 1000, 1000)}};
+    broken.damaged = true;
+    struct Case
+    {
+        const char* what;
+        std::string font;
+        int status;
+        const char* said; // nullptr: nothing on stderr
+    };
+    const Case cases[] = {
+        {"a file that is no font", "not a font at all", 1, "mvecfont: cannot open "},
+        {"a font whose glyphs are all empty",
+         TrueTypeBuilder::Build({{' ', {}}, {'A', {}}, {'W', {}}}), 1,
+         "font.ttf has no glyph outlines (3 glyphs, all empty)"},
+        {"a font with a glyph FreeType cannot load",
+         TrueTypeBuilder::Build({broken, {'W', {Square(0, 0, 1000, 1000)}}}), 0,
+         "font.ttf: U+0041 left out: "},
+        {"a font with values beyond the format",
+         TrueTypeBuilder::Build({{'A', {Square(0, 0, 5000, 100)}}, {'W', {Square(0, 0, 200, 200)}}},
+                                256),
+         0, "font.ttf: U+0041: 3 values lie outside the format's range and are clamped to it"},
+        {"a sound font", TrueTypeBuilder::Build({{' ', {}}, {'W', {Square(0, 0, 1000, 1000)}}}), 0,
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const RunResult run = RunConverter(c.font);
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        EXPECT_EQ(run.wroteFont, c.status == 0);
+        if (c.said)
+            EXPECT_NE(run.errors.find(c.said), std::string::npos) << run.errors;
+        else
+            EXPECT_EQ(run.errors, "");
+        // The sanitizers' reports (a leak on the way out among them) keep the status it had.
+        EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << run.errors;
+    }
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
 
-// Builds small TrueType fonts in memory for the converter's tests: 2048 units per em, one
-// glyph per character code, each glyph a list of contours of on-curve and off-curve points,
-// y up as TrueType has it. Only the tables FreeType needs to load outlines are written (head,
-// hhea, maxp, cmap, loca, glyf, hmtx).
+// Builds small TrueType fonts in memory for the converter's tests: 2048 units per em unless
+// told otherwise, one glyph per character code, each glyph a list of contours of on-curve and
+// off-curve points, y up as TrueType has it. Only the tables FreeType needs to load outlines are
+// written (head, hhea, maxp, cmap, loca, glyf, hmtx).
 
 #include <algorithm>
 #include <cstdint>
@@ -24,7 +24,9 @@ using TtContour = std::vector<TtPoint>;
 struct TtGlyph
 {
     uint16_t code = 0;
-    std::vector<TtContour> contours;
+    std::vector<TtContour> contours; // none: an empty glyph, as a blank has
+    // Claims more instruction bytes than the glyph holds, so FreeType cannot load it.
+    bool damaged = false;
 };
 
 // A square contour, clockwise (the way TrueType winds an outer contour) or anticlockwise.
@@ -49,7 +51,7 @@ inline TtContour Round(int x0, int y0, int x1, int y1, bool clockwise = true)
 class TrueTypeBuilder
 {
 public:
-    static std::string Build(std::vector<TtGlyph> glyphs)
+    static std::string Build(std::vector<TtGlyph> glyphs, int unitsPerEm = 2048)
     {
         std::sort(glyphs.begin(), glyphs.end(),
                   [](const TtGlyph& a, const TtGlyph& b) { return a.code < b.code; });
@@ -67,17 +69,17 @@ public:
                 glyf.push_back('\0');
             Put32(loca, uint32_t(glyf.size()));
             // A left side bearing equal to the ink's left edge keeps the points where they are.
-            Put16(hmtx, 2048);
+            Put16(hmtx, uint16_t(unitsPerEm));
             Put16(hmtx, uint16_t(int16_t(xMin)));
         }
 
         Put32(head, 0x00010000);
         Put32(head, 0x00010000);
-        Put32(head, 0);          // checksum adjustment
-        Put32(head, 0x5F0F3CF5); // magic
-        Put16(head, 0);          // flags
-        Put16(head, 2048);       // units per em
-        head.append(16, '\0');   // created, modified
+        Put32(head, 0);                    // checksum adjustment
+        Put32(head, 0x5F0F3CF5);           // magic
+        Put16(head, 0);                    // flags
+        Put16(head, uint16_t(unitsPerEm)); // units per em
+        head.append(16, '\0');             // created, modified
         for (int v : {0, -512, 2048, 2048})
             Put16(head, uint16_t(int16_t(v)));
         Put16(head, 0); // mac style
@@ -137,6 +139,9 @@ private:
     static std::string Glyph(const TtGlyph& glyph, int* left)
     {
         std::string out;
+        *left = 0;
+        if (glyph.contours.empty())
+            return out;
         int xMin = 32767, yMin = 32767, xMax = -32768, yMax = -32768;
         for (const TtContour& contour : glyph.contours)
             for (const TtPoint& p : contour)
@@ -156,7 +161,7 @@ private:
             end += int(contour.size());
             Put16(out, uint16_t(end));
         }
-        Put16(out, 0); // no instructions
+        Put16(out, glyph.damaged ? 0xffff : 0); // instruction bytes: none
         // Every point: its on-curve bit, and both coordinates as 16-bit deltas.
         for (const TtContour& contour : glyph.contours)
             for (const TtPoint& p : contour)

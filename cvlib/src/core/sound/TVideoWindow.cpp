@@ -64,14 +64,16 @@ void TVideoWindow::Open(TString movieName, bool stretch)
     const float fps = mPlayer->Open(movieName);
     if (fps <= 0.0f)
         return;
-    // Each next tick is due one interval after the previous one ran: late ticks are not
-    // caught up, the movie just plays slower.
+    // Each tick is due one interval after the previous one was due, not after it ran: a frame
+    // loop runs a tick up to a loop frame late, and counting from there would push every next
+    // tick back with it (a 40 ms interval on a 60 Hz loop would tick every 50 ms and drop a
+    // picture in five). A timer far behind drops its backlog instead of catching up.
     mTickInterval = static_cast<int>(1000.0f / fps);
     mNextFrame = 0;
     mClocked = false;
     if (TWindowAnim* timer = GetWindowAnim())
     {
-        timer->SetInterval(mTickInterval, 1);
+        timer->SetInterval(mTickInterval, 2);
         mStartTime = timer->GetTime();
         mClocked = true;
     }
@@ -88,6 +90,13 @@ void TVideoWindow::Open(TString movieName, bool stretch)
 // Frame k is due (k + 1) frame times after the movie opened, when the timer's first tick shows
 // frame 0. A tick shows the frame whose time is nearest: the interval is whole milliseconds,
 // so ticks come up to a millisecond before their frame's exact time.
+//
+// A tick that finds the frame after next nearest still shows the next one, so the movie trails
+// its clock by up to a frame rather than skipping a picture. That happens when a tick runs late
+// in a frame loop, or when the whole-millisecond interval (41 ms at 24 fps) has run the ticks
+// a frame time ahead of the pictures; the ticks come at least as often as the pictures, so the
+// movie is back on its clock within a few of them. Two frames or more behind, it skips to the
+// frame due.
 int64_t TVideoWindow::DueFrame()
 {
     // Without a clock (no modal window above), every tick shows the next frame.
@@ -98,6 +107,8 @@ int64_t TVideoWindow::DueFrame()
     const double frameMs = 1000.0 * format.fpsDenominator / format.fpsNumerator;
     const int32_t elapsed = static_cast<int32_t>(now - mStartTime);
     int64_t due = std::llround(elapsed / frameMs) - 1;
+    if (due == mNextFrame + 1)
+        due = mNextFrame;
     // Far behind (the game stalled or was away): like a late timer, the movie drops the
     // backlog and goes on from its next frame instead of decoding seconds of frames at once.
     if (double(due - mNextFrame) * frameMs > TAnimTask::kMaxLateness)

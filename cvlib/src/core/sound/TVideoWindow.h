@@ -2,8 +2,9 @@
 
 // An engine window that plays an Ogg Theora movie: every tick of its timer decodes up to the
 // picture the movie's clock (the timer's clock, from the moment the movie opened) has due,
-// converts only that picture into a dynamic texture, and the window draws that texture centred
-// at the picture's size or stretched over the whole window. A movie more than a second behind
+// trailing it by up to a picture rather than skipping one, converts only that picture into a
+// dynamic texture, and the window draws that texture centred at the picture's size or
+// stretched over the whole window. A movie more than a second behind
 // (the game stalled or was away) drops the backlog and goes on from its next picture, as a late
 // timer does, instead of decoding seconds of pictures at once. It has no sound: whoever opens a
 // movie plays its soundtrack, unsynchronised. At the end of the data the window lets go of its

@@ -22,6 +22,11 @@ constexpr int kAdvanceField = 12;
 constexpr int kOffsetField = 14;
 
 constexpr uint32_t kAscentCode = 'W';
+
+bool WithinMetricRange(int value)
+{
+    return value >= -TVecFont::kMetricLimit && value <= TVecFont::kMetricLimit;
+}
 constexpr uint32_t kUnderscoreCode = '_';
 
 uint32_t ReadLittle32(const uint8_t* at)
@@ -46,27 +51,52 @@ TVecFont::TVecFont(std::vector<uint8_t> data, const TString& name) : mData(std::
 // worth a log line: a wrong magic is a plain "not a font".
 bool TVecFont::Validate(const TString& name)
 {
-    if (mData.size() < kHeaderSize || std::memcmp(mData.data(), "MVC4", 4) != 0)
+    if (mData.size() < 4 || std::memcmp(mData.data(), "MVC4", 4) != 0)
         return false;
-    const int count = mData[4] | mData[5] << 8;
-    const size_t tableEnd = kHeaderSize + kRecordSize * size_t(count);
-    const char* why = nullptr;
-    if (tableEnd > mData.size())
-        why = "its glyph table is longer than the file";
-    for (int i = 0; i < count && !why; ++i)
+    const int count = mData.size() < kHeaderSize ? 0 : mData[4] | mData[5] << 8;
+    const TString why = mData.size() < kHeaderSize ? TString("it is shorter than its header")
+                                                   : CheckGlyphTable(count);
+    if (!why.IsEmpty())
     {
-        const size_t offset =
-            ReadLittle32(&mData[kHeaderSize + kRecordSize * size_t(i) + kOffsetField]);
-        if (offset < tableEnd || !VecOutlineFits(mData.data(), mData.size(), offset))
-            why = "a glyph outline lies outside the file";
-    }
-    if (why)
-    {
-        DebugLog(TString::Format("Font %s is damaged: %s", name.CStr(), why));
+        DebugLog(TString::Format("Font %s is damaged: %s", name.CStr(), why.CStr()));
         return false;
     }
     mGlyphCount = count;
     return true;
+}
+
+// Why the record table of `count` glyphs cannot be read; empty when it can.
+TString TVecFont::CheckGlyphTable(int count) const
+{
+    const size_t tableEnd = kHeaderSize + kRecordSize * size_t(count);
+    if (tableEnd > mData.size())
+        return "its glyph table is longer than the file";
+    uint32_t previous = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const uint8_t* record = &mData[kHeaderSize + kRecordSize * size_t(i)];
+        const uint32_t code = ReadLittle32(record + kCodeField);
+        // Lookups search the codes by halves: one out of order hides others.
+        if (i > 0 && code <= previous)
+            return TString::Format("its glyph table is not sorted by code (U+%04X follows U+%04X)",
+                                   unsigned(code), unsigned(previous));
+        previous = code;
+        const int16_t xMin = RecordValue(i, kXMinField), xMax = RecordValue(i, kXMaxField);
+        const int16_t yMin = RecordValue(i, kYMinField), yMax = RecordValue(i, kYMaxField);
+        if (xMin > xMax || yMin > yMax || !WithinMetricRange(xMin) || !WithinMetricRange(xMax) ||
+            !WithinMetricRange(yMin) || !WithinMetricRange(yMax))
+            return TString::Format("glyph U+%04X has an ink box out of range (%d, %d to %d, %d)",
+                                   unsigned(code), xMin, yMin, xMax, yMax);
+        const int16_t advance = RecordValue(i, kAdvanceField);
+        if (advance < 0 || !WithinMetricRange(advance))
+            return TString::Format("glyph U+%04X has an advance out of range (%d)", unsigned(code),
+                                   advance);
+        const size_t offset = ReadLittle32(record + kOffsetField);
+        if (offset < tableEnd || !VecOutlineFits(mData.data(), mData.size(), offset))
+            return TString::Format("the outline of glyph U+%04X lies outside the file",
+                                   unsigned(code));
+    }
+    return TString();
 }
 
 int16_t TVecFont::RecordValue(int index, int fieldOffset) const

@@ -8,8 +8,10 @@
 // above and 0.05 below it; glyphs taller than that box are squeezed vertically to fit.
 //
 // The file image is checked at load: the record table and every outline program must lie
-// inside it. A damaged or foreign image gives a font without glyphs, whose every lookup fails,
-// so text falls back to the default font character by character.
+// inside it, the codes must ascend, and every ink box and advance must be one a converted font
+// can hold (kMetricLimit). A damaged or foreign image gives a font without glyphs, whose every
+// lookup fails, so text falls back to the default font character by character; a damaged
+// "MVC4" image also gets a log line naming the font and what is wrong.
 
 #include "core/platform/TString.h"
 
@@ -28,6 +30,10 @@ public:
     static constexpr float kInkFraction = 0.8f;
     static constexpr float kTopMarginFraction = 0.15f;
     static constexpr float kBottomMarginFraction = 0.05f;
+    // The largest ink-box value or advance a font may hold, in the file's units: 4 em (an em is
+    // 16 font units, 2048 in 1/128). Real glyphs stay within 2 em; one box far beyond would take
+    // the line's ascent or descent and shrink every line of text to a sliver.
+    static constexpr int kMetricLimit = 4 * 2048;
 
     // Takes the whole file image. `name` only names the font in log lines.
     explicit TVecFont(std::vector<uint8_t> data, const TString& name = TString());
@@ -55,6 +61,7 @@ public:
 
 private:
     bool Validate(const TString& name);
+    TString CheckGlyphTable(int count) const;
     int16_t RecordValue(int index, int fieldOffset) const;
     uint32_t OutlineOffset(int index) const;
     void ComputeMetrics();
