@@ -105,10 +105,6 @@ protected:
                                         "SDL_AUDIODRIVER=dummy",
                                         "WAYLAND_DISPLAY=",
                                         "SDL_VIDEODRIVER="};
-        // The sanitizers' note on the leaks they were told to ignore is not the program's
-        // output.
-        if (const char* lsan = getenv("LSAN_OPTIONS"))
-            env.push_back(std::string("LSAN_OPTIONS=") + lsan + ":print_suppressions=0");
         if (!display.empty())
             env.push_back("DISPLAY=" + display);
         else if (!withDisplay)
