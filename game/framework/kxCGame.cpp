@@ -227,7 +227,8 @@ void kxCGame::OnMouseLeave()
 void kxCGame::OnMouseReenter()
 {
     kxCWindow* level = gWindowManager ? gWindowManager->FindWindow(kLevelWindowName) : nullptr;
-    SetSystemCursor(!(level && level == gWindowManager->GetTopModalWindow()));
+    // A save's overlay over the level is no menu: the level is still what the pointer is over.
+    SetSystemCursor(!(level && level == gWindowManager->GetTopModalScreen()));
 }
 
 void kxCGame::SetSystemCursor(bool show)

@@ -64,8 +64,9 @@ public:
     // The quit question, unless it is already open; a level's movie stops under it.
     void ShowQuitMenu();
     // Both cursors hide while the mouse is outside the game area; when it comes back, the
-    // game cursor shows over a level on top, the system cursor over anything else. The window
-    // manager calls these as the mouse crosses the edge.
+    // game cursor shows over a level on top (a save's overlay over it does not count), the
+    // system cursor over anything else. The window manager calls these as the mouse crosses
+    // the edge.
     virtual void OnMouseLeave();
     virtual void OnMouseReenter();
     // The game cursor shows exactly when the system cursor does not (only while a level has

@@ -14,6 +14,21 @@
 namespace TS50
 {
 
+namespace
+{
+
+// The saving overlay's blocker: modal and over the whole screen, so presses and releases stop
+// at it while a save runs. Pointer moves go on to the windows under it, so the game's arrow keeps
+// following the pointer; a move taken here would leave the arrow behind until the next one.
+class kxCInputBlocker : public kxCWindow
+{
+public:
+    kxCInputBlocker() : kxCWindow(true) {}
+    bool OnMouseMove(const TVec2i& /*position*/) override { return false; }
+};
+
+} // namespace
+
 kxCHOGScreenFade::kxCHOGScreenFade()
 {
     SetName(kxCWindowManager::kScreenFadeName);
@@ -98,12 +113,14 @@ void kxCHOGScreenFade::CreateInputBlocker()
 {
     if (!gWindowManager || !gRootWindow || mInputBlocker)
         return;
-    mInputBlocker = gWindowManager->CreateTextBox(
-        kBlockerName, "fonts/HOGList.ttf", 12, TString(), GetLayer(), gRootWindow, true, false,
-        kxCWindowManager::kGameWidth / 2, kxCWindowManager::kGameHeight / 2,
-        TVec2i(kxCWindowManager::kGameWidth, kxCWindowManager::kGameHeight));
-    if (mInputBlocker)
-        mInputBlocker->SetExcluded(true);
+    mInputBlocker = new kxCInputBlocker();
+    mInputBlocker->SetName(kBlockerName);
+    mInputBlocker->SetSize(kxCWindowManager::kGameWidth, kxCWindowManager::kGameHeight);
+    mInputBlocker->SetPosition(
+        {kxCWindowManager::kGameWidth / 2, kxCWindowManager::kGameHeight / 2});
+    mInputBlocker->SetLayer(GetLayer());
+    mInputBlocker->SetExcluded(true);
+    gRootWindow->AddChild(mInputBlocker);
 }
 
 void kxCHOGScreenFade::UpdateSavingMessage(int ms)

@@ -3,9 +3,10 @@
 // The full-screen fade window "ScreenFadeWindow": it lives for the whole game, moves its white
 // overlay (and the sound's master volume with it) between clear (0) and covered (400), and
 // shows the saving message with a busy animation while a save job runs, with a modal blocker
-// over the screen that takes every click meanwhile. The fade moves one step a millisecond (a
-// whole fade takes 400 ms); the saving message and the blocker stay until the first update
-// after the save job has ended and the platform's least saving time has passed.
+// over the screen that takes every click meanwhile (the pointer's moves pass on to the windows
+// under it, so the level's arrow keeps following the pointer). The fade moves one step a
+// millisecond (a whole fade takes 400 ms); the saving message and the blocker stay until the first
+// update after the save job has ended and the platform's least saving time has passed.
 
 #include "game/framework/gui/kxIScreenFade.h"
 #include "game/play/MenuType.h"

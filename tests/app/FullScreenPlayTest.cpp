@@ -2,7 +2,9 @@
 // with real pointer and key events: the first start fills the screen (the picture scaled with
 // kept aspect, black bars only on the spare sides), the splash gives way to clicks, clicks land
 // where they are aimed and fast typing loses no letter; a window chosen with Alt+Enter stays
-// chosen; the cursor's hot spot is the point clicked, and the pointer reaches the whole picture.
+// chosen; the cursor's hot spot is the point clicked, and the pointer reaches the whole picture;
+// in a level, however it was entered and after every switch of the display, the game's arrow is
+// the one arrow shown and it follows the pointer.
 
 #include "tests/app/DesktopGame.h"
 
@@ -18,6 +20,12 @@ constexpr uint32_t kSign = 0xC8B890; // the hall's sign at (512, 110)
 // The Options menu's "Full screen" tick box: its face, and the cross that ticks it.
 constexpr int kFullScreenBoxX = 402, kFullScreenBoxY = 369;
 constexpr uint32_t kBoxFace = 0x5A4A7A, kBoxCross = 0xF0E0A0;
+// The main menu's first button (Continue for a player who has been somewhere), looked at left
+// of its text; the menu's corner (the hall's is bluer).
+constexpr int kContinueX = 512, kContinueY = 254, kButtonLookX = 452;
+constexpr uint32_t kButtonFace = 0x5E4E7E;
+constexpr int kMenuCornerX = 20, kMenuCornerY = 20;
+constexpr uint32_t kMenuCorner = 0x221A31;
 
 class FullScreenPlayTest : public DesktopGameTest
 {
@@ -48,37 +56,87 @@ protected:
         ClickAt(512, 484); // the first player's OK stands alone in the middle
     }
 
-    // Points at a game point and checks where the default arrow is drawn: its tip, the hot
-    // spot, on the point. The tip itself is a blend of a pixel or two, so the arrow is found by
+    // Whether the default arrow comes to be drawn with its tip, the hot spot, on the game point
+    // within the patience. The tip itself is a blend of a pixel or two, so the arrow is found by
     // its body: the middle of its lit pixels lies straight below the tip, kArrowBodyBelowTip
-    // picture pixels down (the picture's triangle).
+    // picture pixels down (the picture's triangle). The middle last seen is kept for a report.
+    bool ArrowTipComesTo(int gameX, int gameY, std::chrono::steady_clock::duration patience,
+                         double& middleX, double& middleY)
+    {
+        const TGameView view = View();
+        const int x = view.ScreenX(gameX), y = view.ScreenY(gameY);
+        const auto until = std::chrono::steady_clock::now() + patience;
+        for (;;)
+        {
+            const int r = int(40 * view.scale);
+            const TXPicture part = mDesktop.Grab(TXBox{x - r, y - r, x + r, y + r});
+            int count = 0;
+            middleX = middleY = 0;
+            for (int py = part.box.top; py < part.box.bottom; ++py)
+                for (int px = part.box.left; px < part.box.right; ++px)
+                    if (NearColour(part.At(px, py), kArrow, 20))
+                        middleX += px, middleY += py, ++count;
+            if (count >= 20)
+            {
+                middleX /= count;
+                middleY /= count;
+                if (std::abs(middleX - x) <= 2 * view.scale + 1 &&
+                    std::abs(middleY - y - kArrowBodyBelowTip * view.scale) <= 3 * view.scale)
+                    return true;
+            }
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            TXDesktop::Pause(20);
+        }
+    }
+
+    // Points at a game point and checks that the default arrow is drawn there, its tip on it.
     void CheckArrowTipAt(int gameX, int gameY)
     {
         PointAt(gameX, gameY);
-        const TGameView view = View();
-        const int x = view.ScreenX(gameX), y = view.ScreenY(gameY);
         double middleX = 0, middleY = 0;
-        const bool seen = WaitFor(
-            [&]
-            {
-                const int r = int(40 * view.scale);
-                const TXPicture part = mDesktop.Grab(TXBox{x - r, y - r, x + r, y + r});
-                int count = 0;
-                middleX = middleY = 0;
-                for (int py = part.box.top; py < part.box.bottom; ++py)
-                    for (int px = part.box.left; px < part.box.right; ++px)
-                        if (NearColour(part.At(px, py), kArrow, 20))
-                            middleX += px, middleY += py, ++count;
-                if (count < 20)
-                    return false;
-                middleX /= count;
-                middleY /= count;
-                return std::abs(middleX - x) <= 2 * view.scale + 1 &&
-                       std::abs(middleY - y - kArrowBodyBelowTip * view.scale) <= 3 * view.scale;
-            });
-        EXPECT_TRUE(seen) << "pointer at (" << x << ", " << y << "), the arrow's body centred at ("
-                          << middleX << ", " << middleY << "); the screen is kept as "
-                          << KeepScreen("cursor");
+        const bool seen = ArrowTipComesTo(gameX, gameY, kPatience, middleX, middleY);
+        const TGameView view = View();
+        EXPECT_TRUE(seen) << "pointer at (" << view.ScreenX(gameX) << ", " << view.ScreenY(gameY)
+                          << "), the arrow's body centred at (" << middleX << ", " << middleY
+                          << "); the screen is kept as " << KeepScreen("cursor");
+    }
+
+    // The pointer brought to rest on the level as a hand does it, moving the mouse a little
+    // again when the arrow has not come: a motion made while the level fades in goes nowhere,
+    // and one made while a display switch is still being carried out may be measured against
+    // the window's place before it.
+    void BringPointerToRest()
+    {
+        double middleX = 0, middleY = 0;
+        for (int nudge = 0; nudge < 6; ++nudge)
+        {
+            const int x = kRestX + nudge % 2;
+            PointAt(x, kRestY);
+            if (ArrowTipComesTo(x, kRestY, std::chrono::seconds(5), middleX, middleY))
+                return;
+        }
+        ADD_FAILURE() << "the arrow does not come to the pointer; its body is centred at ("
+                      << middleX << ", " << middleY << "); the screen is kept as "
+                      << KeepScreen("rest");
+    }
+
+    // In a level one arrow shows, the game's: from the pointer at rest it follows the pointer
+    // to another point and back, and the desktop's pointer is hidden. A moment is allowed for
+    // the desktop's pointer to go (the game hides it in its next step); it must not come back.
+    void CheckOnlyTheGamesArrow(const std::string& when)
+    {
+        SCOPED_TRACE(when);
+        BringPointerToRest();
+        CheckArrowTipAt(960, 620);
+        CheckArrowTipAt(kRestX, kRestY);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (mDesktop.PointerShows() && std::chrono::steady_clock::now() < until)
+            TXDesktop::Pause(50);
+        EXPECT_FALSE(mDesktop.PointerShows()) << "the desktop's pointer shows over the level";
+        TXDesktop::Pause(1000);
+        EXPECT_FALSE(mDesktop.PointerShows()) << "the desktop's pointer comes back over the level";
+        CheckArrowTipAt(300, 200);
     }
 };
 
@@ -200,6 +258,44 @@ TEST_P(FullScreenPlayTest, AWindowChosenStaysAndTheCursorsHotSpotIsTheClick)
     CheckArrowTipAt(960, 620);
     CheckArrowTipAt(60, 150);
     EXPECT_TRUE(NearColour(ColourAt(180, 420), kLamp));
+}
+
+// A player who was in the hall goes back with Continue in full screen: the game's arrow is the
+// one arrow there and follows the pointer; so it stays after Alt+Enter to a window and back.
+TEST_P(FullScreenPlayTest, InALevelTheGamesArrowIsTheOneArrowAndFollowsThePointer)
+{
+    WritePlayer(true, "levels/demo/demo.txt");
+    Launch(true);
+    ASSERT_FALSE(HasFatalFailure());
+    WaitForSplash();
+    ASSERT_FALSE(HasFatalFailure());
+    ClickAt(100, 700);
+    TXDesktop::Pause(400);
+    ClickAt(100, 700);
+    PointAt(kRestX, kRestY);
+    ASSERT_TRUE(WaitForColour(kButtonLookX, kContinueY, kButtonFace, true, 16));
+    ASSERT_TRUE(ClickUntil(
+        kContinueX, kContinueY,
+        [&] { return !NearColour(ColourAt(kMenuCornerX, kMenuCornerY), kMenuCorner, 10); }))
+        << "Continue does not leave the main menu; the screen is kept as " << KeepScreen("menu");
+    // The intro movie, unseen yet, ends with a click; then the hall once it has faded in.
+    TXDesktop::Pause(1500);
+    ClickAt(kRestX, kRestY);
+    ASSERT_TRUE(WaitForColour(512, 110, kSign));
+    ASSERT_TRUE(WaitForColour(180, 420, kLamp, true, 2));
+    CheckOnlyTheGamesArrow("after Continue in full screen");
+
+    ASSERT_TRUE(mDesktop.WaitForFocus(mWindow));
+    mDesktop.Tap(XK_Return, XK_Alt_L);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowed(); }));
+    ASSERT_TRUE(WaitForColour(512, 110, kSign));
+    CheckOnlyTheGamesArrow("after Alt+Enter to a window");
+
+    ASSERT_TRUE(mDesktop.WaitForFocus(mWindow));
+    mDesktop.Tap(XK_Return, XK_Alt_L);
+    ASSERT_TRUE(WaitFor([&] { return IsFullScreen(); }));
+    ASSERT_TRUE(WaitForColour(512, 110, kSign));
+    CheckOnlyTheGamesArrow("after Alt+Enter back to full screen");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FullScreenPlayTest,

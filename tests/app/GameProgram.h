@@ -57,7 +57,11 @@ protected:
 
     // A player who chose to play in a window: without one the game's first start opens in
     // full screen, and the window tests look at a window.
-    void WriteWindowedPlayer()
+    void WriteWindowedPlayer() { WritePlayer(false, ""); }
+
+    // A player who chose full screen or a window, and who was last at the location (a level's
+    // settings file; empty: nowhere yet, so the main menu offers New Game, not Continue).
+    void WritePlayer(bool fullScreen, const std::string& location)
     {
         const std::string folder = mRoot + "/data/vellomar/brindlemoor3/";
         std::filesystem::create_directories(folder);
@@ -75,7 +79,9 @@ protected:
         write("globalValues", globals);
         TS50::kxCDataFile player("user00");
         player.SetString("pName", "Tester");
-        player.SetInt("fullScr", 0);
+        player.SetInt("fullScr", fullScreen ? 1 : 0);
+        if (!location.empty())
+            player.SetString("currentLocation", location.c_str());
         player.SetInt("sfxVol", 750);
         player.SetInt("musicVol", 750);
         write("user00", player);
@@ -105,10 +111,6 @@ protected:
                                         "SDL_AUDIODRIVER=dummy",
                                         "WAYLAND_DISPLAY=",
                                         "SDL_VIDEODRIVER="};
-        // The sanitizers' note on the leaks they were told to ignore is not the program's
-        // output.
-        if (const char* lsan = getenv("LSAN_OPTIONS"))
-            env.push_back(std::string("LSAN_OPTIONS=") + lsan + ":print_suppressions=0");
         if (!display.empty())
             env.push_back("DISPLAY=" + display);
         else if (!withDisplay)

@@ -23,6 +23,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
 
 // The size of a test's screen, a parameter of the tests that run on several.
@@ -299,6 +300,22 @@ public:
         if (seen)
             *seen = std::move(last);
         return held;
+    }
+
+    // Whether the X server draws a pointer: some pixel of its current picture is not fully
+    // transparent. A hidden pointer is a picture of nothing (empty, or wholly transparent). A
+    // screen grab never holds the pointer, so this is the only way to see it.
+    bool PointerShows() const
+    {
+        XFixesCursorImage* image = XFixesGetCursorImage(mDisplay);
+        if (!image)
+            return false;
+        bool shows = false;
+        const size_t count = size_t(image->width) * size_t(image->height);
+        for (size_t i = 0; i < count && !shows; ++i)
+            shows = (image->pixels[i] >> 24) != 0;
+        XFree(image);
+        return shows;
     }
 
     // The client area of a window on the screen.

@@ -125,12 +125,14 @@ kxCWindow* kxCWindow::FindByName(const TString& name)
     return nullptr;
 }
 
-kxCWindow* kxCWindow::FindTopModal()
+kxCWindow* kxCWindow::FindTopModal(bool withExcluded)
 {
+    if (mExcluded && !withExcluded)
+        return nullptr;
     kxCWindow* candidate = mModal ? this : nullptr;
     for (size_t i = mChildren.size(); i-- > 0;)
     {
-        kxCWindow* found = mChildren[i]->FindTopModal();
+        kxCWindow* found = mChildren[i]->FindTopModal(withExcluded);
         if (found && (!candidate || found->mLayer >= candidate->mLayer))
             candidate = found;
     }

@@ -61,8 +61,9 @@ public:
     // This window or the first match depth first, in child order; null when none.
     kxCWindow* FindByName(const TString& name);
     // The modal window with the highest layer in this subtree. At equal layers a descendant
-    // beats its ancestor and an earlier child beats a later one.
-    kxCWindow* FindTopModal();
+    // beats its ancestor and an earlier child beats a later one. Without withExcluded, an
+    // excluded window and its subtree do not count.
+    kxCWindow* FindTopModal(bool withExcluded = true);
     // The highest layer in this subtree; -2 for a closing or excluded window, whose children
     // are not looked at.
     int GetTopLayer();

@@ -154,10 +154,20 @@ void kxCWindowManager::CloseWindow(bool waitForFade, kxCWindow* window)
 
 kxCWindow* kxCWindowManager::GetTopModalWindow()
 {
+    return FindTopModal(true);
+}
+
+kxCWindow* kxCWindowManager::GetTopModalScreen()
+{
+    return FindTopModal(false);
+}
+
+kxCWindow* kxCWindowManager::FindTopModal(bool withExcluded)
+{
     for (size_t i = mPending.size(); i-- > 0;)
-        if (mPending[i].first->IsModal())
+        if (mPending[i].first->IsModal() && (withExcluded || !mPending[i].first->IsExcluded()))
             return mPending[i].first;
-    return gRootWindow ? gRootWindow->FindTopModal() : nullptr;
+    return gRootWindow ? gRootWindow->FindTopModal(withExcluded) : nullptr;
 }
 
 int kxCWindowManager::GetTopLayer()

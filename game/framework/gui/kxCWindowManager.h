@@ -54,6 +54,10 @@ public:
     // covered, the window is only flagged and a later sweep deletes it; else it goes at once.
     void CloseWindow(bool waitForFade, kxCWindow* window);
     kxCWindow* GetTopModalWindow();
+    // The top modal window of what the player sees: the windows left out of the top-layer
+    // search (the screen fade with its saving message, and the input blocker) are left out.
+    // They hold input back while a save runs; the screen under them stays the one shown.
+    kxCWindow* GetTopModalScreen();
     int GetTopLayer();
     void AttachPending();
 
@@ -88,6 +92,8 @@ public:
                             const LayoutStyleTable& styles, kxCWindow* parent, bool modal);
 
 private:
+    // The newest pending modal window, else the top modal window under the root.
+    kxCWindow* FindTopModal(bool withExcluded);
     // A menu class of that word first, then a GUI element; null when neither knows it.
     kxCWindow* CreateWindowOfType(const TString& word, kxCWindow* parent, bool modal);
     // The tokens of window's block up to its "}": attributes, styles and child windows.

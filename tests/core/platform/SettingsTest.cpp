@@ -2,6 +2,7 @@
 #include "core/platform/EngineServices.h"
 #include "core/platform/SettingKeys.h"
 #include "tests/core/platform/CipherTestTools.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
-
-extern char** environ;
 
 using namespace TS50;
 
@@ -219,8 +218,10 @@ TEST_F(SettingsTest, SettingsFileFromTheProgramFolder)
     std::string path = program.string();
     std::string key = "windowtitle";
     char* argv[] = {path.data(), key.data(), nullptr};
+    std::vector<std::string> env = ChildEnvironment();
+    std::vector<char*> envp = EnvironmentPointers(env);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string printed;

@@ -497,6 +497,42 @@ TEST_F(GameObjectTest, TheGameCursorShowsExactlyWhenTheSystemCursorHidesOverALev
     EXPECT_EQ(TakeLog(), "system(0)");
 }
 
+// A save's overlay over a level is no menu: coming back over the level brings the game cursor,
+// not the system's, while the overlay still counts as the top window for the input it holds
+// back. The overlay is the fade window's message, made modal (the fade window comes before the
+// level, so at the level's layer the message wins), and the input blocker above it, both left
+// out of the top-layer search.
+TEST_F(GameObjectTest, ASavesOverlayOverTheLevelKeepsTheGameCursor)
+{
+    Start();
+    gUpper.coreScene = "levels/cellar.txt";
+    mGame.Update(16);
+    kxCWindow* level = gWindowManager->FindWindow("kxCHOGGameLevel");
+    ASSERT_NE(level, nullptr);
+    for (const bool inFade : {true, false})
+    {
+        SCOPED_TRACE(inFade ? "the saving message" : "the input blocker");
+        auto* overlay = new kxCWindow(true);
+        if (inFade)
+        {
+            overlay->SetLayer(level->GetLayer());
+            Fade()->AddChild(overlay);
+        }
+        else
+        {
+            overlay->SetLayer(level->GetLayer() + 1);
+            overlay->SetExcluded(true);
+            gRootWindow->AddChild(overlay);
+        }
+        ASSERT_EQ(gWindowManager->GetTopModalWindow(), overlay);
+        gLog.clear();
+        mGame.OnMouseLeave();
+        mGame.OnMouseReenter();
+        EXPECT_EQ(TakeLog(), "system(0) cursor(0) system(0) cursor(1)");
+        delete overlay;
+    }
+}
+
 TEST_F(GameObjectTest, ShutdownEndsEverythingInOrderAndSavesThePlayer)
 {
     Start();

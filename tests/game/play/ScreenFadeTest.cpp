@@ -12,7 +12,7 @@ using namespace TS50;
 namespace
 {
 
-// Stands for whatever lies under the screen fade and would take a click.
+// Stands for whatever lies under the screen fade and would take a click or a pointer move.
 class ClickCounter : public kxCWindow
 {
 public:
@@ -21,7 +21,13 @@ public:
         ++clicks;
         return true;
     }
+    bool OnMouseMove(const TVec2i&) override
+    {
+        ++moves;
+        return true;
+    }
     int clicks = 0;
+    int moves = 0;
 };
 
 class ScreenFadeTest : public gametest::MenuFlowTest
@@ -153,6 +159,26 @@ TEST_F(ScreenFadeTest, TheSavingMessageBlocksClicksUntilTheFirstStepAfterTheSave
     EXPECT_EQ(Find(kxCHOGScreenFade::kBlockerName), nullptr);
     gWindowManager->OnMouseDown({10, 10});
     EXPECT_EQ(under->clicks, 2);
+}
+
+// The blocker holds back clicks only: the pointer's moves go on to the windows under it, so the
+// level under a save keeps its arrow on the pointer.
+TEST_F(ScreenFadeTest, WhileSavingThePointersMovesStillReachTheWindowsUnder)
+{
+    kxCHOGScreenFade* fade = Fade();
+    fade->StartFade(kxIScreenFade::kClear);
+    Settle();
+    auto* under = new ClickCounter();
+    gRootWindow->AddChild(under);
+    kxCProfileManager::Create();
+    ASSERT_TRUE(gProfileManager->NewProfile("Ada", true));
+    gProfileManager->Save(true);
+    ASSERT_TRUE(fade->IsSaving());
+    ASSERT_NE(fade->GetInputBlocker(), nullptr);
+    gWindowManager->OnMouseMove({20, 30});
+    gWindowManager->OnMouseDown({20, 30});
+    EXPECT_EQ(under->moves, 1);
+    EXPECT_EQ(under->clicks, 0);
 }
 
 TEST_F(ScreenFadeTest, WithoutASavingMessageSavingShowsAndBlocksNothing)

@@ -1,4 +1,5 @@
 #include "tests/os/window/PlatTestWindow.h"
+#include "tests/support/TestWait.h"
 
 #include "os/window/PlatInput.h"
 
@@ -426,6 +427,60 @@ TEST_F(PlatInputTest, WindowEventsBecomeWindowMessages)
     ASSERT_EQ(MessagesOf(seen), std::vector<std::uint32_t>{WM_DISPLAYCHANGE});
     EXPECT_GT(PlatLoWord(seen[0].lParam), 0);
     EXPECT_EQ(seen[0].wParam, 32u);
+}
+
+// A window that moves or changes size under the resting pointer is told where the pointer now is
+// in it, as the desktop tells it: no motion of the pointer says so (and a full-screen switch
+// scales the picture around the pointer). The pointer is put into the shown window, then the
+// window changes around it.
+TEST_F(PlatInputTest, AWindowThatChangesUnderTheRestingPointerIsToldWhereThePointerIs)
+{
+    SDL_Window* sdl = PlatGetSdlWindow(rec.window);
+    ASSERT_TRUE(PlatSetWindowPosition(rec.window, 100, 100));
+    PlatShowWindow(rec.window, SW_SHOW);
+    const auto drain = [&] { rec.Drain(); };
+    ASSERT_TRUE(TS50::test::WaitUntil([&] { return PlatIsWindowVisible(rec.window); }, drain));
+    SDL_WarpMouseInWindow(sdl, 50, 40);
+    ASSERT_TRUE(TS50::test::WaitUntil([&] { return SDL_GetMouseFocus() == sdl; }, drain));
+    PlatPoint pointer{50, 40};
+    ASSERT_TRUE(PlatClientToScreen(rec.window, &pointer));
+
+    // The last move the window is told, once it tells the pointer's place in the window.
+    const auto checkTold = [&]
+    {
+        PlatPoint expected{0, 0};
+        LPARAM told = -1;
+        const bool moved = TS50::test::WaitUntil(
+            [&]
+            {
+                PlatPoint origin{0, 0};
+                PlatClientToScreen(rec.window, &origin);
+                expected = PlatPoint{pointer.x - origin.x, pointer.y - origin.y};
+                return told == PlatMakeLParam(expected.x, expected.y);
+            },
+            [&]
+            {
+                for (const RecordedMsg& m : rec.Drain())
+                    if (m.message == WM_MOUSEMOVE)
+                        told = m.lParam;
+            });
+        EXPECT_TRUE(moved) << "the pointer is at (" << expected.x << ", " << expected.y
+                           << ") in the window; the last move told (" << PlatGetXLParam(told)
+                           << ", " << PlatGetYLParam(told) << ")";
+    };
+    {
+        SCOPED_TRACE("sized");
+        ASSERT_TRUE(PlatSetClientSize(rec.window, 400, 300));
+        checkTold();
+    }
+    {
+        // A move by the desktop (the window manager placing a full-screen window) comes as
+        // this event; the layer gets none for a move it asks for itself.
+        SCOPED_TRACE("moved");
+        ASSERT_TRUE(PlatSetWindowPosition(rec.window, 110, 105));
+        Window(SDL_WINDOWEVENT_MOVED, 110, 105);
+        checkTold();
+    }
 }
 
 TEST_F(PlatInputTest, KeyboardGrabSwallowsTheSystemKeys)

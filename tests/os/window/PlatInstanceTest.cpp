@@ -1,4 +1,5 @@
 #include "tests/os/window/PlatTestWindow.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestWait.h"
 
@@ -13,8 +14,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace
 {
@@ -58,8 +57,10 @@ protected:
         posix_spawn_file_actions_init(&actions);
         if (stdoutFd >= 0)
             posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
+        std::vector<std::string> env = ChildEnvironment();
+        std::vector<char*> envp = EnvironmentPointers(env);
         pid_t pid = -1;
-        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
+        EXPECT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         if (pid > 0)
             mRunning.push_back(pid);

@@ -595,6 +595,25 @@ void PostDisplayChange()
         PlatQueueMessage(win, WM_DISPLAYCHANGE, WPARAM(bpp), PlatMakeLParam(w, h));
 }
 
+// A window that changes place or size under the pointer gets a WM_MOUSEMOVE with where the
+// pointer now is in it, as the desktop sends one. Without it the program keeps the place of the
+// last motion, which a full-screen switch makes wrong twice over: the picture is scaled anew
+// around a resting pointer, and the motions sent while the window changes are measured from
+// the window's place before the change.
+void ReportPointerAfterChange(PlatWindowData* window)
+{
+    if (SDL_GetMouseFocus() != window->sdl)
+        return;
+    int pointerX = 0, pointerY = 0, left = 0, top = 0, width = 0, height = 0;
+    SDL_GetGlobalMouseState(&pointerX, &pointerY);
+    SDL_GetWindowPosition(window->sdl, &left, &top);
+    SDL_GetWindowSize(window->sdl, &width, &height);
+    const int x = pointerX - left, y = pointerY - top;
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
+    PlatQueueMessage(window, WM_MOUSEMOVE, MouseKeys(), PointerAt(window, x, y));
+}
+
 void TranslateWindowEvent(const SDL_WindowEvent& ev)
 {
     PlatWindowData* window = nullptr;
@@ -623,8 +642,12 @@ void TranslateWindowEvent(const SDL_WindowEvent& ev)
         const bool maximized = (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MAXIMIZED) != 0;
         PlatQueueMessage(window, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
                          PlatMakeLParam(ev.data1, ev.data2));
+        ReportPointerAfterChange(window);
         break;
     }
+    case SDL_WINDOWEVENT_MOVED:
+        ReportPointerAfterChange(window);
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         PlatQueueMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
         break;
