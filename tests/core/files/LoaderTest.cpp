@@ -80,19 +80,31 @@ public:
 
     bool Load() override
     {
+        loading = true;
         if (gate)
             gate->Pass();
         if (during)
             during();
         ++loads;
         mLog->Add(mId);
+        loading = false;
         return result;
+    }
+    // A texture frees its device objects here; a load still filling them must have ended.
+    void OnDeviceLost() override
+    {
+        if (loading)
+            ++lostWhileLoading;
+        ++lost;
     }
 
     TGate* gate = nullptr;
     std::function<void()> during;
     bool result = true;
     std::atomic<int> loads{0};
+    std::atomic<bool> loading{false};
+    std::atomic<int> lost{0};
+    std::atomic<int> lostWhileLoading{0};
 
 private:
     int mId;
@@ -393,4 +405,27 @@ TEST_F(LoaderTest, DeviceLossRequeuesLoadsThatNeedTheDevice)
     after->RequestLoad(false);
     ASSERT_TRUE(Eventually([&] { return Done(during) && Done(after); }));
     EXPECT_EQ(during->loads.load(), 2);
+}
+
+TEST_F(LoaderTest, ManagerGoingAwayLetsTheRunningLoadEndBeforeTheDeviceLostPass)
+{
+    // The manager is destroyed while its loader is in the middle of a load: the load must end
+    // before the manager's device-lost pass releases what the load is filling.
+    TGate gate;
+    auto loading = Make(1);
+    loading->gate = &gate;
+    mManager->RegisterAsset("loading", loading, false);
+    loading->RequestLoad(false);
+    gate.WaitEntered();
+    TAssetManager* manager = mManager;
+    mManager = nullptr;
+    std::thread teardown([manager] { delete manager; });
+    // The gate opens once the teardown has either reached the device-lost pass or begun to
+    // stop the loader, whichever it does first.
+    EXPECT_TRUE(Eventually([&] { return loading->lost.load() > 0 || !TLoader::Instance(); }));
+    gate.Open();
+    teardown.join();
+    EXPECT_EQ(loading->GetLoadState(), TAsset::kLoaded);
+    EXPECT_EQ(loading->lost.load(), 1);
+    EXPECT_EQ(loading->lostWhileLoading.load(), 0);
 }

@@ -40,9 +40,11 @@ TAssetManager::TAssetManager()
 
 TAssetManager::~TAssetManager()
 {
-    OnDeviceLost();
+    // The loader stops first: a load it is still running may be filling the very device
+    // objects that the device-lost pass below releases.
     delete mLoader;
     mLoader = nullptr;
+    OnDeviceLost();
     {
         TMutexLock lock(GetAssetMapLock());
         mAssets.clear();
