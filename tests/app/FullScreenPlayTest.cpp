@@ -16,6 +16,9 @@ namespace
 constexpr uint32_t kArrow = 0xF0F0F0; // the default cursor's face
 constexpr int kArrowBodyBelowTip = 20;
 constexpr uint32_t kLamp = 0xF2D27A;
+// The splash's first picture: its sun, in full colour once the screen has faded in.
+constexpr int kSunX = 760, kSunY = 220;
+constexpr uint32_t kSun = 0xF3E3B0;
 constexpr uint32_t kSign = 0xC8B890; // the hall's sign at (512, 110)
 // The Options menu's "Full screen" tick box: its face, and the cross that ticks it.
 constexpr int kFullScreenBoxX = 402, kFullScreenBoxY = 369;
@@ -150,12 +153,16 @@ TEST_P(FullScreenPlayTest, AFirstStartFillsTheScreenAndTakesClicksAndTyping)
 
     // A click takes the splash's first picture away; the second is left to run its course. How
     // soon the second comes after the click is measured against how long the second stands by
-    // itself: both are slowed alike by a loaded machine, and unclicked the first would stand as
-    // long as the second. The screen may still be fading in (the fade is slower than the
-    // pictures' clock when frames are slow), so the second picture is told by the hue of its
-    // hub rather than its full colour.
+    // itself: both are slowed alike by a loaded machine. The game takes no click while the
+    // screen fades in, so the click waits until the first picture stands in full colour (its
+    // sun at full brightness) and the game has had a frame or two to end the fade. Clicked,
+    // the first picture goes within a tenth of the second's time; unclicked, it stands on for
+    // well over a third of it even when a slow fade-in has used up part of its time.
+    // The second picture is told by the hue of its hub, which holds however bright it is.
     WaitForSplash();
     ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitForColour(kSunX, kSunY, kSun, true, 8));
+    TXDesktop::Pause(300);
     const auto clicked = std::chrono::steady_clock::now();
     ClickAt(100, 700);
     const auto hubShows = [&]
@@ -169,7 +176,7 @@ TEST_P(FullScreenPlayTest, AFirstStartFillsTheScreenAndTakesClicksAndTyping)
     const auto second = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitForColour(512, 384, kNewPlayerDialog));
     const auto dialog = std::chrono::steady_clock::now();
-    EXPECT_LT((second - clicked) * 2, dialog - second)
+    EXPECT_LT((second - clicked) * 3, dialog - second)
         << "the first picture went after "
         << std::chrono::duration_cast<std::chrono::milliseconds>(second - clicked).count()
         << " ms, the second stood "
