@@ -31,6 +31,18 @@ protected:
     TScript mScript;
 };
 
+// A window that counts its timer's ticks.
+struct TTicking : TestWindow
+{
+    TTicking() : TestWindow("ticker") {}
+    bool OnTimer() override
+    {
+        ++ticks;
+        return true;
+    }
+    int ticks = 0;
+};
+
 } // namespace
 
 TEST_F(WindowTest, DescriptionCodesPlaceTheWindowInItsParent)
@@ -145,16 +157,6 @@ TEST_F(WindowTest, FitToChildrenOnlyGrows)
 
 TEST_F(WindowTest, TimerTicksOnItsDialogsClockAndEndsWithTheWindow)
 {
-    struct TTicking : TestWindow
-    {
-        TTicking() : TestWindow("ticker") {}
-        bool OnTimer() override
-        {
-            ++ticks;
-            return true;
-        }
-        int ticks = 0;
-    };
     TestModal* modal = Push("dialog", 100, 100);
     auto* ticker = new TTicking();
     modal->AddChild(ticker, true);
@@ -173,6 +175,34 @@ TEST_F(WindowTest, TimerTicksOnItsDialogsClockAndEndsWithTheWindow)
     delete ticker;
     modal->RunTasks(0); // the timer finds no window and ends
     modal->RunTasks(0);
+}
+
+// A timer is due one whole interval after it is set on its dialog's clock, however the
+// computer's own millisecond turns while the timer is made: set many times, it never ticks
+// early.
+TEST_F(WindowTest, ATimerIsFirstDueOneWholeIntervalAfterItIsSet)
+{
+    static uint32_t now = 5000;
+    TClock::SetTimeSource([] { return now; });
+    TestModal* modal = Push("dialog", 100, 100);
+    int early = 0;
+    for (int i = 0; i < 3000 && early == 0; ++i)
+    {
+        auto* ticker = new TTicking();
+        modal->AddChild(ticker, true);
+        ticker->SetTimer(10, 2);
+        now += 9;
+        modal->RunTasks(0);
+        early += ticker->ticks;
+        now += 1;
+        modal->RunTasks(0);
+        EXPECT_EQ(ticker->ticks, 1);
+        modal->RemoveChild(ticker);
+        delete ticker;
+    }
+    EXPECT_EQ(early, 0) << "a timer ticked a millisecond early";
+    modal->RunTasks(0); // the timers find no window and end
+    TClock::SetTimeSource(nullptr);
 }
 
 TEST_F(WindowTest, AWindowRefusingToAttachIsDestroyedSafely)

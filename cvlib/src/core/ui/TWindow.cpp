@@ -581,9 +581,8 @@ TWindowAnim* TWindow::GetWindowAnim()
                                  LogPointer(this).CStr(), mName.CStr()));
         return nullptr;
     }
-    mTimer = new TWindowAnim(this);
+    mTimer = new TWindowAnim(this, owner->GetClock());
     owner->AddTask(mTimer);
-    mTimer->SetClock(owner->GetClock());
     return mTimer;
 }
 

@@ -14,7 +14,13 @@ class TWindow;
 class TWindowAnim : public TAnimTask
 {
 public:
-    explicit TWindowAnim(TWindow* window) : mWindow(window) {}
+    // The clock is given at birth: the first tick is then due exactly one interval after the
+    // timer is set on that clock, not a millisecond early when another time base ticked over
+    // between creating the timer and moving it to its clock.
+    TWindowAnim(TWindow* window, std::shared_ptr<TClock> clock)
+        : TAnimTask(std::move(clock)), mWindow(window)
+    {
+    }
     ~TWindowAnim() override;
 
     bool Animate() override;
