@@ -75,10 +75,7 @@ void kxCHOGQuitMenu::fncQuitConfirmAction::Run()
 {
     if (confirmed)
     {
-        if (menu)
-            menu->EndGame();
-        else
-            kxCHOGCore::Instance()->SetQuitRequested(true);
+        menu->EndGame();
         return;
     }
     CloseWindowNamed(kWindowName);

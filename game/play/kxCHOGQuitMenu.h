@@ -24,7 +24,7 @@ public:
     public:
         void Run() override;
         bool confirmed = false;
-        kxCHOGQuitMenu* menu = nullptr;
+        kxCHOGQuitMenu* menu = nullptr; // set by SetUp, before the action is bound
     };
 
     kxCHOGQuitMenu();

@@ -4,8 +4,8 @@
 // Usage: mvecfont <font.ttf> [--mvec <out.mvec>] [--cpp <out.cpp> <symbol>]
 //
 // Glyphs whose contours overlap are written as the union of their contours (FontConverter.h).
-// Glyphs the font has but FreeType cannot load are named and left out, and so are values
-// clamped to the format's range; a font without a single glyph outline is refused.
+// Glyphs the font has but FreeType cannot load are named and left out; glyphs with values
+// clamped to the format's range are named too. A font without a single glyph outline is refused.
 
 #include "tools/mvecfont/FontConverter.h"
 

@@ -46,6 +46,18 @@ template <class Visit> void ForEachNode(const TiXmlElement* node, Visit&& visit,
         ForEachNode(child, visit, depth + 1);
 }
 
+// Calls visit for every node of every visual scene of the document, as ForEachNode does.
+template <class Visit> void ForEachSceneNode(const TiXmlElement* root, Visit&& visit)
+{
+    for (const TiXmlElement* library = root->FirstChildElement("library_visual_scenes"); library;
+         library = library->NextSiblingElement("library_visual_scenes"))
+        for (const TiXmlElement* scene = library->FirstChildElement("visual_scene"); scene;
+             scene = scene->NextSiblingElement("visual_scene"))
+            for (const TiXmlElement* top = scene->FirstChildElement("node"); top;
+                 top = top->NextSiblingElement("node"))
+                ForEachNode(top, visit);
+}
+
 // What a post-order walk has seen below a node.
 struct TAncestorWalk
 {
@@ -410,18 +422,12 @@ void TDaeReader::BuildModel(const TString& url)
 const TiXmlElement* TDaeReader::FindNode(const TString& id) const
 {
     const TiXmlElement* found = nullptr;
-    for (const TiXmlElement* library = mRoot->FirstChildElement("library_visual_scenes");
-         library && !found; library = library->NextSiblingElement("library_visual_scenes"))
-        for (const TiXmlElement* scene = library->FirstChildElement("visual_scene");
-             scene && !found; scene = scene->NextSiblingElement("visual_scene"))
-            for (const TiXmlElement* top = scene->FirstChildElement("node"); top && !found;
-                 top = top->NextSiblingElement("node"))
-                ForEachNode(top,
-                            [&](const TiXmlElement* node)
-                            {
-                                if (!found && IdOf(node) == id)
-                                    found = node;
-                            });
+    ForEachSceneNode(mRoot,
+                     [&](const TiXmlElement* node)
+                     {
+                         if (!found && IdOf(node) == id)
+                             found = node;
+                     });
     return found;
 }
 
@@ -430,22 +436,14 @@ const TiXmlElement* TDaeReader::FindInstancedNode(const TString& id)
     if (!mNodesIndexed)
     {
         mNodesIndexed = true;
-        const auto index = [this](const TiXmlElement* top) {
-            ForEachNode(top,
-                        [this](const TiXmlElement* node) { mNodesById.emplace(IdOf(node), node); });
-        };
+        const auto index = [this](const TiXmlElement* node)
+        { mNodesById.emplace(IdOf(node), node); };
         for (const TiXmlElement* library = mRoot->FirstChildElement("library_nodes"); library;
              library = library->NextSiblingElement("library_nodes"))
             for (const TiXmlElement* top = library->FirstChildElement("node"); top;
                  top = top->NextSiblingElement("node"))
-                index(top);
-        for (const TiXmlElement* library = mRoot->FirstChildElement("library_visual_scenes");
-             library; library = library->NextSiblingElement("library_visual_scenes"))
-            for (const TiXmlElement* scene = library->FirstChildElement("visual_scene"); scene;
-                 scene = scene->NextSiblingElement("visual_scene"))
-                for (const TiXmlElement* top = scene->FirstChildElement("node"); top;
-                     top = top->NextSiblingElement("node"))
-                    index(top);
+                ForEachNode(top, index);
+        ForEachSceneNode(mRoot, index);
         mNodesById.erase(TString());
     }
     const auto found = mNodesById.find(id);

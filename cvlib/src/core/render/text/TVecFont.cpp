@@ -22,12 +22,12 @@ constexpr int kAdvanceField = 12;
 constexpr int kOffsetField = 14;
 
 constexpr uint32_t kAscentCode = 'W';
+constexpr uint32_t kUnderscoreCode = '_';
 
 bool WithinMetricRange(int value)
 {
     return value >= -TVecFont::kMetricLimit && value <= TVecFont::kMetricLimit;
 }
-constexpr uint32_t kUnderscoreCode = '_';
 
 uint32_t ReadLittle32(const uint8_t* at)
 {
