@@ -13,7 +13,13 @@ public:
     void U8(uint32_t v) { mOut->push_back(uint8_t(v)); }
     void U16(uint32_t v) { U8(v >> 8), U8(v); }
     void U32(uint32_t v) { U16(v >> 16), U16(v); }
-    void Text(const char* text) { mOut->insert(mOut->end(), text, text + 4); }
+    // A four-character signature, byte by byte: a range insert into the vector just cleared
+    // makes GCC 12's optimiser warn of an overflow that cannot happen.
+    void Text(const char (&text)[5])
+    {
+        for (int i = 0; i < 4; ++i)
+            U8(uint8_t(text[i]));
+    }
     size_t Size() const { return mOut->size(); }
     // Writes a 32-bit length placeholder; Close fills in the bytes written after it.
     size_t OpenLength()
