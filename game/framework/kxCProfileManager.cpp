@@ -166,7 +166,7 @@ void kxCProfileManager::LoadGlobals()
         mGlobals->SetInt(kLastProfile, -1);
         return;
     }
-    RecoverInterruptedSaves(mGlobals->GetInt(kSaveGeneration));
+    RecoverInterruptedSaves(*mGlobals);
 
     // Every player file is checked before any is selected, so a damaged one is moved aside
     // before a save could replace it. One that cannot be read stays where it is.

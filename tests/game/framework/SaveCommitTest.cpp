@@ -710,3 +710,139 @@ TEST_F(SaveTest, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver)
             chmod(path.c_str(), 0600);
     }
 }
+
+namespace
+{
+
+// The folder refuses every write, as one whose rights were taken away does, until Release (or
+// the end of the scope). Held is false when this process may write into it all the same.
+class UnwritableFolder
+{
+public:
+    explicit UnwritableFolder(fs::path folder) : mFolder(std::move(folder))
+    {
+        chmod(mFolder.c_str(), 0555);
+        mAsPlayer.emplace();
+        if (FILE* probe = std::fopen((mFolder / "probe").c_str(), "wb"))
+        {
+            std::fclose(probe);
+            fs::remove(mFolder / "probe");
+            mHeld = false;
+        }
+    }
+    ~UnwritableFolder() { Release(); }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    void Release()
+    {
+        mAsPlayer.reset();
+        chmod(mFolder.c_str(), 0755);
+    }
+    bool Held() const { return mHeld; }
+
+private:
+    fs::path mFolder;
+    std::optional<frameworktest::ScopedNoPermissionOverride> mAsPlayer;
+    bool mHeld = true;
+};
+
+// Where a saving child process dies: before its nth rename, or just after it.
+int gStopAtRename = 0;
+bool gStopAfterTheRename = false;
+
+void StopAtRename(int n, bool afterIt)
+{
+    gStopAtRename = n;
+    gStopAfterTheRename = afterIt;
+    DiskCalls().rename = [](const char* from, const char* to)
+    {
+        static int renames = 0;
+        const bool stop = ++renames == gStopAtRename;
+        if (stop && !gStopAfterTheRename)
+            _exit(0);
+        const int result = std::rename(from, to);
+        if (stop)
+            _exit(0);
+        return result;
+    };
+}
+
+} // namespace
+
+// A save of Bo's is cut short, and at the next start his new file cannot be read (mode 000).
+// The pair of his file and its ".prev" stays as it is, untouched, while Ada saves twice; once
+// the file can be read again, a start resolves the pair as the first start would have: the old
+// file comes back when the cut save had not counted, the new one stays when it had.
+TEST_F(SaveTest, ACutSaveBesideAFileThatCannotBeReadStopsNoOtherSave)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        bool afterTheList; // the save stopped just after the list took its name, else just before
+        const char* boFound;
+    } cases[] = {
+        {"the cut save had not counted", false, "1"},
+        {"the cut save had counted", true, "2"},
+    };
+    const fs::path bo = mRoot / "user/user01.dat";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            kxCProfileManager* manager = Start();
+            manager->SelectProfile(1, false);
+            Mark(manager, "2");
+            // Bo's file, its ".prev", Bo's new file, the list.
+            StopAtRename(3, c.afterTheList);
+            manager->Save(false);
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(fs::exists(mRoot / "user/user01.dat.prev"));
+        const std::string boFile = Read("user/user01.dat");
+        const std::string boPrevious = Read("user/user01.dat.prev");
+
+        chmod(bo.c_str(), 0);
+        mHost.labels.clear();
+        {
+            frameworktest::ScopedNoPermissionOverride asPlayer;
+            FILE* probe = std::fopen(bo.c_str(), "rb");
+            ASSERT_EQ(probe, nullptr) << "mode 000 does not stop this process reading";
+            kxCProfileManager* manager = Start();
+            EXPECT_TRUE(manager->CheckCorruptSave());
+            EXPECT_FALSE(manager->CheckCorruptSave());
+            manager->SelectProfile(0, false);
+            for (const char* save : {"3", "4"})
+            {
+                Mark(manager, save);
+                manager->Save(false);
+                EXPECT_FALSE(manager->GetGlobalFile()->IsDirty()) << save;
+                EXPECT_STREQ(kxCDataFile("globalValues").GetString(kListMark).CStr(), save);
+                EXPECT_STREQ(kxCDataFile("user00").GetString(kPlayerMark).CStr(), save);
+            }
+            DeleteManager();
+        }
+        EXPECT_EQ(mHost.labels, std::vector<std::string>{"saveunreadable"});
+        EXPECT_EQ(Read("user/user01.dat"), boFile);
+        EXPECT_EQ(Read("user/user01.dat.prev"), boPrevious);
+
+        chmod(bo.c_str(), 0600);
+        EXPECT_EQ(Found(), "Ada,Bo, selected 0, marks 4/4, files user00.dat user01.dat");
+        EXPECT_STREQ(kxCDataFile("user01").GetString(kPlayerMark).CStr(), c.boFound);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        // The next list keeps nothing of the resolved pair, which would misjudge Bo's next one.
+        Mark(Start(), "5");
+        gProfileManager->Save(false);
+        DeleteManager();
+        const kxCDataFile list("globalValues");
+        for (const auto& pair : list.GetPairs())
+            EXPECT_LT(pair.first.Find("cutSaveBound", 0), 0) << pair.first.CStr();
+    }
+}
