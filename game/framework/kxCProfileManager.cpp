@@ -239,8 +239,11 @@ TString kxCProfileManager::FindFreeFileName() const
     for (int number = 0;; ++number)
     {
         const TString name = TString::Format("user%02x", number);
-        // A ".prev" holds a player file that a cut-short save may still put back.
-        bool used = IsOnDisk(name + ".dat") || IsOnDisk(name + ".dat.prev");
+        // A ".prev" holds a player file that a cut-short save may still put back; a deleted
+        // player's file still waits for the save that removes it.
+        bool used = IsOnDisk(name + ".dat") || IsOnDisk(name + ".dat.prev") ||
+                    std::find(mRemovedFiles.begin(), mRemovedFiles.end(), name + ".dat") !=
+                        mRemovedFiles.end();
         for (int slot = 0; slot < count && !used; ++slot)
             used = GetProfileFileName(slot) == name;
         if (!used)
@@ -323,7 +326,7 @@ void kxCProfileManager::DeleteCurrentProfile()
         DebugLog("No profile is selected; none was deleted");
         return;
     }
-    mRemovedFile = mPlayer->GetDataFile()->GetFileName();
+    mRemovedFiles.push_back(mPlayer->GetDataFile()->GetFileName());
 
     for (int i = slot; i < count - 1; ++i)
     {
@@ -418,16 +421,30 @@ void kxCProfileManager::SaveFiles()
                   [](const std::unique_ptr<kxCDataFile>& left) { return !left->IsDirty(); });
     if (result == SaveResult::kNotSaved)
         return;
-    // The list no longer names the removed player, so their file can go: a crash before this
-    // leaves a file nobody names, never a deleted player back in the list.
-    if (!mRemovedFile.IsEmpty())
+    RemoveDeletedPlayersFiles();
+}
+
+void kxCProfileManager::RemoveDeletedPlayersFiles()
+{
+    // The list no longer names the removed players, so their files can go: a crash before this
+    // leaves a file nobody names, never a deleted player back in the list. A file the saved
+    // list does name is some player's now and stays.
+    const int count = GetProfileCount();
+    for (const TString& removed : mRemovedFiles)
     {
-        if (!kxCFileCV::DeleteUserFile(mRemovedFile))
+        bool named = false;
+        for (int slot = 0; slot < count && !named; ++slot)
+            named = GetProfileFileName(slot) + ".dat" == removed;
+        if (named)
+            DebugLog(TString::Format("The file %s of a deleted player is named by the profile "
+                                     "list again; it stays",
+                                     removed.CStr()));
+        else if (!kxCFileCV::DeleteUserFile(removed))
             DebugLog(TString::Format("The file %s of a deleted player could not be removed, "
                                      "or its removal could not be synced",
-                                     mRemovedFile.CStr()));
-        mRemovedFile = TString();
+                                     removed.CStr()));
     }
+    mRemovedFiles.clear();
 }
 
 int kxCProfileManager::SaveFilesJob(void* manager)

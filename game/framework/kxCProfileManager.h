@@ -72,7 +72,8 @@ public:
     TString GetProfileName(int slot) const;
     TString GetProfileFileName(int slot) const;
     bool ProfileNameExists(TString name) const;
-    // The first "user%02x" that no profile uses and no file on disk has (nor its ".prev").
+    // The first "user%02x" that no profile uses, no file on disk has (nor its ".prev") and no
+    // deleted player's file still waiting for its removal has.
     TString FindFreeFileName() const;
     // False for a name a profile already has, or one the data file cannot hold.
     bool NewProfile(TString name, bool casualMode);
@@ -113,6 +114,8 @@ private:
     // Makes the player of that file current: the file kept in memory when they were left
     // unsaved, or else as the last save that counted left them.
     void LoadPlayer(const TString& fileName);
+    // Once a save has stored a list without them, the deleted players' files go.
+    void RemoveDeletedPlayersFiles();
     // The slots' file names are all player file names.
     bool HasValidFileNames() const;
     // Queues the message of that label, once.
@@ -121,8 +124,8 @@ private:
 
     std::unique_ptr<kxCDataFile> mGlobals;
     std::unique_ptr<kxCUserSettings> mPlayer;
-    // The file of the profile removed last, deleted once a save has left it out of the list.
-    TString mRemovedFile;
+    // The files of deleted profiles, each deleted once a save has left it out of the list.
+    std::vector<TString> mRemovedFiles;
     // The files of players left while their changes could not be saved: every save writes them
     // with the list until one succeeds, so no save of the list lacks their part.
     std::vector<std::unique_ptr<kxCDataFile>> mLeftUnsaved;

@@ -770,6 +770,76 @@ void StopAtRename(int n, bool afterIt)
 
 } // namespace
 
+// While saves are refused (a full disk, a folder that cannot be written), a deleted player's
+// file waits for the first save that goes through. Its name is never given to a new player
+// meanwhile, and every file that waits goes then: after a reload each player listed has their
+// file with their progress, and no deleted player's file is left.
+TEST_F(SaveTest, DeletedPlayersFilesWaitForTheFirstGoodSaveAndAreNeverReused)
+{
+    MakePlayers();
+    const auto deleteANewPlayerAndMakeAnother = [](kxCProfileManager* manager)
+    {
+        ASSERT_TRUE(manager->NewProfile("Dee", true));
+        const TString deleted = manager->GetProfileFileName(2);
+        manager->DeleteCurrentProfile();
+        ASSERT_TRUE(manager->NewProfile("Eve", true));
+        EXPECT_NE(manager->GetProfileFileName(2), deleted);
+        Mark(manager, "2");
+    };
+    const auto deleteTwoPlayers = [](kxCProfileManager* manager)
+    {
+        manager->SelectProfile(1, false);
+        manager->DeleteCurrentProfile();
+        manager->DeleteCurrentProfile();
+    };
+    const struct
+    {
+        const char* what;
+        bool fullDisk; // else a folder that cannot be written
+        bool withCy;   // Cy (user02.dat) is made and saved first
+        std::function<void(kxCProfileManager*)> whileRefused;
+        const char* found;
+    } cases[] = {
+        {"a new player deleted, another made, on a full disk", true, false,
+         deleteANewPlayerAndMakeAnother,
+         "Ada,Bo,Eve, selected 2, marks 2/2, files user00.dat user01.dat user03.dat"},
+        {"a new player deleted, another made, in a read-only folder", false, false,
+         deleteANewPlayerAndMakeAnother,
+         "Ada,Bo,Eve, selected 2, marks 2/2, files user00.dat user01.dat user03.dat"},
+        {"two players deleted on a full disk", true, true, deleteTwoPlayers,
+         "Ada, selected 0, marks 1/1, files user00.dat"},
+        {"two players deleted in a read-only folder", false, true, deleteTwoPlayers,
+         "Ada, selected 0, marks 1/1, files user00.dat"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        kxCProfileManager* manager = Start();
+        if (c.withCy)
+        {
+            ASSERT_TRUE(manager->NewProfile("Cy", true));
+        }
+        {
+            std::optional<ScopedDiskFault> full;
+            std::optional<UnwritableFolder> readOnly;
+            if (c.fullDisk)
+                full.emplace(DiskFault::kFullDisk);
+            else if (!readOnly.emplace(mRoot / "user").Held())
+            {
+                GTEST_SKIP() << "this process may write into read-only folders";
+            }
+            c.whileRefused(manager);
+            EXPECT_TRUE(manager->GetGlobalFile()->IsDirty());
+        }
+        manager->Save(false);
+        EXPECT_FALSE(manager->GetGlobalFile()->IsDirty());
+        DeleteManager();
+        EXPECT_EQ(Found(), c.found);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
 // A save of Bo's is cut short, and at the next start his new file cannot be read (mode 000).
 // The pair of his file and its ".prev" stays as it is, untouched, while Ada saves twice; once
 // the file can be read again, a start resolves the pair as the first start would have: the old
