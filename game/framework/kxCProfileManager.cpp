@@ -142,19 +142,32 @@ void kxCProfileManager::NoteDamage(const TString& fileName)
     NoteProblem(kDamagedMessage);
 }
 
+void kxCProfileManager::NoteUnreadable(const TString& fileName)
+{
+    if (std::find(mUnreadableTold.begin(), mUnreadableTold.end(), fileName) !=
+        mUnreadableTold.end())
+        return;
+    mUnreadableTold.push_back(fileName);
+    NoteProblem(kUnreadableMessage);
+}
+
 void kxCProfileManager::LoadGlobals()
 {
     mMessages.clear();
     mMessageOpen = false;
     mLeftUnsaved.clear();
+    mUnreadableTold.clear();
+    mUnreadableProgressDropped = false;
     mPlayer = std::make_unique<kxCUserSettings>(TString());
     mGlobals = std::make_unique<kxCDataFile>("globalValues");
 
     if (mGlobals->GetStatus() == kxCDataFile::kReadError)
     {
         // Left where it is: the list starts empty and is not saved over it.
-        NoteProblem(kUnreadableMessage);
+        NoteUnreadable(mGlobals->GetFileName());
         mGlobals->SetInt(kLastProfile, -1);
+        // Only what the player changes from here on is progress that cannot be saved.
+        mGlobals->MarkSaved();
         return;
     }
     if (mGlobals->GetStatus() == kxCDataFile::kDamaged || !HasValidFileNames())
@@ -178,7 +191,7 @@ void kxCProfileManager::LoadGlobals()
         if (status == kxCDataFile::kDamaged)
             NoteDamage(fileName + ".dat");
         else if (status == kxCDataFile::kReadError)
-            NoteProblem(kUnreadableMessage);
+            NoteUnreadable(fileName + ".dat");
     }
 
     if (mGlobals->GetString(kLastProfile).IsEmpty())
@@ -283,8 +296,14 @@ void kxCProfileManager::SaveOutgoingPlayer()
     // pairing that lets a cut-short save be told from a finished one. Nothing to write when the
     // player has not changed since the last save, or when their file could not be read.
     kxCDataFile* file = mPlayer->GetDataFile();
-    if (!file || !file->IsDirty() || !file->CanSave())
+    if (!file || !file->IsDirty())
         return;
+    if (!file->CanSave())
+    {
+        // Played on a stand-in for a file that could not be read: that progress goes now.
+        mUnreadableProgressDropped = true;
+        return;
+    }
     SaveFiles();
     // The list already holds this player's part of the changes: their file must reach the disk
     // with it, so it waits in memory for the next save rather than being dropped.
@@ -306,6 +325,14 @@ void kxCProfileManager::LoadPlayer(const TString& fileName)
         }
     }
     mPlayer->Load(fileName, CommittedPlayerFile(fileName, *mGlobals));
+    kxCDataFile* file = mPlayer->GetDataFile();
+    if (file && !file->CanSave())
+    {
+        // As at the start: the file stays as it is, the player is told, and the stand-in set up
+        // for them holds nothing of theirs to save until they play.
+        NoteUnreadable(file->GetFileName());
+        file->MarkSaved();
+    }
 }
 
 void kxCProfileManager::SelectProfile(int slot, bool applyVolumes)
@@ -394,8 +421,8 @@ bool kxCProfileManager::CheckCorruptSave()
 bool kxCProfileManager::HasUnsavedChanges() const
 {
     const kxCDataFile* player = mPlayer->GetDataFile();
-    return (mGlobals->CanSave() && mGlobals->IsDirty()) ||
-           (player && player->CanSave() && player->IsDirty()) || !mLeftUnsaved.empty();
+    return mGlobals->IsDirty() || (player && player->IsDirty()) || !mLeftUnsaved.empty() ||
+           mUnreadableProgressDropped;
 }
 
 bool kxCProfileManager::SaveBeforeQuit()

@@ -840,6 +840,70 @@ TEST_F(SaveTest, DeletedPlayersFilesWaitForTheFirstGoodSaveAndAreNeverReused)
     }
 }
 
+// A player whose file cannot be read at the moment they are chosen (its rights taken away for a
+// while) is treated as one whose file could not be read at the start: the file stays as it is
+// and is never saved over, the player is told once, the list and the other players still save,
+// and the game's end counts what was played on the stand-in as progress that was not saved.
+TEST_F(SaveTest, APlayerWhoseFileCannotBeReadWhenChosenIsTreatedAsAtTheStart)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        bool plays;  // Bo plays on the stand-in
+        bool leaves; // Bo is left for Ada, chosen again and left again before the end
+        std::vector<std::string> told;
+    } cases[] = {
+        {"played and still chosen at the end", true, false, {"saveunreadable", "savefailed"}},
+        {"played and left", true, true, {"saveunreadable", "savefailed"}},
+        {"chosen without playing", false, true, {"saveunreadable"}},
+    };
+    const fs::path bo = mRoot / "user/user01.dat";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        const std::string boBytes = Read("user/user01.dat");
+        const size_t logStart = LogText().size();
+        mHost.labels.clear();
+        kxCProfileManager* manager = Start();
+        EXPECT_FALSE(manager->CheckCorruptSave());
+        chmod(bo.c_str(), 0);
+        {
+            frameworktest::ScopedNoPermissionOverride asPlayer;
+            FILE* probe = std::fopen(bo.c_str(), "rb");
+            ASSERT_EQ(probe, nullptr) << "mode 000 does not stop this process reading";
+            manager->SelectProfile(1, false);
+            EXPECT_TRUE(manager->CheckCorruptSave());
+            EXPECT_FALSE(manager->CheckCorruptSave());
+            if (c.plays)
+            {
+                Mark(manager, "2");
+                manager->Save(false);
+                EXPECT_STREQ(kxCDataFile("globalValues").GetString(kListMark).CStr(), "2");
+            }
+            if (c.leaves)
+            {
+                manager->SelectProfile(0, false);
+                manager->SelectProfile(1, false);
+                EXPECT_FALSE(manager->CheckCorruptSave()) << "told once";
+                manager->SelectProfile(0, false);
+            }
+            manager->SaveBeforeQuit();
+            EXPECT_FALSE(manager->CheckCorruptSave());
+            DeleteManager();
+        }
+        chmod(bo.c_str(), 0600);
+        EXPECT_EQ(mHost.labels, c.told);
+        EXPECT_EQ(Read("user/user01.dat"), boBytes);
+        const std::string log = LogText().substr(logStart);
+        EXPECT_NE(log.find("user01.dat could not be read (Permission denied)"), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("when the game started"), std::string::npos) << log;
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
 // A save of Bo's is cut short, and at the next start his new file cannot be read (mode 000).
 // The pair of his file and its ".prev" stays as it is, untouched, while Ada saves twice; once
 // the file can be read again, a start resolves the pair as the first start would have: the old
