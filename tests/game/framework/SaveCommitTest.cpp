@@ -579,12 +579,27 @@ TEST_F(SaveTest, EveryRenameAndRemovalIsSyncedBeforeTheSaveEnds)
     {
         const char* what;
         std::function<void(kxCProfileManager*)> change;
+        // What happens before the disk calls are recorded.
+        std::function<void(kxCProfileManager*)> prepare = nullptr;
     } cases[] = {
         {"a save of both files",
          [](kxCProfileManager* manager)
          {
              Mark(manager, "2");
              manager->Save(false);
+         }},
+        // Ada was left for Bo while the disk was full: her file is saved with his.
+        {"a save of two players' files",
+         [](kxCProfileManager* manager)
+         {
+             Mark(manager, "3");
+             manager->Save(false);
+         },
+         [](kxCProfileManager* manager)
+         {
+             ScopedDiskFault full(DiskFault::kFullDisk);
+             Mark(manager, "2");
+             manager->SelectProfile(1, false);
          }},
         {"a new player's first save",
          [](kxCProfileManager* manager) { manager->NewProfile("Cy", true); }},
@@ -606,6 +621,8 @@ TEST_F(SaveTest, EveryRenameAndRemovalIsSyncedBeforeTheSaveEnds)
         SCOPED_TRACE(c.what);
         RestorePlayers();
         kxCProfileManager* manager = Start();
+        if (c.prepare)
+            c.prepare(manager);
         std::vector<std::string> calls;
         {
             ScopedDiskRecorder recorder;
@@ -613,14 +630,33 @@ TEST_F(SaveTest, EveryRenameAndRemovalIsSyncedBeforeTheSaveEnds)
             calls = ScopedDiskRecorder::Log();
         }
         std::string all;
-        bool unsynced = false;
+        for (const std::string& call : calls)
+            all += call + "; ";
+        EXPECT_NE(all.find(".prev"), std::string::npos) << all;
+        // Each rename and removal is synced before the save ends, and before a step that builds
+        // on it: the list takes its name only once every player file's rename is synced, and a
+        // file goes only once the list's rename is.
+        std::vector<std::string> unsynced;
         for (const std::string& call : calls)
         {
-            all += call + "; ";
-            unsynced = call != "sync folder";
+            if (call == "sync folder")
+            {
+                unsynced.clear();
+                continue;
+            }
+            const bool listRename = call.rfind("rename ", 0) == 0 && call.size() > 17 &&
+                                    call.compare(call.size() - 17, 17, " globalValues.dat") == 0;
+            if (listRename || call.rfind("unlink ", 0) == 0)
+            {
+                for (const std::string& earlier : unsynced)
+                    EXPECT_NE(earlier.rfind("rename ", 0), 0u)
+                        << "\"" << call << "\" came before \"" << earlier
+                        << "\" was synced: " << all;
+            }
+            unsynced.push_back(call);
         }
-        EXPECT_NE(all.find(".prev"), std::string::npos) << all;
-        EXPECT_FALSE(unsynced) << all;
+        EXPECT_EQ(unsynced, std::vector<std::string>{})
+            << "not synced before the save ended: " << all;
     }
 }
 
@@ -978,5 +1014,92 @@ TEST_F(SaveTest, ACutSaveBesideAFileThatCannotBeReadStopsNoOtherSave)
         const kxCDataFile list("globalValues");
         for (const auto& pair : list.GetPairs())
             EXPECT_LT(pair.first.Find("cutSaveBound", 0), 0) << pair.first.CStr();
+    }
+}
+
+// Saves that write several players' files at once: each player but the last was left while the
+// disk was full, so the next save writes their files with the last one's and the list. When
+// the list cannot take its name, every file is at once as it was; a process that stops after
+// some of the player files took their names leaves the old save, one that stops once the list
+// took its name the new one, whole, after a reload.
+TEST_F(SaveTest, ASaveOfSeveralPlayersIsAllOldOrAllNew)
+{
+    MakePlayers();
+    {
+        kxCProfileManager* manager = Start();
+        ASSERT_TRUE(manager->NewProfile("Cy", true));
+        Mark(manager, "1");
+        manager->SelectProfile(0, false);
+        DeleteManager();
+        mPrepared = Snapshot();
+    }
+    const auto leaveUnsaved = [](kxCProfileManager* manager, int players)
+    {
+        ScopedDiskFault full(DiskFault::kFullDisk);
+        Mark(manager, "2");
+        for (int slot = 1; slot < players; ++slot)
+        {
+            manager->SelectProfile(slot, false);
+            Mark(manager, "2");
+        }
+    };
+    // The marks of the list and of each player's file as a start leaves them.
+    const auto marks = [this]
+    {
+        Start();
+        DeleteManager();
+        std::string found =
+            std::string("list ") + kxCDataFile("globalValues").GetString(kListMark).CStr();
+        for (const char* file : {"user00", "user01", "user02"})
+            found += std::string(", ") + kxCDataFile(file).GetString(kPlayerMark).CStr();
+        return found;
+    };
+    const std::string old = "list 1, 1, 1, 1";
+    for (int players : {2, 3})
+    {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        const std::string saved = players == 2 ? "list 2, 2, 2, 1" : "list 2, 2, 2, 2";
+        // Each player file steps aside and takes its new name before the list does.
+        const int listRename = 2 * players + 1;
+        {
+            SCOPED_TRACE("the list's rename refused");
+            RestorePlayers();
+            kxCProfileManager* manager = Start();
+            leaveUnsaved(manager, players);
+            const auto before = Snapshot();
+            {
+                ScopedDiskFault refused(DiskFault::kRename, listRename);
+                manager->Save(false);
+                EXPECT_GE(ScopedDiskFault::Calls(), listRename);
+            }
+            EXPECT_EQ(Snapshot(), before);
+            EXPECT_TRUE(manager->GetGlobalFile()->IsDirty());
+            // The save at the game's end writes them all.
+            DeleteManager();
+            EXPECT_EQ(marks(), saved);
+            EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        }
+        for (int replaced = 1; replaced <= players + 1; ++replaced)
+        {
+            const bool listToo = replaced > players;
+            SCOPED_TRACE(listToo ? "a stop once the list took its name"
+                                 : "a stop after " + std::to_string(replaced) +
+                                       " player files took their names");
+            RestorePlayers();
+            const pid_t child = fork();
+            if (child == 0)
+            {
+                kxCProfileManager* manager = Start();
+                leaveUnsaved(manager, players);
+                StopAtRename(listToo ? listRename : players + replaced + 1, listToo);
+                manager->Save(false);
+                _exit(3);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_EQ(marks(), listToo ? saved : old);
+            EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        }
     }
 }
