@@ -961,20 +961,15 @@ TEST_F(SaveTest, ACutSaveBesideAFileThatCannotBeReadStopsNoOtherSave)
     {
         SCOPED_TRACE(c.what);
         RestorePlayers();
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            kxCProfileManager* manager = Start();
-            manager->SelectProfile(1, false);
-            Mark(manager, "2");
-            // Bo's file, its ".prev", Bo's new file, the list.
-            StopAtRename(3, c.afterTheList);
-            manager->Save(false);
-            _exit(3);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_FALSE(RunUntilCrash(0,
+                                   [&c](kxCProfileManager* manager)
+                                   {
+                                       manager->SelectProfile(1, false);
+                                       Mark(manager, "2");
+                                       // Bo's file to its ".prev", Bo's new file, the list.
+                                       StopAtRename(3, c.afterTheList);
+                                       manager->Save(false);
+                                   }));
         ASSERT_TRUE(fs::exists(mRoot / "user/user01.dat.prev"));
         const std::string boFile = Read("user/user01.dat");
         const std::string boPrevious = Read("user/user01.dat.prev");
@@ -1086,18 +1081,14 @@ TEST_F(SaveTest, ASaveOfSeveralPlayersIsAllOldOrAllNew)
                                  : "a stop after " + std::to_string(replaced) +
                                        " player files took their names");
             RestorePlayers();
-            const pid_t child = fork();
-            if (child == 0)
-            {
-                kxCProfileManager* manager = Start();
-                leaveUnsaved(manager, players);
-                StopAtRename(listToo ? listRename : players + replaced + 1, listToo);
-                manager->Save(false);
-                _exit(3);
-            }
-            int status = 0;
-            waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            const int stopAt = listToo ? listRename : players + replaced + 1;
+            ASSERT_FALSE(RunUntilCrash(0,
+                                       [&](kxCProfileManager* manager)
+                                       {
+                                           leaveUnsaved(manager, players);
+                                           StopAtRename(stopAt, listToo);
+                                           manager->Save(false);
+                                       }));
             EXPECT_EQ(marks(), listToo ? saved : old);
             EXPECT_EQ(Leftovers(), std::vector<std::string>{});
         }
