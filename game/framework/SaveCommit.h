@@ -7,8 +7,9 @@
 // The new files are written and synced under temporary names; then each player's old file steps
 // aside as "<file>.prev" (an empty ".prev" when the player had none yet), the new player files
 // take their names, and the new list takes its name last: from that rename on the save counts.
-// The ".prev" files go at the end. The folder is synced after every rename and removal, so a
-// save reported as done survives a power cut.
+// The ".prev" files go at the end. The folder is synced after each step's renames and removals,
+// before the next step builds on them and before the save ends, so a save reported as done
+// survives a power cut.
 //
 // A ".prev" found at start-up belongs to a save that was cut short. When the player file beside
 // it is newer than the list on disk (or missing or damaged), that save did not count and the old
