@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -110,27 +111,48 @@ SaveResult Finished(kxCDataFile& list, const std::vector<kxCDataFile*>& players,
     return SaveResult::kSaved;
 }
 
-// The save of the player file counted: it is no newer than the list on disk.
-bool Counted(const kxCDataFile& file, int listGeneration)
+// The save of the player file counted: it is no newer than the newest generation that did.
+bool Counted(const kxCDataFile& file, int countedUpTo)
 {
-    return file.GetStatus() == kxCDataFile::kLoaded &&
-           file.GetInt(kSaveGeneration) <= listGeneration;
+    return file.GetStatus() == kxCDataFile::kLoaded && file.GetInt(kSaveGeneration) <= countedUpTo;
 }
 
-// The generation of the list as it is on disk; false when the list there cannot be read.
-bool GenerationOnDisk(const kxCDataFile& list, int* generation)
+TString CutSaveKey(const std::string& base)
+{
+    return TString::Format("%s%s", kCutSaveBound, base.c_str());
+}
+
+// The newest generation of the player file base + ".dat" that counted, by the list: the list's
+// own, or the one it keeps for a cut-short save whose file could not be read when it was saved.
+int CountedUpTo(const kxCDataFile& list, const std::string& base)
+{
+    const int generation = list.GetInt(kSaveGeneration);
+    if (list.GetString(CutSaveKey(base)).IsEmpty())
+        return generation;
+    return std::min(generation, list.GetInt(CutSaveKey(base)));
+}
+
+// The list as it is on disk; null when the list there cannot be read.
+std::unique_ptr<kxCDataFile> ListOnDisk(const kxCDataFile& list)
 {
     const std::string name = list.GetFileName().CStr();
-    const kxCDataFile onDisk(name.substr(0, name.size() - 4).c_str());
-    if (onDisk.GetStatus() != kxCDataFile::kLoaded && onDisk.GetStatus() != kxCDataFile::kMissing)
-        return false;
-    *generation = onDisk.GetInt(kSaveGeneration);
-    return true;
+    auto onDisk = std::make_unique<kxCDataFile>(name.substr(0, name.size() - 4).c_str());
+    if (onDisk->GetStatus() != kxCDataFile::kLoaded && onDisk->GetStatus() != kxCDataFile::kMissing)
+        return nullptr;
+    return onDisk;
 }
 
-// Resolves the ".prev" of the player file base + ".dat" against the list's generation on
-// disk; false when it is still there.
-bool ResolvePrevious(const std::string& base, int listGeneration)
+enum class Resolved
+{
+    kDone,
+    // The player file cannot be read: the pair stays as it is until it can.
+    kUnreadable,
+    kLeft,
+};
+
+// Resolves the ".prev" of the player file base + ".dat": the file counts when its generation is
+// no newer than countedUpTo.
+Resolved ResolvePrevious(const std::string& base, int countedUpTo)
 {
     const TString fileName = TString(base.c_str()) + ".dat";
     const std::string path = UserFileDiskPath(fileName).CStr();
@@ -138,23 +160,26 @@ bool ResolvePrevious(const std::string& base, int listGeneration)
     const kxCDataFile file(base.c_str());
     if (file.GetStatus() == kxCDataFile::kReadError)
     {
-        DebugLog(TString::Format("A save of %s was cut short, but the file cannot be read; its "
-                                 "\".prev\" is left for later",
+        DebugLog(TString::Format("A save of %s was cut short, but the file cannot be read; it "
+                                 "and its \".prev\" are left as they are for later",
                                  fileName.CStr()));
-        return false;
+        return Resolved::kUnreadable;
     }
-    if (Counted(file, listGeneration))
-        return (DiskCalls().unlink(previous.c_str()) == 0 && SyncFolderOf(previous)) ||
-               errno == ENOENT;
+    if (Counted(file, countedUpTo))
+    {
+        const bool gone = (DiskCalls().unlink(previous.c_str()) == 0 && SyncFolderOf(previous)) ||
+                          errno == ENOENT;
+        return gone ? Resolved::kDone : Resolved::kLeft;
+    }
     if (PutBack(path, previous))
     {
         DebugLog(TString::Format("A save cut short did not count: %s is back as it was before it",
                                  fileName.CStr()));
-        return true;
+        return Resolved::kDone;
     }
     DebugLog(TString::Format("A save cut short did not count, but %s could not be put back (%s)",
                              fileName.CStr(), std::strerror(errno)));
-    return false;
+    return Resolved::kLeft;
 }
 
 // The names (without ".dat") of the player files that have a ".prev" beside them.
@@ -177,21 +202,48 @@ std::vector<std::string> FilesWithPrevious()
     return bases;
 }
 
+bool IsInSave(const std::string& base, const std::vector<kxCDataFile*>& files)
+{
+    const TString fileName = TString(base.c_str()) + ".dat";
+    return std::any_of(files.begin(), files.end(),
+                       [&](const kxCDataFile* file) { return file->GetFileName() == fileName; });
+}
+
 // A ".prev" of an earlier save that could be neither finished nor undone (of any player, not
 // only those of this save) holds a player's old file or its mark. Each is resolved against the
 // list on disk before a new list takes its name, or that list would count a player file whose
-// save never did. False when one is left.
-bool ResolveEveryPrevious(const kxCDataFile& list)
+// save never did. One whose player file cannot be read stays, untouched: the new list keeps the
+// generation that file is to be judged against, so a later start that can read it resolves it
+// as this one would have. False when a pair is left that the new list cannot carry: its
+// player's file is part of this save, or it could not be resolved for another reason.
+bool ResolveEveryPrevious(kxCDataFile& list, const std::vector<kxCDataFile*>& files)
 {
+    list.EraseAllContaining(kCutSaveBound);
     const std::vector<std::string> bases = FilesWithPrevious();
     if (bases.empty())
         return true;
-    int generation = 0;
-    if (!GenerationOnDisk(list, &generation))
+    const std::unique_ptr<kxCDataFile> onDisk = ListOnDisk(list);
+    if (!onDisk)
         return false;
     bool resolved = true;
     for (const std::string& base : bases)
-        resolved = ResolvePrevious(base, generation) && resolved;
+    {
+        const int countedUpTo = CountedUpTo(*onDisk, base);
+        switch (ResolvePrevious(base, countedUpTo))
+        {
+        case Resolved::kDone:
+            break;
+        case Resolved::kUnreadable:
+            if (IsInSave(base, files))
+                resolved = false;
+            else
+                list.SetInt(CutSaveKey(base), countedUpTo);
+            break;
+        case Resolved::kLeft:
+            resolved = false;
+            break;
+        }
+    }
     return resolved;
 }
 
@@ -216,6 +268,31 @@ void PutBackAll(std::vector<PlayerStep>& steps, const std::vector<kxCDataFile*>&
     }
 }
 
+// Only a file that could not be read is left out: the rest of the save is still made.
+std::vector<kxCDataFile*> PlayersToWrite(const std::vector<kxCDataFile*>& players)
+{
+    std::vector<kxCDataFile*> files;
+    for (kxCDataFile* player : players)
+    {
+        if (player && player->CanSave())
+            files.push_back(player);
+    }
+    return files;
+}
+
+void LogLeftOut(const kxCDataFile& list, const std::vector<kxCDataFile*>& players)
+{
+    std::vector<const kxCDataFile*> stores(players.begin(), players.end());
+    stores.push_back(&list);
+    for (const kxCDataFile* store : stores)
+    {
+        if (store && !store->CanSave())
+            DebugLog(TString::Format("%s could not be read when it was loaded: it is left out of "
+                                     "the save and not written over",
+                                     store->GetFileName().CStr()));
+    }
+}
+
 // Without a list to pair them with, each player file is replaced on its own.
 SaveResult SaveEachAlone(const std::vector<kxCDataFile*>& players)
 {
@@ -229,28 +306,12 @@ SaveResult SaveEachAlone(const std::vector<kxCDataFile*>& players)
 
 SaveResult CommitSave(kxCDataFile& list, const std::vector<kxCDataFile*>& players)
 {
-    // Only a file that could not be read is left out: the rest of the save is still made.
-    std::vector<kxCDataFile*> files;
-    bool changed = list.CanSave() && list.IsDirty();
-    for (kxCDataFile* player : players)
-    {
-        if (player && player->CanSave())
-        {
-            files.push_back(player);
-            changed = changed || player->IsDirty();
-        }
-    }
-    if (!changed)
+    const std::vector<kxCDataFile*> files = PlayersToWrite(players);
+    if (!(list.CanSave() && list.IsDirty()) &&
+        std::none_of(files.begin(), files.end(),
+                     [](const kxCDataFile* file) { return file->IsDirty(); }))
         return SaveResult::kSaved;
-    std::vector<const kxCDataFile*> stores(players.begin(), players.end());
-    stores.push_back(&list);
-    for (const kxCDataFile* store : stores)
-    {
-        if (store && !store->CanSave())
-            DebugLog(TString::Format("%s could not be read when the game started: it is left "
-                                     "out of the save and not written over",
-                                     store->GetFileName().CStr()));
-    }
+    LogLeftOut(list, players);
     const int generation = NextGeneration(list);
     list.SetInt(kSaveGeneration, generation);
     for (kxCDataFile* player : files)
@@ -266,14 +327,15 @@ SaveResult CommitSave(kxCDataFile& list, const std::vector<kxCDataFile*>& player
         steps[i].path = steps[i].file.GetTarget();
         steps[i].previous = steps[i].path + std::string(kPreviousSuffix);
     }
-    TReplacingFile newList;
-    if (!Prepare(list, newList))
-        return SaveResult::kNotSaved;
-    if (!ResolveEveryPrevious(list))
+    // Before the list's image is made: it carries what stays of the earlier saves' pairs.
+    if (!ResolveEveryPrevious(list, files))
     {
         LogNotSaved(list, files, "resolving an earlier save's \".prev\"");
         return SaveResult::kNotSaved;
     }
+    TReplacingFile newList;
+    if (!Prepare(list, newList))
+        return SaveResult::kNotSaved;
     for (PlayerStep& step : steps)
     {
         if (!StepAside(step.path, step.previous))
@@ -306,10 +368,10 @@ SaveResult CommitSave(kxCDataFile& list, const std::vector<kxCDataFile*>& player
     return result;
 }
 
-void RecoverInterruptedSaves(int listGeneration)
+void RecoverInterruptedSaves(const kxCDataFile& list)
 {
     for (const std::string& base : FilesWithPrevious())
-        ResolvePrevious(base, listGeneration);
+        ResolvePrevious(base, CountedUpTo(list, base));
 }
 
 TString CommittedPlayerFile(const TString& base, const kxCDataFile& list)
@@ -317,12 +379,14 @@ TString CommittedPlayerFile(const TString& base, const kxCDataFile& list)
     const TString fileName = base + ".dat";
     const TString path = UserFileDiskPath(fileName);
     const std::string previous = std::string(path.CStr()) + std::string(kPreviousSuffix);
-    int generation = 0;
-    if (path.IsEmpty() || access(previous.c_str(), F_OK) != 0 ||
-        !GenerationOnDisk(list, &generation))
+    if (path.IsEmpty() || access(previous.c_str(), F_OK) != 0)
+        return fileName;
+    const std::unique_ptr<kxCDataFile> onDisk = ListOnDisk(list);
+    if (!onDisk)
         return fileName;
     const kxCDataFile file(base);
-    if (file.GetStatus() == kxCDataFile::kReadError || Counted(file, generation))
+    if (file.GetStatus() == kxCDataFile::kReadError ||
+        Counted(file, CountedUpTo(*onDisk, base.CStr())))
         return fileName;
     DebugLog(TString::Format("A save of %s was cut short and could not be undone yet: the player "
                              "is read as the last save that counted left them",

@@ -51,7 +51,8 @@ public:
     bool Save();
     // False when the file could not be read: saving would replace what it holds unread.
     bool CanSave() const { return mStatus != kReadError; }
-    // Another writer (the profile manager's two-file save) put this store's image on disk.
+    // Nothing in the store is left to save: another writer (the profile manager's two-file
+    // save) put its image on disk, or it only stands in for a file that could not be read.
     void MarkSaved() { mDirty = false; }
 
     TString GetString(TString key) const;

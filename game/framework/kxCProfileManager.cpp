@@ -142,19 +142,32 @@ void kxCProfileManager::NoteDamage(const TString& fileName)
     NoteProblem(kDamagedMessage);
 }
 
+void kxCProfileManager::NoteUnreadable(const TString& fileName)
+{
+    if (std::find(mUnreadableTold.begin(), mUnreadableTold.end(), fileName) !=
+        mUnreadableTold.end())
+        return;
+    mUnreadableTold.push_back(fileName);
+    NoteProblem(kUnreadableMessage);
+}
+
 void kxCProfileManager::LoadGlobals()
 {
     mMessages.clear();
     mMessageOpen = false;
     mLeftUnsaved.clear();
+    mUnreadableTold.clear();
+    mUnreadableProgressDropped = false;
     mPlayer = std::make_unique<kxCUserSettings>(TString());
     mGlobals = std::make_unique<kxCDataFile>("globalValues");
 
     if (mGlobals->GetStatus() == kxCDataFile::kReadError)
     {
         // Left where it is: the list starts empty and is not saved over it.
-        NoteProblem(kUnreadableMessage);
+        NoteUnreadable(mGlobals->GetFileName());
         mGlobals->SetInt(kLastProfile, -1);
+        // Only what the player changes from here on is progress that cannot be saved.
+        mGlobals->MarkSaved();
         return;
     }
     if (mGlobals->GetStatus() == kxCDataFile::kDamaged || !HasValidFileNames())
@@ -166,7 +179,7 @@ void kxCProfileManager::LoadGlobals()
         mGlobals->SetInt(kLastProfile, -1);
         return;
     }
-    RecoverInterruptedSaves(mGlobals->GetInt(kSaveGeneration));
+    RecoverInterruptedSaves(*mGlobals);
 
     // Every player file is checked before any is selected, so a damaged one is moved aside
     // before a save could replace it. One that cannot be read stays where it is.
@@ -178,7 +191,7 @@ void kxCProfileManager::LoadGlobals()
         if (status == kxCDataFile::kDamaged)
             NoteDamage(fileName + ".dat");
         else if (status == kxCDataFile::kReadError)
-            NoteProblem(kUnreadableMessage);
+            NoteUnreadable(fileName + ".dat");
     }
 
     if (mGlobals->GetString(kLastProfile).IsEmpty())
@@ -239,8 +252,11 @@ TString kxCProfileManager::FindFreeFileName() const
     for (int number = 0;; ++number)
     {
         const TString name = TString::Format("user%02x", number);
-        // A ".prev" holds a player file that a cut-short save may still put back.
-        bool used = IsOnDisk(name + ".dat") || IsOnDisk(name + ".dat.prev");
+        // A ".prev" holds a player file that a cut-short save may still put back; a deleted
+        // player's file still waits for the save that removes it.
+        bool used = IsOnDisk(name + ".dat") || IsOnDisk(name + ".dat.prev") ||
+                    std::find(mRemovedFiles.begin(), mRemovedFiles.end(), name + ".dat") !=
+                        mRemovedFiles.end();
         for (int slot = 0; slot < count && !used; ++slot)
             used = GetProfileFileName(slot) == name;
         if (!used)
@@ -280,8 +296,14 @@ void kxCProfileManager::SaveOutgoingPlayer()
     // pairing that lets a cut-short save be told from a finished one. Nothing to write when the
     // player has not changed since the last save, or when their file could not be read.
     kxCDataFile* file = mPlayer->GetDataFile();
-    if (!file || !file->IsDirty() || !file->CanSave())
+    if (!file || !file->IsDirty())
         return;
+    if (!file->CanSave())
+    {
+        // Played on a stand-in for a file that could not be read: that progress goes now.
+        mUnreadableProgressDropped = true;
+        return;
+    }
     SaveFiles();
     // The list already holds this player's part of the changes: their file must reach the disk
     // with it, so it waits in memory for the next save rather than being dropped.
@@ -303,6 +325,14 @@ void kxCProfileManager::LoadPlayer(const TString& fileName)
         }
     }
     mPlayer->Load(fileName, CommittedPlayerFile(fileName, *mGlobals));
+    kxCDataFile* file = mPlayer->GetDataFile();
+    if (file && !file->CanSave())
+    {
+        // As at the start: the file stays as it is, the player is told, and the stand-in set up
+        // for them holds nothing of theirs to save until they play.
+        NoteUnreadable(file->GetFileName());
+        file->MarkSaved();
+    }
 }
 
 void kxCProfileManager::SelectProfile(int slot, bool applyVolumes)
@@ -323,7 +353,7 @@ void kxCProfileManager::DeleteCurrentProfile()
         DebugLog("No profile is selected; none was deleted");
         return;
     }
-    mRemovedFile = mPlayer->GetDataFile()->GetFileName();
+    mRemovedFiles.push_back(mPlayer->GetDataFile()->GetFileName());
 
     for (int i = slot; i < count - 1; ++i)
     {
@@ -391,8 +421,8 @@ bool kxCProfileManager::CheckCorruptSave()
 bool kxCProfileManager::HasUnsavedChanges() const
 {
     const kxCDataFile* player = mPlayer->GetDataFile();
-    return (mGlobals->CanSave() && mGlobals->IsDirty()) ||
-           (player && player->CanSave() && player->IsDirty()) || !mLeftUnsaved.empty();
+    return mGlobals->IsDirty() || (player && player->IsDirty()) || !mLeftUnsaved.empty() ||
+           mUnreadableProgressDropped;
 }
 
 bool kxCProfileManager::SaveBeforeQuit()
@@ -418,16 +448,30 @@ void kxCProfileManager::SaveFiles()
                   [](const std::unique_ptr<kxCDataFile>& left) { return !left->IsDirty(); });
     if (result == SaveResult::kNotSaved)
         return;
-    // The list no longer names the removed player, so their file can go: a crash before this
-    // leaves a file nobody names, never a deleted player back in the list.
-    if (!mRemovedFile.IsEmpty())
+    RemoveDeletedPlayersFiles();
+}
+
+void kxCProfileManager::RemoveDeletedPlayersFiles()
+{
+    // The list no longer names the removed players, so their files can go: a crash before this
+    // leaves a file nobody names, never a deleted player back in the list. A file the saved
+    // list does name is some player's now and stays.
+    const int count = GetProfileCount();
+    for (const TString& removed : mRemovedFiles)
     {
-        if (!kxCFileCV::DeleteUserFile(mRemovedFile))
+        bool named = false;
+        for (int slot = 0; slot < count && !named; ++slot)
+            named = GetProfileFileName(slot) + ".dat" == removed;
+        if (named)
+            DebugLog(TString::Format("The file %s of a deleted player is named by the profile "
+                                     "list again; it stays",
+                                     removed.CStr()));
+        else if (!kxCFileCV::DeleteUserFile(removed))
             DebugLog(TString::Format("The file %s of a deleted player could not be removed, "
                                      "or its removal could not be synced",
-                                     mRemovedFile.CStr()));
-        mRemovedFile = TString();
+                                     removed.CStr()));
     }
+    mRemovedFiles.clear();
 }
 
 int kxCProfileManager::SaveFilesJob(void* manager)

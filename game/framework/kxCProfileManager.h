@@ -15,8 +15,8 @@
 // the player is told once. Nothing else goes: a
 // damaged player file restarts that profile, a damaged global file starts an empty list whose
 // new profiles never take a file name that is still on disk. A file that cannot be read at all
-// (permissions, an I/O error) is not damaged: it stays where it is, unread and never saved
-// over, and the player is told.
+// (permissions, an I/O error), at the start or when its player is chosen, is not damaged: it
+// stays where it is, unread and never saved over, and the player is told once.
 
 #include "core/platform/TString.h"
 
@@ -72,7 +72,8 @@ public:
     TString GetProfileName(int slot) const;
     TString GetProfileFileName(int slot) const;
     bool ProfileNameExists(TString name) const;
-    // The first "user%02x" that no profile uses and no file on disk has (nor its ".prev").
+    // The first "user%02x" that no profile uses, no file on disk has (nor its ".prev") and no
+    // deleted player's file still waiting for its removal has.
     TString FindFreeFileName() const;
     // False for a name a profile already has, or one the data file cannot hold.
     bool NewProfile(TString name, bool casualMode);
@@ -82,8 +83,9 @@ public:
     void Save(bool askPlatform);
     // True while a message about a damaged or unreadable save is still to be shown or open.
     bool CheckCorruptSave();
-    // Changes that a save could not write yet (a full disk, a folder that cannot be written);
-    // those of a file that could not be read, and is never saved over, do not count.
+    // Changes that a save could not write yet (a full disk, a folder that cannot be written),
+    // and progress made on the stand-in for a file that could not be read, which is never saved
+    // over (what the player changed there, whether still playing or left).
     bool HasUnsavedChanges() const;
     // The game ends: what changed is saved at once. When some of it still could not be, the
     // player is told through the damaged-save message; true, as CheckCorruptSave, while a
@@ -111,24 +113,33 @@ private:
     // stays in memory with the players left unsaved.
     void SaveOutgoingPlayer();
     // Makes the player of that file current: the file kept in memory when they were left
-    // unsaved, or else as the last save that counted left them.
+    // unsaved, or else as the last save that counted left them. A file that cannot be read now
+    // is treated as one that could not be read at the start.
     void LoadPlayer(const TString& fileName);
+    // Once a save has stored a list without them, the deleted players' files go.
+    void RemoveDeletedPlayersFiles();
     // The slots' file names are all player file names.
     bool HasValidFileNames() const;
     // Queues the message of that label, once.
     void NoteProblem(const char* messageLabel);
     void NoteDamage(const TString& fileName);
+    // Queues the message about a file that cannot be read, once per file.
+    void NoteUnreadable(const TString& fileName);
 
     std::unique_ptr<kxCDataFile> mGlobals;
     std::unique_ptr<kxCUserSettings> mPlayer;
-    // The file of the profile removed last, deleted once a save has left it out of the list.
-    TString mRemovedFile;
+    // The files of deleted profiles, each deleted once a save has left it out of the list.
+    std::vector<TString> mRemovedFiles;
     // The files of players left while their changes could not be saved: every save writes them
     // with the list until one succeeds, so no save of the list lacks their part.
     std::vector<std::unique_ptr<kxCDataFile>> mLeftUnsaved;
     // The messages still to be shown, and whether one is open.
     std::vector<const char*> mMessages;
     bool mMessageOpen = false;
+    // The files the player was told could not be read.
+    std::vector<TString> mUnreadableTold;
+    // A player left their stand-in for an unreadable file after playing on it.
+    bool mUnreadableProgressDropped = false;
 };
 
 extern kxCProfileManager* gProfileManager;

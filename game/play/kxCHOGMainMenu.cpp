@@ -60,7 +60,6 @@ void kxCHOGMainMenu::SetUp()
     }
     const bool canContinue = LastProfile() >= 0 && gProfileManager->HasCurrentLocation();
     Refresh(mNoProfile, canContinue);
-    mCheckDamagedSave = true;
 }
 
 void kxCHOGMainMenu::Refresh(bool noProfile, bool canContinue)
@@ -96,8 +95,8 @@ void kxCHOGMainMenu::Update(int ms)
         gWindowManager->LoadLayout(kNewPlayerLayout, true, this);
         mNoProfile = false;
     }
-    if (mCheckDamagedSave)
-        mCheckDamagedSave = gProfileManager && gProfileManager->CheckCorruptSave();
+    if (gProfileManager)
+        gProfileManager->CheckCorruptSave();
     kxCWindow::Update(ms);
 }
 

@@ -3,8 +3,8 @@
 // The main menu ("MainMenuWindow"): greets the current player, plays the menu music and offers
 // a new game or the continued one (never both), the choice of player, high scores, options and
 // quit. Without any profile every button is hidden and the new-player menu opens at once. It
-// asks the profile manager every step about a damaged save until the message about it has
-// been shown and closed.
+// asks the profile manager every step for a message about a save to show: a damaged or
+// unreadable save found at the start, or a player chosen over it whose file cannot be read.
 
 #include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"
@@ -54,7 +54,6 @@ private:
     fncOpenChildMenu mOptions{"gui/layouts/menus/optionsMenu.txt"};
     fncOpenChildMenu mQuit{"gui/layouts/menus/quitGameMenu.txt"};
     bool mNoProfile = false;
-    bool mCheckDamagedSave = true;
 };
 
 } // namespace TS50

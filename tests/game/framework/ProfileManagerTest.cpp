@@ -497,8 +497,8 @@ TEST_F(ProfileTest, AFailedSaveStaysForTheNextOne)
 }
 
 // The game's end tells the player once about changes a save could not write; not when the save
-// went through, and not about a file that could not be read (the player was told at the start
-// and it is never saved over).
+// went through. A file that could not be read is never saved over: choosing its player is not
+// news at the end (the player was told at the start), but what was played on it is.
 TEST_F(ProfileTest, TheGamesEndTellsOnceAboutChangesThatCouldNotBeSaved)
 {
     WriteThreePlayers(0);
@@ -520,7 +520,7 @@ TEST_F(ProfileTest, TheGamesEndTellsOnceAboutChangesThatCouldNotBeSaved)
     EXPECT_FALSE(manager->CheckCorruptSave());
     EXPECT_EQ(mHost.labels.size(), 1u);
 
-    // Bo's file is a folder: it cannot be read, and the changes to his stand-in are not news.
+    // Bo's file is a folder: it cannot be read.
     fs::remove(mUser / "user01.dat");
     fs::create_directories(mUser / "user01.dat" / "inside");
     manager = Start();
@@ -529,10 +529,13 @@ TEST_F(ProfileTest, TheGamesEndTellsOnceAboutChangesThatCouldNotBeSaved)
     EXPECT_FALSE(manager->CheckCorruptSave());
     mHost.labels.clear();
     manager->SelectProfile(1, false);
-    manager->SetString("hints", "9");
     EXPECT_FALSE(manager->SaveBeforeQuit());
     EXPECT_FALSE(manager->HasUnsavedChanges());
     EXPECT_TRUE(mHost.labels.empty());
+    manager->SetString("hints", "9");
+    EXPECT_TRUE(manager->SaveBeforeQuit());
+    EXPECT_TRUE(manager->HasUnsavedChanges());
+    EXPECT_EQ(mHost.labels, std::vector<std::string>{"savefailed"});
 }
 
 TEST_F(ProfileTest, TheWindowsAskTheCurrentPlayersMode)

@@ -579,12 +579,27 @@ TEST_F(SaveTest, EveryRenameAndRemovalIsSyncedBeforeTheSaveEnds)
     {
         const char* what;
         std::function<void(kxCProfileManager*)> change;
+        // What happens before the disk calls are recorded.
+        std::function<void(kxCProfileManager*)> prepare = nullptr;
     } cases[] = {
         {"a save of both files",
          [](kxCProfileManager* manager)
          {
              Mark(manager, "2");
              manager->Save(false);
+         }},
+        // Ada was left for Bo while the disk was full: her file is saved with his.
+        {"a save of two players' files",
+         [](kxCProfileManager* manager)
+         {
+             Mark(manager, "3");
+             manager->Save(false);
+         },
+         [](kxCProfileManager* manager)
+         {
+             ScopedDiskFault full(DiskFault::kFullDisk);
+             Mark(manager, "2");
+             manager->SelectProfile(1, false);
          }},
         {"a new player's first save",
          [](kxCProfileManager* manager) { manager->NewProfile("Cy", true); }},
@@ -606,6 +621,8 @@ TEST_F(SaveTest, EveryRenameAndRemovalIsSyncedBeforeTheSaveEnds)
         SCOPED_TRACE(c.what);
         RestorePlayers();
         kxCProfileManager* manager = Start();
+        if (c.prepare)
+            c.prepare(manager);
         std::vector<std::string> calls;
         {
             ScopedDiskRecorder recorder;
@@ -613,14 +630,33 @@ TEST_F(SaveTest, EveryRenameAndRemovalIsSyncedBeforeTheSaveEnds)
             calls = ScopedDiskRecorder::Log();
         }
         std::string all;
-        bool unsynced = false;
+        for (const std::string& call : calls)
+            all += call + "; ";
+        EXPECT_NE(all.find(".prev"), std::string::npos) << all;
+        // Each rename and removal is synced before the save ends, and before a step that builds
+        // on it: the list takes its name only once every player file's rename is synced, and a
+        // file goes only once the list's rename is.
+        std::vector<std::string> unsynced;
         for (const std::string& call : calls)
         {
-            all += call + "; ";
-            unsynced = call != "sync folder";
+            if (call == "sync folder")
+            {
+                unsynced.clear();
+                continue;
+            }
+            const bool listRename = call.rfind("rename ", 0) == 0 && call.size() > 17 &&
+                                    call.compare(call.size() - 17, 17, " globalValues.dat") == 0;
+            if (listRename || call.rfind("unlink ", 0) == 0)
+            {
+                for (const std::string& earlier : unsynced)
+                    EXPECT_NE(earlier.rfind("rename ", 0), 0u)
+                        << "\"" << call << "\" came before \"" << earlier
+                        << "\" was synced: " << all;
+            }
+            unsynced.push_back(call);
         }
-        EXPECT_NE(all.find(".prev"), std::string::npos) << all;
-        EXPECT_FALSE(unsynced) << all;
+        EXPECT_EQ(unsynced, std::vector<std::string>{})
+            << "not synced before the save ended: " << all;
     }
 }
 
@@ -708,5 +744,353 @@ TEST_F(SaveTest, AFileThatCannotBeReadIsLeftAloneAndNeverSavedOver)
         EXPECT_EQ(Leftovers(), std::vector<std::string>{});
         if (!c.folder)
             chmod(path.c_str(), 0600);
+    }
+}
+
+namespace
+{
+
+// The folder refuses every write, as one whose rights were taken away does, until Release (or
+// the end of the scope). Held is false when this process may write into it all the same.
+class UnwritableFolder
+{
+public:
+    explicit UnwritableFolder(fs::path folder) : mFolder(std::move(folder))
+    {
+        chmod(mFolder.c_str(), 0555);
+        mAsPlayer.emplace();
+        if (FILE* probe = std::fopen((mFolder / "probe").c_str(), "wb"))
+        {
+            std::fclose(probe);
+            fs::remove(mFolder / "probe");
+            mHeld = false;
+        }
+    }
+    ~UnwritableFolder() { Release(); }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+    void Release()
+    {
+        mAsPlayer.reset();
+        chmod(mFolder.c_str(), 0755);
+    }
+    bool Held() const { return mHeld; }
+
+private:
+    fs::path mFolder;
+    std::optional<frameworktest::ScopedNoPermissionOverride> mAsPlayer;
+    bool mHeld = true;
+};
+
+// Where a saving child process dies: before its nth rename, or just after it.
+int gStopAtRename = 0;
+bool gStopAfterTheRename = false;
+
+void StopAtRename(int n, bool afterIt)
+{
+    gStopAtRename = n;
+    gStopAfterTheRename = afterIt;
+    DiskCalls().rename = [](const char* from, const char* to)
+    {
+        static int renames = 0;
+        const bool stop = ++renames == gStopAtRename;
+        if (stop && !gStopAfterTheRename)
+            _exit(0);
+        const int result = std::rename(from, to);
+        if (stop)
+            _exit(0);
+        return result;
+    };
+}
+
+} // namespace
+
+// While saves are refused (a full disk, a folder that cannot be written), a deleted player's
+// file waits for the first save that goes through. Its name is never given to a new player
+// meanwhile, and every file that waits goes then: after a reload each player listed has their
+// file with their progress, and no deleted player's file is left.
+TEST_F(SaveTest, DeletedPlayersFilesWaitForTheFirstGoodSaveAndAreNeverReused)
+{
+    MakePlayers();
+    const auto deleteANewPlayerAndMakeAnother = [](kxCProfileManager* manager)
+    {
+        ASSERT_TRUE(manager->NewProfile("Dee", true));
+        const TString deleted = manager->GetProfileFileName(2);
+        manager->DeleteCurrentProfile();
+        ASSERT_TRUE(manager->NewProfile("Eve", true));
+        EXPECT_NE(manager->GetProfileFileName(2), deleted);
+        Mark(manager, "2");
+    };
+    const auto deleteTwoPlayers = [](kxCProfileManager* manager)
+    {
+        manager->SelectProfile(1, false);
+        manager->DeleteCurrentProfile();
+        manager->DeleteCurrentProfile();
+    };
+    const struct
+    {
+        const char* what;
+        bool fullDisk; // else a folder that cannot be written
+        bool withCy;   // Cy (user02.dat) is made and saved first
+        std::function<void(kxCProfileManager*)> whileRefused;
+        const char* found;
+    } cases[] = {
+        {"a new player deleted, another made, on a full disk", true, false,
+         deleteANewPlayerAndMakeAnother,
+         "Ada,Bo,Eve, selected 2, marks 2/2, files user00.dat user01.dat user03.dat"},
+        {"a new player deleted, another made, in a read-only folder", false, false,
+         deleteANewPlayerAndMakeAnother,
+         "Ada,Bo,Eve, selected 2, marks 2/2, files user00.dat user01.dat user03.dat"},
+        {"two players deleted on a full disk", true, true, deleteTwoPlayers,
+         "Ada, selected 0, marks 1/1, files user00.dat"},
+        {"two players deleted in a read-only folder", false, true, deleteTwoPlayers,
+         "Ada, selected 0, marks 1/1, files user00.dat"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        kxCProfileManager* manager = Start();
+        if (c.withCy)
+        {
+            ASSERT_TRUE(manager->NewProfile("Cy", true));
+        }
+        {
+            std::optional<ScopedDiskFault> full;
+            std::optional<UnwritableFolder> readOnly;
+            if (c.fullDisk)
+                full.emplace(DiskFault::kFullDisk);
+            else if (!readOnly.emplace(mRoot / "user").Held())
+            {
+                GTEST_SKIP() << "this process may write into read-only folders";
+            }
+            c.whileRefused(manager);
+            EXPECT_TRUE(manager->GetGlobalFile()->IsDirty());
+        }
+        manager->Save(false);
+        EXPECT_FALSE(manager->GetGlobalFile()->IsDirty());
+        DeleteManager();
+        EXPECT_EQ(Found(), c.found);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
+// A player whose file cannot be read at the moment they are chosen (its rights taken away for a
+// while) is treated as one whose file could not be read at the start: the file stays as it is
+// and is never saved over, the player is told once, the list and the other players still save,
+// and the game's end counts what was played on the stand-in as progress that was not saved.
+TEST_F(SaveTest, APlayerWhoseFileCannotBeReadWhenChosenIsTreatedAsAtTheStart)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        bool plays;  // Bo plays on the stand-in
+        bool leaves; // Bo is left for Ada, chosen again and left again before the end
+        std::vector<std::string> told;
+    } cases[] = {
+        {"played and still chosen at the end", true, false, {"saveunreadable", "savefailed"}},
+        {"played and left", true, true, {"saveunreadable", "savefailed"}},
+        {"chosen without playing", false, true, {"saveunreadable"}},
+    };
+    const fs::path bo = mRoot / "user/user01.dat";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        const std::string boBytes = Read("user/user01.dat");
+        const size_t logStart = LogText().size();
+        mHost.labels.clear();
+        kxCProfileManager* manager = Start();
+        EXPECT_FALSE(manager->CheckCorruptSave());
+        chmod(bo.c_str(), 0);
+        {
+            frameworktest::ScopedNoPermissionOverride asPlayer;
+            FILE* probe = std::fopen(bo.c_str(), "rb");
+            ASSERT_EQ(probe, nullptr) << "mode 000 does not stop this process reading";
+            manager->SelectProfile(1, false);
+            EXPECT_TRUE(manager->CheckCorruptSave());
+            EXPECT_FALSE(manager->CheckCorruptSave());
+            if (c.plays)
+            {
+                Mark(manager, "2");
+                manager->Save(false);
+                EXPECT_STREQ(kxCDataFile("globalValues").GetString(kListMark).CStr(), "2");
+            }
+            if (c.leaves)
+            {
+                manager->SelectProfile(0, false);
+                manager->SelectProfile(1, false);
+                EXPECT_FALSE(manager->CheckCorruptSave()) << "told once";
+                manager->SelectProfile(0, false);
+            }
+            manager->SaveBeforeQuit();
+            EXPECT_FALSE(manager->CheckCorruptSave());
+            DeleteManager();
+        }
+        chmod(bo.c_str(), 0600);
+        EXPECT_EQ(mHost.labels, c.told);
+        EXPECT_EQ(Read("user/user01.dat"), boBytes);
+        const std::string log = LogText().substr(logStart);
+        EXPECT_NE(log.find("user01.dat could not be read (Permission denied)"), std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("when the game started"), std::string::npos) << log;
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    }
+}
+
+// A save of Bo's is cut short, and at the next start his new file cannot be read (mode 000).
+// The pair of his file and its ".prev" stays as it is, untouched, while Ada saves twice; once
+// the file can be read again, a start resolves the pair as the first start would have: the old
+// file comes back when the cut save had not counted, the new one stays when it had.
+TEST_F(SaveTest, ACutSaveBesideAFileThatCannotBeReadStopsNoOtherSave)
+{
+    MakePlayers();
+    const struct
+    {
+        const char* what;
+        bool afterTheList; // the save stopped just after the list took its name, else just before
+        const char* boFound;
+    } cases[] = {
+        {"the cut save had not counted", false, "1"},
+        {"the cut save had counted", true, "2"},
+    };
+    const fs::path bo = mRoot / "user/user01.dat";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RestorePlayers();
+        ASSERT_FALSE(RunUntilCrash(0,
+                                   [&c](kxCProfileManager* manager)
+                                   {
+                                       manager->SelectProfile(1, false);
+                                       Mark(manager, "2");
+                                       // Bo's file to its ".prev", Bo's new file, the list.
+                                       StopAtRename(3, c.afterTheList);
+                                       manager->Save(false);
+                                   }));
+        ASSERT_TRUE(fs::exists(mRoot / "user/user01.dat.prev"));
+        const std::string boFile = Read("user/user01.dat");
+        const std::string boPrevious = Read("user/user01.dat.prev");
+
+        chmod(bo.c_str(), 0);
+        mHost.labels.clear();
+        {
+            frameworktest::ScopedNoPermissionOverride asPlayer;
+            FILE* probe = std::fopen(bo.c_str(), "rb");
+            ASSERT_EQ(probe, nullptr) << "mode 000 does not stop this process reading";
+            kxCProfileManager* manager = Start();
+            EXPECT_TRUE(manager->CheckCorruptSave());
+            EXPECT_FALSE(manager->CheckCorruptSave());
+            manager->SelectProfile(0, false);
+            for (const char* save : {"3", "4"})
+            {
+                Mark(manager, save);
+                manager->Save(false);
+                EXPECT_FALSE(manager->GetGlobalFile()->IsDirty()) << save;
+                EXPECT_STREQ(kxCDataFile("globalValues").GetString(kListMark).CStr(), save);
+                EXPECT_STREQ(kxCDataFile("user00").GetString(kPlayerMark).CStr(), save);
+            }
+            DeleteManager();
+        }
+        EXPECT_EQ(mHost.labels, std::vector<std::string>{"saveunreadable"});
+        EXPECT_EQ(Read("user/user01.dat"), boFile);
+        EXPECT_EQ(Read("user/user01.dat.prev"), boPrevious);
+
+        chmod(bo.c_str(), 0600);
+        EXPECT_EQ(Found(), "Ada,Bo, selected 0, marks 4/4, files user00.dat user01.dat");
+        EXPECT_STREQ(kxCDataFile("user01").GetString(kPlayerMark).CStr(), c.boFound);
+        EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        // The next list keeps nothing of the resolved pair, which would misjudge Bo's next one.
+        Mark(Start(), "5");
+        gProfileManager->Save(false);
+        DeleteManager();
+        const kxCDataFile list("globalValues");
+        for (const auto& pair : list.GetPairs())
+            EXPECT_LT(pair.first.Find("cutSaveBound", 0), 0) << pair.first.CStr();
+    }
+}
+
+// Saves that write several players' files at once: each player but the last was left while the
+// disk was full, so the next save writes their files with the last one's and the list. When
+// the list cannot take its name, every file is at once as it was; a process that stops after
+// some of the player files took their names leaves the old save, one that stops once the list
+// took its name the new one, whole, after a reload.
+TEST_F(SaveTest, ASaveOfSeveralPlayersIsAllOldOrAllNew)
+{
+    MakePlayers();
+    {
+        kxCProfileManager* manager = Start();
+        ASSERT_TRUE(manager->NewProfile("Cy", true));
+        Mark(manager, "1");
+        manager->SelectProfile(0, false);
+        DeleteManager();
+        mPrepared = Snapshot();
+    }
+    const auto leaveUnsaved = [](kxCProfileManager* manager, int players)
+    {
+        ScopedDiskFault full(DiskFault::kFullDisk);
+        Mark(manager, "2");
+        for (int slot = 1; slot < players; ++slot)
+        {
+            manager->SelectProfile(slot, false);
+            Mark(manager, "2");
+        }
+    };
+    // The marks of the list and of each player's file as a start leaves them.
+    const auto marks = [this]
+    {
+        Start();
+        DeleteManager();
+        std::string found =
+            std::string("list ") + kxCDataFile("globalValues").GetString(kListMark).CStr();
+        for (const char* file : {"user00", "user01", "user02"})
+            found += std::string(", ") + kxCDataFile(file).GetString(kPlayerMark).CStr();
+        return found;
+    };
+    const std::string old = "list 1, 1, 1, 1";
+    for (int players : {2, 3})
+    {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        const std::string saved = players == 2 ? "list 2, 2, 2, 1" : "list 2, 2, 2, 2";
+        // Each player file steps aside and takes its new name before the list does.
+        const int listRename = 2 * players + 1;
+        {
+            SCOPED_TRACE("the list's rename refused");
+            RestorePlayers();
+            kxCProfileManager* manager = Start();
+            leaveUnsaved(manager, players);
+            const auto before = Snapshot();
+            {
+                ScopedDiskFault refused(DiskFault::kRename, listRename);
+                manager->Save(false);
+                EXPECT_GE(ScopedDiskFault::Calls(), listRename);
+            }
+            EXPECT_EQ(Snapshot(), before);
+            EXPECT_TRUE(manager->GetGlobalFile()->IsDirty());
+            // The save at the game's end writes them all.
+            DeleteManager();
+            EXPECT_EQ(marks(), saved);
+            EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        }
+        for (int replaced = 1; replaced <= players + 1; ++replaced)
+        {
+            const bool listToo = replaced > players;
+            SCOPED_TRACE(listToo ? "a stop once the list took its name"
+                                 : "a stop after " + std::to_string(replaced) +
+                                       " player files took their names");
+            RestorePlayers();
+            const int stopAt = listToo ? listRename : players + replaced + 1;
+            ASSERT_FALSE(RunUntilCrash(0,
+                                       [&](kxCProfileManager* manager)
+                                       {
+                                           leaveUnsaved(manager, players);
+                                           StopAtRename(stopAt, listToo);
+                                           manager->Save(false);
+                                       }));
+            EXPECT_EQ(marks(), listToo ? saved : old);
+            EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+        }
     }
 }

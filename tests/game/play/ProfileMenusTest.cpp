@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 using namespace TS50;
 
@@ -146,6 +147,38 @@ TEST_F(ProfileMenusTest, DeleteAsksFirstAndOnlyYesRemovesThePlayer)
         EXPECT_TRUE(Enabled("ChoosePlayerNewButton"));
     }
     EXPECT_EQ(LastProfile(), -1);
+}
+
+// A player whose file cannot be read at the moment a slot chooses them is told so at once, in the
+// info box over the menus, and only once however often they are chosen.
+TEST_F(ProfileMenusTest, ChoosingAPlayerWhoseFileCannotBeReadTellsAtOnce)
+{
+    AddPlayers({"Ada", "Bo"});
+    kxCWindow* menu = Open("gui/layouts/menus/mainMenu.txt");
+    Open("gui/layouts/menus/choosePlayerMenu.txt", menu);
+    Press("ChoosePlayerProfile0");
+    Step();
+    EXPECT_EQ(Find("InfoBoxWindow"), nullptr);
+    // Bo's file becomes a folder: it is there but cannot be read.
+    const std::filesystem::path bo =
+        mRoot / "user" / (gProfileManager->GetProfileFileName(1) + ".dat").CStr();
+    std::filesystem::remove(bo);
+    std::filesystem::create_directories(bo / "inside");
+
+    Press("ChoosePlayerProfile1");
+    Step();
+    ASSERT_NE(Find("InfoBoxWindow"), nullptr);
+    EXPECT_EQ(TextOf("InfoBoxMessage"), "saveunreadable");
+    Press("InfoBoxButton");
+    Step();
+    EXPECT_EQ(Find("InfoBoxWindow"), nullptr);
+    EXPECT_EQ(Find("MainMenuWindow"), menu);
+
+    Press("ChoosePlayerProfile0");
+    Press("ChoosePlayerProfile1");
+    Step();
+    EXPECT_EQ(Find("InfoBoxWindow"), nullptr);
+    EXPECT_TRUE(std::filesystem::is_directory(bo / "inside"));
 }
 
 TEST_F(ProfileMenusTest, ANewPlayerNeedsAFreeNameOfAtMostTwelveCharacters)
