@@ -8,6 +8,7 @@
 #include "tests/core/model3d/Model3dTestSupport.h"
 #include "tests/core/model3d/collada/ColladaTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tools/k3d_fixtures/DaeShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,77 @@ TEST(DaeScene, SkeletonBonesTakeTheirNodesTransformElements)
                      TMat4(2, 0, 0, 0.4f, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1));
     // The knee's origin sits 0.4 along the hip's turned x, which is the world's y.
     test::ExpectNear(bones[1].GetWorldMatrix() * TVec3(0, 0, 0), TVec3(0, 1.4f, 0));
+}
+
+TEST(DaeScene, RotationAxesOfAnyLengthTurnAlike)
+{
+    // An axis whose squared length overflows a float, or vanishes in one, is still a direction.
+    const TMat4 quarterAboutX(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+    for (const char* axis : {"1 0 0", "1e20 0 0", "1e-30 0 0", "3e38 0 0"})
+    {
+        SCOPED_TRACE(axis);
+        TParsedDae dae(DaeDocumentText(
+            std::string("<library_visual_scenes><visual_scene id=\"vs\"><node id=\"hip\">"
+                        "<rotate>") +
+            axis + " 90</rotate></node></visual_scene></library_visual_scenes>"));
+        const std::shared_ptr<TSkeleton> skeleton = dae.reader->BuildSkeleton("hip");
+        ASSERT_TRUE(skeleton);
+        test::ExpectNear(skeleton->GetBones()[0].GetBindMatrix(), quarterAboutX);
+    }
+}
+
+TEST(DaeScene, TransformsThatAreNoFiniteNumbersAreRefused)
+{
+    // A bad transform on the hip: the load fails and says which node, and the hip stays where
+    // its parent is, so the knee below it keeps its own place.
+    const char* const transforms[] = {
+        "<rotate>nan 0 0 90</rotate>",
+        "<rotate>0 0 1 inf</rotate>",
+        "<rotate>0 0 0 nan</rotate>",
+        "<translate>1e39 0 0</translate>",
+        "<translate>0 -inf 0</translate>",
+        "<scale>1 nan 1</scale>",
+        "<matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 inf</matrix>",
+        "<scale>1e30 1 1</scale><scale>1e30 1 1</scale>",
+    };
+    for (const char* transform : transforms)
+    {
+        SCOPED_TRACE(transform);
+        TLogCapture log;
+        TParsedDae dae(DaeDocumentText(
+            kGeometry + "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"hip\">" +
+            transform +
+            "<node id=\"knee\"><translate>0 1 0</translate><instance_geometry url=\"#g\"/>"
+            "</node></node></visual_scene></library_visual_scenes>" +
+            kSceneInstance));
+        EXPECT_FALSE(dae.reader->Run());
+        EXPECT_NE(log.Texts().find("ERROR: Collada node hip has a transform that is no finite "
+                                   "number; it stays where its parent is."),
+                  std::string::npos)
+            << log.Texts();
+        ASSERT_EQ(dae.reader->GetModels().size(), 1u);
+        auto model = std::dynamic_pointer_cast<TSkinnedModel>(dae.reader->GetModels()[0]);
+        ASSERT_TRUE(model && model->GetSkeleton());
+        model->GetSkeleton()->UpdateWorldMatrices();
+        const auto& bones = model->GetSkeleton()->GetBones();
+        ASSERT_EQ(bones.size(), 2u);
+        EXPECT_EQ(bones[0].GetBindMatrix(), TMat4());
+        test::ExpectNear(bones[1].GetWorldMatrix() * TVec3(0, 0, 0), TVec3(0, 1, 0));
+    }
+}
+
+TEST(DaeScene, NodesDeeperThanTheWalksAreLogged)
+{
+    // 300 nodes, each inside the one before: the walks stop below the 257th, and say so.
+    TLogCapture log;
+    TParsedDae dae(cvtools::DaeNestedNodes(300, 1));
+    EXPECT_TRUE(dae.reader->Run());
+    EXPECT_NE(log.Texts().find("ERROR: Collada File models/test: node n257 lies more than 256 "
+                               "nodes deep; the nodes that deep are left out."),
+              std::string::npos)
+        << log.Texts();
+    // The geometry hangs from the innermost node: nothing is left to draw.
+    EXPECT_TRUE(dae.reader->GetEntriesByVisualScene().at("vs0").empty());
 }
 
 TEST(DaeScene, NoSceneInstanceGivesNoModel)

@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class TiXmlElement;
@@ -35,6 +36,7 @@ namespace TS50
 {
 
 class T3dEffect;
+class TBone;
 class TMesh;
 class TModel;
 class TSkeletalAnimation;
@@ -160,6 +162,15 @@ private:
     bool BuildSkinMesh(const TiXmlElement* skin, const TString& controllerId,
                        const TDaeMeshEntry& wrapped);
 
+    // Logs, once per load, that nodes lie deeper than the walks go.
+    void LeaveOutDeepNode(const TiXmlElement* node);
+    // The node's transform elements as its bone's bind matrix; a transform that is no finite
+    // number is refused (logged, the load fails) and the node keeps its parent's place.
+    TMat4 NodeTransform(const TiXmlElement* node);
+    // The bone of every node from this one down; a node without an id adds nothing, nor does
+    // anything below it.
+    void AddBones(const TiXmlElement* node, int32_t parent, std::vector<TBone>* bones, int depth);
+
     // Visual scene pass.
     TString FindSkeletonRoot(const TiXmlElement* scene) const;
     // The entries of the node and of every node below it (instanced nodes included), and the
@@ -188,6 +199,8 @@ private:
     TString mTextureFolder;
     float mUnitScale = 1.0f;
     bool mOk = true;
+    bool mDeepNodeLogged = false;
+    std::set<const TiXmlElement*> mRefusedTransforms;
     TDaeSourceStore mSources;
 
     std::vector<std::shared_ptr<TMesh>> mMeshes;

@@ -117,62 +117,97 @@ std::vector<float> ReadNumbers(const TiXmlElement* element, int32_t count, float
     return values;
 }
 
-// The turn by degrees about an axis, in column form; an axis of length 0 turns nothing.
-TMat4 AxisRotation(float x, float y, float z, float degrees)
+bool AllFinite(const std::vector<float>& values)
 {
-    const float length = std::sqrt(x * x + y * y + z * z);
-    if (length == 0.0f)
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+bool IsFinite(const TMat4& m)
+{
+    return AllFinite({m.m[0].x, m.m[0].y, m.m[0].z, m.m[0].w, m.m[1].x, m.m[1].y, m.m[1].z,
+                      m.m[1].w, m.m[2].x, m.m[2].y, m.m[2].z, m.m[2].w, m.m[3].x, m.m[3].y,
+                      m.m[3].z, m.m[3].w});
+}
+
+// The turn by degrees about an axis, in column form; an axis of length 0 turns nothing. The axis
+// is measured in double, where the square of any float neither overflows nor vanishes, so an
+// axis of 1e20 or of 1e-30 is a direction like any other.
+TMat4 AxisRotation(double x, double y, double z, double degrees)
+{
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0.0)
         return TMat4();
     x /= length;
     y /= length;
     z /= length;
-    const float radians = degrees * 3.14159265358979f / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    const float t = 1.0f - c;
-    return TMat4(t * x * x + c, t * x * y - s * z, t * x * z + s * y, 0.0f, //
-                 t * x * y + s * z, t * y * y + c, t * y * z - s * x, 0.0f, //
-                 t * x * z - s * y, t * y * z + s * x, t * z * z + c, 0.0f, //
+    const double radians = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double t = 1.0 - c;
+    const auto f = [](double value) { return static_cast<float>(value); };
+    return TMat4(f(t * x * x + c), f(t * x * y - s * z), f(t * x * z + s * y), 0.0f, //
+                 f(t * x * y + s * z), f(t * y * y + c), f(t * y * z - s * x), 0.0f, //
+                 f(t * x * z - s * y), f(t * y * z + s * x), f(t * z * z + c), 0.0f, //
                  0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+bool IsTransform(const std::string& kind)
+{
+    return kind == "matrix" || kind == "translate" || kind == "rotate" || kind == "scale";
+}
+
+// A transform element of that kind as a matrix in column form; false when it holds a number
+// that is not finite as a float (nan, inf, 1e39).
+bool ReadTransformStep(const TiXmlElement* element, const std::string& kind, float unitScale,
+                       TMat4* step)
+{
+    if (kind == "matrix")
+    {
+        *step = DaeReadMatrix(DaeText(element), unitScale);
+        return IsFinite(*step);
+    }
+    std::vector<float> v;
+    if (kind == "translate")
+    {
+        v = ReadNumbers(element, 3, unitScale);
+        step->m[0].w = v[0];
+        step->m[1].w = v[1];
+        step->m[2].w = v[2];
+    }
+    else if (kind == "rotate")
+    {
+        v = ReadNumbers(element, 4, 1.0f);
+        *step = AxisRotation(v[0], v[1], v[2], v[3]);
+    }
+    else
+    {
+        v = ReadNumbers(element, 3, 1.0f);
+        step->m[0].x = v[0];
+        step->m[1].y = v[1];
+        step->m[2].z = v[2];
+    }
+    return AllFinite(v);
 }
 
 // The node's place in its parent: its translate, rotate, scale and matrix elements multiplied
 // in document order, in the column form of bone matrices, so that the last element moves a
-// point first. Translations take the unit scale.
-TMat4 NodeTransform(const TiXmlElement* node, float unitScale)
+// point first. Translations take the unit scale. False when a number, or the product, is not
+// finite.
+bool ReadNodeTransform(const TiXmlElement* node, float unitScale, TMat4* local)
 {
-    TMat4 local;
+    *local = TMat4();
     for (const TiXmlElement* element = node->FirstChildElement(); element;
          element = element->NextSiblingElement())
     {
         const std::string kind = element->Value();
-        TMat4 step;
-        if (kind == "matrix")
-            step = DaeReadMatrix(DaeText(element), unitScale);
-        else if (kind == "translate")
-        {
-            const std::vector<float> t = ReadNumbers(element, 3, unitScale);
-            step.m[0].w = t[0];
-            step.m[1].w = t[1];
-            step.m[2].w = t[2];
-        }
-        else if (kind == "rotate")
-        {
-            const std::vector<float> r = ReadNumbers(element, 4, 1.0f);
-            step = AxisRotation(r[0], r[1], r[2], r[3]);
-        }
-        else if (kind == "scale")
-        {
-            const std::vector<float> k = ReadNumbers(element, 3, 1.0f);
-            step.m[0].x = k[0];
-            step.m[1].y = k[1];
-            step.m[2].z = k[2];
-        }
-        else
+        if (!IsTransform(kind))
             continue;
-        local = local * step;
+        TMat4 step;
+        if (!ReadTransformStep(element, kind, unitScale, &step))
+            return false;
+        *local = *local * step;
     }
-    return local;
+    return IsFinite(*local);
 }
 
 TString JointNameOf(const TiXmlElement* node)
@@ -181,19 +216,12 @@ TString JointNameOf(const TiXmlElement* node)
     return TString(*sid ? sid : "NOT_A_BONE");
 }
 
-// The bone of every node from this one down; a node without an id adds nothing, nor does
-// anything below it.
-void AddBones(const TiXmlElement* node, int32_t parent, float unitScale, std::vector<TBone>* bones,
-              int depth = 0)
+// How a log line names a node: by its id, else by its name.
+TString NodeLabel(const TiXmlElement* node)
 {
-    const TString id = IdOf(node);
-    if (id.IsEmpty() || depth > kMaxNodeDepth)
-        return;
-    bones->emplace_back(JointNameOf(node), id, parent, NodeTransform(node, unitScale));
-    const int32_t self = static_cast<int32_t>(bones->size()) - 1;
-    for (const TiXmlElement* child = node->FirstChildElement("node"); child;
-         child = child->NextSiblingElement("node"))
-        AddBones(child, self, unitScale, bones, depth + 1);
+    const char* id = DaeAttribute(node, "id");
+    const char* name = DaeAttribute(node, "name");
+    return TString(*id ? id : *name ? name : "(no id)");
 }
 
 } // namespace
@@ -306,11 +334,16 @@ TString TDaeReader::FindSkeletonRoot(const TiXmlElement* scene) const
 void TDaeReader::CollectEntries(const TiXmlElement* node, int32_t parent, int depth, bool instanced,
                                 TNodeWalk* walk)
 {
-    if (depth > kMaxNodeDepth || walk->overLimit || (instanced && !walk->Spend(1)))
+    if (depth > kMaxNodeDepth)
+    {
+        LeaveOutDeepNode(node);
+        return;
+    }
+    if (walk->overLimit || (instanced && !walk->Spend(1)))
         return;
     const TString nodeId = IdOf(node);
     const TString boneName = walk->BoneName(nodeId);
-    walk->bones.emplace_back(JointNameOf(node), boneName, parent, NodeTransform(node, mUnitScale));
+    walk->bones.emplace_back(JointNameOf(node), boneName, parent, NodeTransform(node));
     const int32_t bone = static_cast<int32_t>(walk->bones.size()) - 1;
 
     for (const TiXmlElement* instance = node->FirstChildElement(); instance;
@@ -458,12 +491,54 @@ std::shared_ptr<TSkeleton> TDaeReader::BuildSkeleton(const TString& rootId)
     if (!root)
         return nullptr;
     std::vector<TBone> bones;
-    AddBones(root, -1, mUnitScale, &bones);
+    AddBones(root, -1, &bones, 0);
     if (bones.empty())
         return nullptr;
     auto skeleton = std::make_shared<TSkeleton>(bones.front().GetJointName(), bones);
     mSkeletonsByRoot[rootId] = skeleton;
     return skeleton;
+}
+
+void TDaeReader::AddBones(const TiXmlElement* node, int32_t parent, std::vector<TBone>* bones,
+                          int depth)
+{
+    const TString id = IdOf(node);
+    if (id.IsEmpty())
+        return;
+    if (depth > kMaxNodeDepth)
+    {
+        LeaveOutDeepNode(node);
+        return;
+    }
+    bones->emplace_back(JointNameOf(node), id, parent, NodeTransform(node));
+    const int32_t self = static_cast<int32_t>(bones->size()) - 1;
+    for (const TiXmlElement* child = node->FirstChildElement("node"); child;
+         child = child->NextSiblingElement("node"))
+        AddBones(child, self, bones, depth + 1);
+}
+TMat4 TDaeReader::NodeTransform(const TiXmlElement* node)
+{
+    TMat4 local;
+    if (ReadNodeTransform(node, mUnitScale, &local))
+        return local;
+    // A bone of numbers that are none would take its whole subtree with it: the node stays
+    // where its parent is, and the load fails as it does for a damaged source.
+    if (mRefusedTransforms.insert(node).second)
+        DebugLog(TString::Format("ERROR: Collada node %s has a transform that is no finite "
+                                 "number; it stays where its parent is.",
+                                 NodeLabel(node).CStr()));
+    mOk = false;
+    return TMat4();
+}
+
+void TDaeReader::LeaveOutDeepNode(const TiXmlElement* node)
+{
+    if (mDeepNodeLogged)
+        return;
+    mDeepNodeLogged = true;
+    DebugLog(TString::Format("ERROR: Collada File %s: node %s lies more than %d nodes deep; the "
+                             "nodes that deep are left out.",
+                             mBaseName.CStr(), NodeLabel(node).CStr(), kMaxNodeDepth));
 }
 
 } // namespace TS50
