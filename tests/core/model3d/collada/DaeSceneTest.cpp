@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,23 @@ const std::string kScene =
     "</node></visual_scene></library_visual_scenes>";
 
 const std::string kSceneInstance = "<scene><instance_visual_scene url=\"#vs\"/></scene>";
+
+// Each scene's entries, and each model with the entries and bones it copies: part of what a
+// document's scenes make, all of which its budget bounds.
+int64_t ItemsMade(const TDaeReader& reader)
+{
+    int64_t items = 0;
+    for (const auto& [scene, entries] : reader.GetEntriesByVisualScene())
+        items += static_cast<int64_t>(entries.size());
+    for (const std::shared_ptr<TModel>& model : reader.GetModels())
+    {
+        items += 1 + static_cast<int64_t>(model->GetMeshDataList().Size());
+        if (auto skinned = std::dynamic_pointer_cast<TSkinnedModel>(model);
+            skinned && skinned->GetSkeleton())
+            items += static_cast<int64_t>(skinned->GetSkeleton()->GetBones().size());
+    }
+    return items;
+}
 
 } // namespace
 
@@ -255,43 +273,61 @@ TEST(DaeScene, InstancedNodesStopAtCyclesAndAtALimit)
         const std::string below = "<instance_node url=\"#L" + std::to_string(level - 1) + "\"/>";
         doubling += "<node id=\"L" + std::to_string(level) + "\">" + below + below + "</node>";
     }
+    // The visual scene "vs" of one node that instances a node of the library.
+    const auto instancing = [](const std::string& library, const char* instanced)
+    {
+        return DaeDocumentText(kGeometry + "<library_nodes>" + library +
+                               "</library_nodes><library_visual_scenes><visual_scene "
+                               "id=\"vs\"><node id=\"holder\"><instance_node url=\"#" +
+                               instanced + "\"/></node></visual_scene></library_visual_scenes>" +
+                               kSceneInstance);
+    };
+    const char* const kSpent = "its scenes make more than";
     struct Case
     {
         const char* name;
-        std::string library;
-        const char* instanced;
-        size_t entries; // 0: bounded, but not known exactly
+        std::string document;
+        size_t entries; // 0: the document's budget is spent; what is made stays within it
         const char* logged;
     };
+    // The last rows multiply a geometry of several primitives, one mesh entry each wherever a
+    // node places it, through instanced nodes, visual scenes, scene instances and plain nodes:
+    // counted per visual scene, or without the plain placements or the models, they make
+    // hundreds of thousands of items from some kilobytes.
     const Case cases[] = {
         {"instances itself",
-         "<node id=\"loop\"><instance_geometry url=\"#g\"/><instance_node url=\"#loop\"/></node>",
-         "loop", 1, "node loop instances loop, which holds it"},
+         instancing("<node id=\"loop\"><instance_geometry url=\"#g\"/><instance_node "
+                    "url=\"#loop\"/></node>",
+                    "loop"),
+         1, "node loop instances loop, which holds it"},
         {"two instance each other",
-         "<node id=\"a\"><instance_geometry url=\"#g\"/><instance_node url=\"#b\"/></node>"
-         "<node id=\"b\"><instance_geometry url=\"#g\"/><instance_node url=\"#a\"/></node>",
-         "a", 2, "node b instances a, which holds it"},
-        {"doubles at every level", doubling, "L24", 0, "instances more than"},
+         instancing("<node id=\"a\"><instance_geometry url=\"#g\"/><instance_node url=\"#b\"/>"
+                    "</node><node id=\"b\"><instance_geometry url=\"#g\"/><instance_node "
+                    "url=\"#a\"/></node>",
+                    "a"),
+         2, "node b instances a, which holds it"},
+        {"doubles at every level", instancing(doubling, "L24"), 0, kSpent},
+        {"40 visual scenes instance a tree", cvtools::DaeScenesInstancingTree(40, 10, 4), 0,
+         kSpent},
+        {"150 scenes model a tree", cvtools::DaeModelsOfTree(150, 8, 4), 0, kSpent},
+        {"plain nodes place a geometry in three models", cvtools::DaePlacedGeometry(200, 200, 3), 0,
+         kSpent},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         TLogCapture log;
-        TParsedDae dae(DaeDocumentText(
-            kGeometry + "<library_nodes>" + c.library +
-            "</library_nodes><library_visual_scenes><visual_scene "
-            "id=\"vs\"><node id=\"holder\"><instance_node url=\"#" +
-            c.instanced + "\"/></node></visual_scene></library_visual_scenes>" + kSceneInstance));
+        TParsedDae dae(c.document);
         EXPECT_TRUE(dae.reader->Run());
-        const size_t entries = dae.reader->GetEntriesByVisualScene().at("vs").size();
-        if (c.entries)
-            EXPECT_EQ(entries, c.entries);
-        else
-        {
-            EXPECT_GT(entries, 0u);
-            EXPECT_LE(entries, size_t(1) << 16);
-        }
         EXPECT_NE(log.Texts().find(c.logged), std::string::npos) << log.Texts();
+        EXPECT_LE(ItemsMade(*dae.reader), dae.reader->GetItemBudget());
+        if (!c.entries)
+        {
+            EXPECT_GT(ItemsMade(*dae.reader), 0);
+            continue;
+        }
+        const size_t entries = dae.reader->GetEntriesByVisualScene().at("vs").size();
+        EXPECT_EQ(entries, c.entries);
         ASSERT_EQ(dae.reader->GetModels().size(), 1u);
         auto model = std::dynamic_pointer_cast<TSkinnedModel>(dae.reader->GetModels()[0]);
         ASSERT_TRUE(model && model->GetSkeleton());

@@ -26,9 +26,6 @@ namespace
 // Node trees deeper than this are not walked further: a hostile document must not run the
 // walks out of stack.
 constexpr int kMaxNodeDepth = 256;
-// Nodes and mesh entries that instanced nodes may add to one visual scene: nodes that instance
-// each other twice over would otherwise double the tree at every level.
-constexpr int64_t kMaxInstancedItems = int64_t(1) << 16;
 
 TString IdOf(const TiXmlElement* node)
 {
@@ -239,26 +236,6 @@ struct TDaeReader::TNodeWalk
     std::map<TString, int> lastNumber;
     // The nodes being walked, outermost first: instancing one of them again would never end.
     std::vector<const TiXmlElement*> chain;
-    TString fileName;
-    // Nodes and entries added through instanced nodes.
-    int64_t instancedItems = 0;
-    bool overLimit = false;
-
-    // False once instanced nodes have added too much: the walk then ends.
-    bool Spend(int64_t items)
-    {
-        if (overLimit)
-            return false;
-        instancedItems += items;
-        if (instancedItems <= kMaxInstancedItems)
-            return true;
-        overLimit = true;
-        DebugLog(TString::Format("ERROR: Collada File %s: visual scene %s instances more than %lld "
-                                 "nodes and meshes; the rest are left out.",
-                                 fileName.CStr(), sceneId.CStr(),
-                                 static_cast<long long>(kMaxInstancedItems)));
-        return false;
-    }
 
     // The node's id, or one made unique by a number when the id is taken or empty: a node met
     // twice is two bones, and each mesh entry must find its own.
@@ -285,7 +262,6 @@ bool TDaeReader::ReadVisualScenes()
              scene = scene->NextSiblingElement("visual_scene"))
         {
             TNodeWalk walk;
-            walk.fileName = mBaseName;
             walk.sceneId = IdOf(scene);
             walk.skeletonRoot = FindSkeletonRoot(scene);
             mSkeletonRoots[walk.sceneId] = walk.skeletonRoot;
@@ -339,7 +315,9 @@ void TDaeReader::CollectEntries(const TiXmlElement* node, int32_t parent, int de
         LeaveOutDeepNode(node);
         return;
     }
-    if (walk->overLimit || (instanced && !walk->Spend(1)))
+    // A node met through an instance is what a document multiplies; its own nodes it pays for
+    // with their text.
+    if (instanced && !Spend(1))
         return;
     const TString nodeId = IdOf(node);
     const TString boneName = walk->BoneName(nodeId);
@@ -351,7 +329,7 @@ void TDaeReader::CollectEntries(const TiXmlElement* node, int32_t parent, int de
     {
         const std::string kind = instance->Value();
         if (kind == "instance_controller" || kind == "instance_geometry")
-            AppendInstanceEntries(instance, nodeId, boneName, instanced, walk);
+            AppendInstanceEntries(instance, nodeId, boneName, walk);
     }
 
     walk->chain.push_back(node);
@@ -382,10 +360,8 @@ void TDaeReader::CollectEntries(const TiXmlElement* node, int32_t parent, int de
 }
 
 void TDaeReader::AppendInstanceEntries(const TiXmlElement* instance, const TString& nodeId,
-                                       const TString& boneName, bool instanced, TNodeWalk* walk)
+                                       const TString& boneName, TNodeWalk* walk)
 {
-    if (walk->overLimit)
-        return;
     TEntries* out = walk->entries;
     const size_t first = out->size();
     const TString url = DaeReference(DaeAttribute(instance, "url"));
@@ -394,7 +370,7 @@ void TDaeReader::AppendInstanceEntries(const TiXmlElement* instance, const TStri
     else if (const auto geometry = mEntriesByGeometry.find(url);
              geometry != mEntriesByGeometry.end())
         out->insert(out->end(), geometry->second.begin(), geometry->second.end());
-    if (instanced && !walk->Spend(static_cast<int64_t>(out->size() - first)))
+    if (!Spend(static_cast<int64_t>(out->size() - first)))
     {
         out->resize(first);
         return;
@@ -421,7 +397,7 @@ void TDaeReader::AppendInstanceEntries(const TiXmlElement* instance, const TStri
 void TDaeReader::BuildModel(const TString& url)
 {
     const auto scene = mEntriesByVisualScene.find(url);
-    if (scene == mEntriesByVisualScene.end() || scene->second.empty())
+    if (mBudgetSpent || scene == mEntriesByVisualScene.end() || scene->second.empty())
         return;
     // One skeleton per model, the first skin's: entries skinned to another root are left out.
     TString skeletonRoot;
@@ -431,12 +407,22 @@ void TDaeReader::BuildModel(const TString& url)
             skeletonRoot = entry.skeletonRoot;
             break;
         }
+    const auto belongs = [&skeletonRoot](const TDaeMeshEntry& entry)
+    { return entry.mesh && (entry.skeletonRoot.IsEmpty() || entry.skeletonRoot == skeletonRoot); };
+    std::shared_ptr<TSkeleton> skeleton;
+    if (skeletonRoot.IsNotEmpty())
+        skeleton = BuildSkeleton(skeletonRoot);
+    else if (const auto tree = mNodeTrees.find(url); tree != mNodeTrees.end())
+        skeleton = tree->second;
+    // Every scene instance is a model of its own, with its own copy of the entries and bones.
+    const auto count = std::count_if(scene->second.begin(), scene->second.end(), belongs);
+    const auto bones = skeleton ? static_cast<int64_t>(skeleton->GetBones().size()) : 0;
+    if (!Spend(1 + count + bones))
+        return;
     TModel::TMeshDataList entries;
     for (const TDaeMeshEntry& entry : scene->second)
     {
-        if (!entry.mesh)
-            continue;
-        if (entry.skeletonRoot.IsNotEmpty() && !(entry.skeletonRoot == skeletonRoot))
+        if (!belongs(entry))
             continue;
         TModel::TModelMeshData data(entry.mesh);
         // Without a skin the whole node tree is the skeleton, whose bones carry unique names.
@@ -444,11 +430,6 @@ void TDaeReader::BuildModel(const TString& url)
         data.effect = ResolveMaterial(entry.material);
         entries.PushBack(data);
     }
-    std::shared_ptr<TSkeleton> skeleton;
-    if (skeletonRoot.IsNotEmpty())
-        skeleton = BuildSkeleton(skeletonRoot);
-    else if (const auto tree = mNodeTrees.find(url); tree != mNodeTrees.end())
-        skeleton = tree->second;
     mModels.push_back(std::make_shared<TSkinnedModel>(url, skeleton, entries, TMat4()));
 }
 
@@ -487,15 +468,14 @@ std::shared_ptr<TSkeleton> TDaeReader::BuildSkeleton(const TString& rootId)
 {
     if (const auto built = mSkeletonsByRoot.find(rootId); built != mSkeletonsByRoot.end())
         return built->second;
-    const TiXmlElement* root = FindNode(rootId);
-    if (!root)
-        return nullptr;
+    // A root that gives no skeleton is kept too: every scene instance naming it would walk the
+    // whole document again.
+    std::shared_ptr<TSkeleton>& skeleton = mSkeletonsByRoot[rootId];
     std::vector<TBone> bones;
-    AddBones(root, -1, &bones, 0);
-    if (bones.empty())
-        return nullptr;
-    auto skeleton = std::make_shared<TSkeleton>(bones.front().GetJointName(), bones);
-    mSkeletonsByRoot[rootId] = skeleton;
+    if (const TiXmlElement* root = FindNode(rootId))
+        AddBones(root, -1, &bones, 0);
+    if (!bones.empty())
+        skeleton = std::make_shared<TSkeleton>(bones.front().GetJointName(), bones);
     return skeleton;
 }
 
@@ -510,12 +490,16 @@ void TDaeReader::AddBones(const TiXmlElement* node, int32_t parent, std::vector<
         LeaveOutDeepNode(node);
         return;
     }
+    // Skeletons rooted at nested nodes share their bones' nodes: each one is counted.
+    if (!Spend(1))
+        return;
     bones->emplace_back(JointNameOf(node), id, parent, NodeTransform(node));
     const int32_t self = static_cast<int32_t>(bones->size()) - 1;
     for (const TiXmlElement* child = node->FirstChildElement("node"); child;
          child = child->NextSiblingElement("node"))
         AddBones(child, self, bones, depth + 1);
 }
+
 TMat4 TDaeReader::NodeTransform(const TiXmlElement* node)
 {
     TMat4 local;
