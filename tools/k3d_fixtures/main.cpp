@@ -1,8 +1,11 @@
 // Writes the K3D fixtures: a mesh, a model with an effect chain and an animation with a camera
-// (the seeds of the "k3d_file" fuzz target) into the first folder, and the figure of the model
-// loading and drawing tests with its two textures and its COLLADA twin into the second.
-// Usage: k3d_fixtures <output folder> <figure folder>
+// (the seeds of the "k3d_file" fuzz target) into the first folder, the figure of the model
+// loading and drawing tests with its two textures and its COLLADA twin into the second, and
+// COLLADA documents of the shapes that multiply what a reader makes, or nest deeper than it
+// goes, into the third.
+// Usage: k3d_fixtures <output folder> <figure folder> <COLLADA shapes folder>
 
+#include "tools/k3d_fixtures/DaeShapes.h"
 #include "tools/k3d_fixtures/K3dSamples.h"
 
 #include <png.h>
@@ -63,6 +66,21 @@ bool WritePng(const std::string& path, const cvtools::TSampleImage& image)
     return std::fclose(file) == 0;
 }
 
+// A few kilobytes each, in the proportions that once made a load take minutes and gigabytes;
+// and nodes nested past the node walks and past the XML nesting limit.
+bool WriteDaeShapes(const std::string& folder)
+{
+    // The engine parses no XML nested deeper than 1000 elements.
+    const int pastXmlLimit = 1001;
+    return Write(folder + "/scenes_instancing_a_tree.dae",
+                 cvtools::DaeScenesInstancingTree(40, 16, 4)) &&
+           Write(folder + "/models_of_a_tree.dae", cvtools::DaeModelsOfTree(150, 16, 4)) &&
+           Write(folder + "/placed_geometry.dae", cvtools::DaePlacedGeometry(64, 64, 16)) &&
+           Write(folder + "/nodes_past_the_walks.dae", cvtools::DaeNestedNodes(300, 1)) &&
+           Write(folder + "/nodes_past_the_xml_limit.dae",
+                 cvtools::DaeNestedNodes(pastXmlLimit, 1));
+}
+
 // The file name of a name in the figure's virtual folder.
 std::string Leaf(const char* name)
 {
@@ -74,13 +92,15 @@ std::string Leaf(const char* name)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 4)
     {
-        std::fprintf(stderr, "usage: k3d_fixtures <output folder> <figure folder>\n");
+        std::fprintf(stderr, "usage: k3d_fixtures <output folder> <figure folder> <COLLADA "
+                             "shapes folder>\n");
         return 2;
     }
     const std::string folder = argv[1];
     const std::string figure = std::string(argv[2]) + "/";
+    const std::string shapes = argv[3];
     const bool written =
         Write(folder + "/mesh.k3d", cvtools::MakeMeshSample()) &&
         Write(folder + "/model.k3d", cvtools::MakeModelSample()) &&
@@ -89,11 +109,12 @@ int main(int argc, char** argv)
         Write(figure + Leaf(cvtools::kFigureDaeFile),
               cvtools::MakeFigureDae(cvtools::MakeFigureSample())) &&
         WritePng(figure + Leaf(cvtools::kFigureSkinTexture), cvtools::FigureSkinImage()) &&
-        WritePng(figure + Leaf(cvtools::kFigureRampTexture), cvtools::FigureRampImage());
+        WritePng(figure + Leaf(cvtools::kFigureRampTexture), cvtools::FigureRampImage()) &&
+        WriteDaeShapes(shapes);
     if (!written)
     {
-        std::fprintf(stderr, "k3d_fixtures: cannot write into %s or %s\n", folder.c_str(),
-                     figure.c_str());
+        std::fprintf(stderr, "k3d_fixtures: cannot write into %s, %s or %s\n", folder.c_str(),
+                     figure.c_str(), shapes.c_str());
         return 1;
     }
     return 0;

@@ -1,4 +1,6 @@
 #include "core/platform/XmlText.h"
+#include "core/platform/XmlNesting.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,4 +38,34 @@ TEST(XmlTextTest, TextEndingOnALeadByteIsReadNoFurther)
     ParseXmlText(&good, "<root a=\"\xC3\xA9\">t\xE2\x82\xAC</root>");
     ASSERT_FALSE(good.Error());
     EXPECT_STREQ(good.RootElement()->GetText(), "t\xE2\x82\xAC");
+}
+
+// The library parses each element's content by calling itself: nested this deep, the parse
+// ran the thread out of stack. The text is refused before the library sees it.
+TEST(XmlTextTest, TextNestedTooDeepIsRefusedWithALogLine)
+{
+    TLogCapture log;
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "<e>";
+    for (int i = 0; i < 100000; ++i)
+        text += "</e>";
+    TiXmlDocument document("models/deep.dae");
+    ParseXmlText(&document, std::move(text));
+    EXPECT_TRUE(document.Error());
+    EXPECT_EQ(document.RootElement(), nullptr);
+    EXPECT_NE(log.Texts().find("ERROR: XML document models/deep.dae nests its elements more than "
+                               "1000 deep; it is not read."),
+              std::string::npos)
+        << log.Texts();
+
+    // As deep as allowed is read.
+    std::string deepest;
+    for (size_t i = 0; i < kMaxXmlNesting; ++i)
+        deepest += "<e>";
+    for (size_t i = 0; i < kMaxXmlNesting; ++i)
+        deepest += "</e>";
+    TiXmlDocument allowed;
+    ParseXmlText(&allowed, std::move(deepest));
+    EXPECT_FALSE(allowed.Error()) << allowed.ErrorDesc();
 }

@@ -149,7 +149,7 @@ void LoadSettingsFile()
     std::string contents;
     if (!gSettingsFileReader(kSettingsFileName, &contents))
         return;
-    TiXmlDocument document;
+    TiXmlDocument document(kSettingsFileName);
     ParseXmlText(&document, std::move(contents));
     if (document.Error())
         return;

@@ -308,7 +308,7 @@ TString BuildSpecsReport()
     }
 
     std::string text;
-    TiXmlDocument report;
+    TiXmlDocument report("user:dxdiag.xml");
     if (EngineServices().files.readFile("user:dxdiag.xml", &text))
         ParseXmlText(&report, text, TIXML_ENCODING_UTF8);
     if (!report.Error())

@@ -3,6 +3,7 @@
 #include "core/files/TReplacingFile.h"
 #include "core/platform/SettingKeys.h"
 #include "core/platform/Settings.h"
+#include "core/platform/XmlText.h"
 
 #include <tinyxml.h>
 
@@ -297,8 +298,8 @@ void TMetricsGameStateHandler::WriteComputerSpecs()
     const TString specs = GetSetting("specs", "");
     if (specs.IsEmpty())
         return;
-    TiXmlDocument document;
-    document.Parse(specs.CStr());
+    TiXmlDocument document("specs");
+    ParseXmlText(&document, specs.CStr());
     const TiXmlElement* root = document.RootElement();
     if (document.Error() || !root)
         return;

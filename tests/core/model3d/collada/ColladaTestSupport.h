@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,8 @@ inline std::string DaeDocumentText(const std::string& libraries, const std::stri
            "</COLLADA>\n";
 }
 
-// A parsed document with a reader over it; the document outlives the reader.
+// A parsed document with a reader over it, whose budget is the text's size; the document
+// outlives the reader.
 struct TParsedDae
 {
     TiXmlDocument document;
@@ -34,7 +36,8 @@ struct TParsedDae
     {
         document.Parse(text.c_str());
         EXPECT_FALSE(document.Error()) << document.ErrorDesc();
-        reader = std::make_unique<TDaeReader>(TString(baseName), document.RootElement());
+        reader = std::make_unique<TDaeReader>(TString(baseName), document.RootElement(),
+                                              static_cast<int64_t>(text.size()));
     }
 };
 

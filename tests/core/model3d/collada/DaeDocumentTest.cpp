@@ -5,6 +5,7 @@
 #include "tests/core/model3d/collada/ColladaTestSupport.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempFolder.h"
+#include "tools/k3d_fixtures/DaeShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,9 @@ TEST(DaeDocument, BadFilesAreLoggedAndGiveNoRoot)
         {"garbage.dae", "not xml <<<", "ERROR: Collada File garbage.dae has no root element."},
         {"empty.dae", "", "ERROR: Collada File empty.dae has no root element."},
         {"scene.dae", "<scene/>", "ERROR: Collada File scene.dae missing 'COLLADA' element."},
+        // Parsed, it would run the loading thread out of stack.
+        {"deep.dae", cvtools::DaeNestedNodes(100000, 1),
+         "ERROR: XML document deep.dae nests its elements more than 1000 deep; it is not read."},
     };
     for (const Case& c : cases)
     {

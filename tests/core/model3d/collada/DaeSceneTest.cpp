@@ -8,9 +8,11 @@
 #include "tests/core/model3d/Model3dTestSupport.h"
 #include "tests/core/model3d/collada/ColladaTestSupport.h"
 #include "tests/support/LogCapture.h"
+#include "tools/k3d_fixtures/DaeShapes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,23 @@ const std::string kScene =
     "</node></visual_scene></library_visual_scenes>";
 
 const std::string kSceneInstance = "<scene><instance_visual_scene url=\"#vs\"/></scene>";
+
+// Each scene's entries, and each model with the entries and bones it copies: part of what a
+// document's scenes make, all of which its budget bounds.
+int64_t ItemsMade(const TDaeReader& reader)
+{
+    int64_t items = 0;
+    for (const auto& [scene, entries] : reader.GetEntriesByVisualScene())
+        items += static_cast<int64_t>(entries.size());
+    for (const std::shared_ptr<TModel>& model : reader.GetModels())
+    {
+        items += 1 + static_cast<int64_t>(model->GetMeshDataList().Size());
+        if (auto skinned = std::dynamic_pointer_cast<TSkinnedModel>(model);
+            skinned && skinned->GetSkeleton())
+            items += static_cast<int64_t>(skinned->GetSkeleton()->GetBones().size());
+    }
+    return items;
+}
 
 } // namespace
 
@@ -160,6 +179,77 @@ TEST(DaeScene, SkeletonBonesTakeTheirNodesTransformElements)
     test::ExpectNear(bones[1].GetWorldMatrix() * TVec3(0, 0, 0), TVec3(0, 1.4f, 0));
 }
 
+TEST(DaeScene, RotationAxesOfAnyLengthTurnAlike)
+{
+    // An axis whose squared length overflows a float, or vanishes in one, is still a direction.
+    const TMat4 quarterAboutX(1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1);
+    for (const char* axis : {"1 0 0", "1e20 0 0", "1e-30 0 0", "3e38 0 0"})
+    {
+        SCOPED_TRACE(axis);
+        TParsedDae dae(DaeDocumentText(
+            std::string("<library_visual_scenes><visual_scene id=\"vs\"><node id=\"hip\">"
+                        "<rotate>") +
+            axis + " 90</rotate></node></visual_scene></library_visual_scenes>"));
+        const std::shared_ptr<TSkeleton> skeleton = dae.reader->BuildSkeleton("hip");
+        ASSERT_TRUE(skeleton);
+        test::ExpectNear(skeleton->GetBones()[0].GetBindMatrix(), quarterAboutX);
+    }
+}
+
+TEST(DaeScene, TransformsThatAreNoFiniteNumbersAreRefused)
+{
+    // A bad transform on the hip: the load fails and says which node, and the hip stays where
+    // its parent is, so the knee below it keeps its own place.
+    const char* const transforms[] = {
+        "<rotate>nan 0 0 90</rotate>",
+        "<rotate>0 0 1 inf</rotate>",
+        "<rotate>0 0 0 nan</rotate>",
+        "<translate>1e39 0 0</translate>",
+        "<translate>0 -inf 0</translate>",
+        "<scale>1 nan 1</scale>",
+        "<matrix>1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 inf</matrix>",
+        "<scale>1e30 1 1</scale><scale>1e30 1 1</scale>",
+    };
+    for (const char* transform : transforms)
+    {
+        SCOPED_TRACE(transform);
+        TLogCapture log;
+        TParsedDae dae(DaeDocumentText(
+            kGeometry + "<library_visual_scenes><visual_scene id=\"vs\"><node id=\"hip\">" +
+            transform +
+            "<node id=\"knee\"><translate>0 1 0</translate><instance_geometry url=\"#g\"/>"
+            "</node></node></visual_scene></library_visual_scenes>" +
+            kSceneInstance));
+        EXPECT_FALSE(dae.reader->Run());
+        EXPECT_NE(log.Texts().find("ERROR: Collada node hip has a transform that is no finite "
+                                   "number; it stays where its parent is."),
+                  std::string::npos)
+            << log.Texts();
+        ASSERT_EQ(dae.reader->GetModels().size(), 1u);
+        auto model = std::dynamic_pointer_cast<TSkinnedModel>(dae.reader->GetModels()[0]);
+        ASSERT_TRUE(model && model->GetSkeleton());
+        model->GetSkeleton()->UpdateWorldMatrices();
+        const auto& bones = model->GetSkeleton()->GetBones();
+        ASSERT_EQ(bones.size(), 2u);
+        EXPECT_EQ(bones[0].GetBindMatrix(), TMat4());
+        test::ExpectNear(bones[1].GetWorldMatrix() * TVec3(0, 0, 0), TVec3(0, 1, 0));
+    }
+}
+
+TEST(DaeScene, NodesDeeperThanTheWalksAreLogged)
+{
+    // 300 nodes, each inside the one before: the walks stop below the 257th, and say so.
+    TLogCapture log;
+    TParsedDae dae(cvtools::DaeNestedNodes(300, 1));
+    EXPECT_TRUE(dae.reader->Run());
+    EXPECT_NE(log.Texts().find("ERROR: Collada File models/test: node n257 lies more than 256 "
+                               "nodes deep; the nodes that deep are left out."),
+              std::string::npos)
+        << log.Texts();
+    // The geometry hangs from the innermost node: nothing is left to draw.
+    EXPECT_TRUE(dae.reader->GetEntriesByVisualScene().at("vs0").empty());
+}
+
 TEST(DaeScene, NoSceneInstanceGivesNoModel)
 {
     TParsedDae dae(DaeDocumentText(kGeometry + kController + kMaterials + kScene));
@@ -183,43 +273,61 @@ TEST(DaeScene, InstancedNodesStopAtCyclesAndAtALimit)
         const std::string below = "<instance_node url=\"#L" + std::to_string(level - 1) + "\"/>";
         doubling += "<node id=\"L" + std::to_string(level) + "\">" + below + below + "</node>";
     }
+    // The visual scene "vs" of one node that instances a node of the library.
+    const auto instancing = [](const std::string& library, const char* instanced)
+    {
+        return DaeDocumentText(kGeometry + "<library_nodes>" + library +
+                               "</library_nodes><library_visual_scenes><visual_scene "
+                               "id=\"vs\"><node id=\"holder\"><instance_node url=\"#" +
+                               instanced + "\"/></node></visual_scene></library_visual_scenes>" +
+                               kSceneInstance);
+    };
+    const char* const kSpent = "its scenes make more than";
     struct Case
     {
         const char* name;
-        std::string library;
-        const char* instanced;
-        size_t entries; // 0: bounded, but not known exactly
+        std::string document;
+        size_t entries; // 0: the document's budget is spent; what is made stays within it
         const char* logged;
     };
+    // The last rows multiply a geometry of several primitives, one mesh entry each wherever a
+    // node places it, through instanced nodes, visual scenes, scene instances and plain nodes:
+    // counted per visual scene, or without the plain placements or the models, they make
+    // hundreds of thousands of items from some kilobytes.
     const Case cases[] = {
         {"instances itself",
-         "<node id=\"loop\"><instance_geometry url=\"#g\"/><instance_node url=\"#loop\"/></node>",
-         "loop", 1, "node loop instances loop, which holds it"},
+         instancing("<node id=\"loop\"><instance_geometry url=\"#g\"/><instance_node "
+                    "url=\"#loop\"/></node>",
+                    "loop"),
+         1, "node loop instances loop, which holds it"},
         {"two instance each other",
-         "<node id=\"a\"><instance_geometry url=\"#g\"/><instance_node url=\"#b\"/></node>"
-         "<node id=\"b\"><instance_geometry url=\"#g\"/><instance_node url=\"#a\"/></node>",
-         "a", 2, "node b instances a, which holds it"},
-        {"doubles at every level", doubling, "L24", 0, "instances more than"},
+         instancing("<node id=\"a\"><instance_geometry url=\"#g\"/><instance_node url=\"#b\"/>"
+                    "</node><node id=\"b\"><instance_geometry url=\"#g\"/><instance_node "
+                    "url=\"#a\"/></node>",
+                    "a"),
+         2, "node b instances a, which holds it"},
+        {"doubles at every level", instancing(doubling, "L24"), 0, kSpent},
+        {"40 visual scenes instance a tree", cvtools::DaeScenesInstancingTree(40, 10, 4), 0,
+         kSpent},
+        {"150 scenes model a tree", cvtools::DaeModelsOfTree(150, 8, 4), 0, kSpent},
+        {"plain nodes place a geometry in three models", cvtools::DaePlacedGeometry(200, 200, 3), 0,
+         kSpent},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         TLogCapture log;
-        TParsedDae dae(DaeDocumentText(
-            kGeometry + "<library_nodes>" + c.library +
-            "</library_nodes><library_visual_scenes><visual_scene "
-            "id=\"vs\"><node id=\"holder\"><instance_node url=\"#" +
-            c.instanced + "\"/></node></visual_scene></library_visual_scenes>" + kSceneInstance));
+        TParsedDae dae(c.document);
         EXPECT_TRUE(dae.reader->Run());
-        const size_t entries = dae.reader->GetEntriesByVisualScene().at("vs").size();
-        if (c.entries)
-            EXPECT_EQ(entries, c.entries);
-        else
-        {
-            EXPECT_GT(entries, 0u);
-            EXPECT_LE(entries, size_t(1) << 16);
-        }
         EXPECT_NE(log.Texts().find(c.logged), std::string::npos) << log.Texts();
+        EXPECT_LE(ItemsMade(*dae.reader), dae.reader->GetItemBudget());
+        if (!c.entries)
+        {
+            EXPECT_GT(ItemsMade(*dae.reader), 0);
+            continue;
+        }
+        const size_t entries = dae.reader->GetEntriesByVisualScene().at("vs").size();
+        EXPECT_EQ(entries, c.entries);
         ASSERT_EQ(dae.reader->GetModels().size(), 1u);
         auto model = std::dynamic_pointer_cast<TSkinnedModel>(dae.reader->GetModels()[0]);
         ASSERT_TRUE(model && model->GetSkeleton());

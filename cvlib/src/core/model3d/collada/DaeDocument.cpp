@@ -8,11 +8,13 @@
 namespace TS50
 {
 
-const TiXmlElement* LoadDaeDocument(const TString& fileName, TXmlDocument* document)
+const TiXmlElement* LoadDaeDocument(const TString& fileName, TXmlDocument* document, int64_t* bytes)
 {
     TFile* file = FileOpen(fileName, kFileRead);
     if (!file)
         return nullptr;
+    if (bytes)
+        *bytes = file->GetSize();
     document->SetValue(fileName.CStr());
     const bool parsed = document->LoadFromFile(file);
     FileClose(file);

@@ -34,11 +34,12 @@ bool TDaeFile::Load()
     if (GetLoadState() != kNotLoaded)
         return GetLoadState() == kLoaded;
     TXmlDocument document;
-    const TiXmlElement* root = LoadDaeDocument(mFileName, &document);
+    int64_t bytes = 0;
+    const TiXmlElement* root = LoadDaeDocument(mFileName, &document, &bytes);
     if (!root)
         return false;
 
-    TDaeReader reader(GetBaseName(), root);
+    TDaeReader reader(GetBaseName(), root, bytes);
     const bool ok = reader.Run();
     if (reader.GetMeshes().empty())
         DebugLog(TString::Format("Collada File %s holds no mesh this reader can build.",

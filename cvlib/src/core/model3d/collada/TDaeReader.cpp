@@ -4,6 +4,7 @@
 #include "core/model3d/TSkeletalAnimation.h"
 
 #include "core/model3d/collada/DaeText.h"
+#include "core/platform/Log.h"
 
 #include <tinyxml.h>
 
@@ -13,8 +14,9 @@
 namespace TS50
 {
 
-TDaeReader::TDaeReader(const TString& baseName, const TiXmlElement* root)
-    : mRoot(root), mBaseName(baseName), mTextureFolder(TextureFolderOf(baseName))
+TDaeReader::TDaeReader(const TString& baseName, const TiXmlElement* root, int64_t documentBytes)
+    : mRoot(root), mBaseName(baseName), mTextureFolder(TextureFolderOf(baseName)),
+      mItemBudget(documentBytes)
 {
     const TiXmlElement* asset = root->FirstChildElement("asset");
     const TiXmlElement* unit = asset ? asset->FirstChildElement("unit") : nullptr;
@@ -39,6 +41,23 @@ bool TDaeReader::Run()
     mOk = ReadVisualScenes() && mOk;
     mOk = ReadAnimations() && mOk;
     return mOk;
+}
+
+bool TDaeReader::Spend(int64_t items)
+{
+    if (mBudgetSpent)
+        return false;
+    if (items <= mItemBudget - mItemsSpent)
+    {
+        mItemsSpent += items;
+        return true;
+    }
+    mBudgetSpent = true;
+    DebugLog(TString::Format("ERROR: Collada File %s: its scenes make more than %lld nodes, mesh "
+                             "entries and models, one for each byte of the file; the rest are "
+                             "left out.",
+                             mBaseName.CStr(), static_cast<long long>(mItemBudget)));
+    return false;
 }
 
 const TDaeReader::TPositionRemap& TDaeReader::GetPositionRemap(const TMesh* mesh) const

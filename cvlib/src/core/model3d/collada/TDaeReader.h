@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 class TiXmlElement;
@@ -35,6 +36,7 @@ namespace TS50
 {
 
 class T3dEffect;
+class TBone;
 class TMesh;
 class TModel;
 class TSkeletalAnimation;
@@ -74,8 +76,13 @@ public:
     using TEntries = std::vector<TDaeMeshEntry>;
 
     // baseName: the container's file name without options, item part and extension; root: the
-    // document's "COLLADA" element, which must outlive the reader.
-    TDaeReader(const TString& baseName, const TiXmlElement* root);
+    // document's "COLLADA" element, which must outlive the reader; documentBytes: the size of
+    // the document. Its scenes may make as many items as it has bytes, counted together: nodes
+    // met through instances, mesh entries, skeleton bones, and models with the entries and bones
+    // each model copies. The document's own nodes are not counted where they are walked (their
+    // text pays for them), so what a load makes grows with the document, whatever its scenes
+    // multiply.
+    TDaeReader(const TString& baseName, const TiXmlElement* root, int64_t documentBytes);
     TDaeReader(const TDaeReader&) = delete;
     TDaeReader& operator=(const TDaeReader&) = delete;
 
@@ -102,6 +109,7 @@ public:
     std::shared_ptr<T3dEffect> ResolveMaterial(const TString& material);
 
     bool IsOk() const { return mOk; }
+    int64_t GetItemBudget() const { return mItemBudget; }
     float GetUnitScale() const { return mUnitScale; }
     const TString& GetTextureFolder() const { return mTextureFolder; }
     TDaeSourceStore& GetSources() { return mSources; }
@@ -160,6 +168,18 @@ private:
     bool BuildSkinMesh(const TiXmlElement* skin, const TString& controllerId,
                        const TDaeMeshEntry& wrapped);
 
+    // False once the document would make more items than its budget; the items are then left
+    // out, and so is everything asked for after them. The first refusal is logged.
+    bool Spend(int64_t items);
+    // Logs, once per load, that nodes lie deeper than the walks go.
+    void LeaveOutDeepNode(const TiXmlElement* node);
+    // The node's transform elements as its bone's bind matrix; a transform that is no finite
+    // number is refused (logged, the load fails) and the node keeps its parent's place.
+    TMat4 NodeTransform(const TiXmlElement* node);
+    // The bone of every node from this one down, as long as the budget lasts; a node without
+    // an id adds nothing, nor does anything below it.
+    void AddBones(const TiXmlElement* node, int32_t parent, std::vector<TBone>* bones, int depth);
+
     // Visual scene pass.
     TString FindSkeletonRoot(const TiXmlElement* scene) const;
     // The entries of the node and of every node below it (instanced nodes included), and the
@@ -167,7 +187,7 @@ private:
     void CollectEntries(const TiXmlElement* node, int32_t parent, int depth, bool instanced,
                         TNodeWalk* walk);
     void AppendInstanceEntries(const TiXmlElement* instance, const TString& nodeId,
-                               const TString& boneName, bool instanced, TNodeWalk* walk);
+                               const TString& boneName, TNodeWalk* walk);
     void BuildModel(const TString& url);
     const TiXmlElement* FindNode(const TString& id) const;
     // The node an "instance_node" names, in the node libraries or a visual scene; null when
@@ -188,6 +208,11 @@ private:
     TString mTextureFolder;
     float mUnitScale = 1.0f;
     bool mOk = true;
+    int64_t mItemBudget;
+    int64_t mItemsSpent = 0;
+    bool mBudgetSpent = false;
+    bool mDeepNodeLogged = false;
+    std::set<const TiXmlElement*> mRefusedTransforms;
     TDaeSourceStore mSources;
 
     std::vector<std::shared_ptr<TMesh>> mMeshes;

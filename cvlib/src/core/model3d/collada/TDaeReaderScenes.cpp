@@ -26,9 +26,6 @@ namespace
 // Node trees deeper than this are not walked further: a hostile document must not run the
 // walks out of stack.
 constexpr int kMaxNodeDepth = 256;
-// Nodes and mesh entries that instanced nodes may add to one visual scene: nodes that instance
-// each other twice over would otherwise double the tree at every level.
-constexpr int64_t kMaxInstancedItems = int64_t(1) << 16;
 
 TString IdOf(const TiXmlElement* node)
 {
@@ -117,62 +114,97 @@ std::vector<float> ReadNumbers(const TiXmlElement* element, int32_t count, float
     return values;
 }
 
-// The turn by degrees about an axis, in column form; an axis of length 0 turns nothing.
-TMat4 AxisRotation(float x, float y, float z, float degrees)
+bool AllFinite(const std::vector<float>& values)
 {
-    const float length = std::sqrt(x * x + y * y + z * z);
-    if (length == 0.0f)
+    return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
+}
+
+bool IsFinite(const TMat4& m)
+{
+    return AllFinite({m.m[0].x, m.m[0].y, m.m[0].z, m.m[0].w, m.m[1].x, m.m[1].y, m.m[1].z,
+                      m.m[1].w, m.m[2].x, m.m[2].y, m.m[2].z, m.m[2].w, m.m[3].x, m.m[3].y,
+                      m.m[3].z, m.m[3].w});
+}
+
+// The turn by degrees about an axis, in column form; an axis of length 0 turns nothing. The axis
+// is measured in double, where the square of any float neither overflows nor vanishes, so an
+// axis of 1e20 or of 1e-30 is a direction like any other.
+TMat4 AxisRotation(double x, double y, double z, double degrees)
+{
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (length == 0.0)
         return TMat4();
     x /= length;
     y /= length;
     z /= length;
-    const float radians = degrees * 3.14159265358979f / 180.0f;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    const float t = 1.0f - c;
-    return TMat4(t * x * x + c, t * x * y - s * z, t * x * z + s * y, 0.0f, //
-                 t * x * y + s * z, t * y * y + c, t * y * z - s * x, 0.0f, //
-                 t * x * z - s * y, t * y * z + s * x, t * z * z + c, 0.0f, //
+    const double radians = degrees * 3.14159265358979323846 / 180.0;
+    const double c = std::cos(radians);
+    const double s = std::sin(radians);
+    const double t = 1.0 - c;
+    const auto f = [](double value) { return static_cast<float>(value); };
+    return TMat4(f(t * x * x + c), f(t * x * y - s * z), f(t * x * z + s * y), 0.0f, //
+                 f(t * x * y + s * z), f(t * y * y + c), f(t * y * z - s * x), 0.0f, //
+                 f(t * x * z - s * y), f(t * y * z + s * x), f(t * z * z + c), 0.0f, //
                  0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+bool IsTransform(const std::string& kind)
+{
+    return kind == "matrix" || kind == "translate" || kind == "rotate" || kind == "scale";
+}
+
+// A transform element of that kind as a matrix in column form; false when it holds a number
+// that is not finite as a float (nan, inf, 1e39).
+bool ReadTransformStep(const TiXmlElement* element, const std::string& kind, float unitScale,
+                       TMat4* step)
+{
+    if (kind == "matrix")
+    {
+        *step = DaeReadMatrix(DaeText(element), unitScale);
+        return IsFinite(*step);
+    }
+    std::vector<float> v;
+    if (kind == "translate")
+    {
+        v = ReadNumbers(element, 3, unitScale);
+        step->m[0].w = v[0];
+        step->m[1].w = v[1];
+        step->m[2].w = v[2];
+    }
+    else if (kind == "rotate")
+    {
+        v = ReadNumbers(element, 4, 1.0f);
+        *step = AxisRotation(v[0], v[1], v[2], v[3]);
+    }
+    else
+    {
+        v = ReadNumbers(element, 3, 1.0f);
+        step->m[0].x = v[0];
+        step->m[1].y = v[1];
+        step->m[2].z = v[2];
+    }
+    return AllFinite(v);
 }
 
 // The node's place in its parent: its translate, rotate, scale and matrix elements multiplied
 // in document order, in the column form of bone matrices, so that the last element moves a
-// point first. Translations take the unit scale.
-TMat4 NodeTransform(const TiXmlElement* node, float unitScale)
+// point first. Translations take the unit scale. False when a number, or the product, is not
+// finite.
+bool ReadNodeTransform(const TiXmlElement* node, float unitScale, TMat4* local)
 {
-    TMat4 local;
+    *local = TMat4();
     for (const TiXmlElement* element = node->FirstChildElement(); element;
          element = element->NextSiblingElement())
     {
         const std::string kind = element->Value();
-        TMat4 step;
-        if (kind == "matrix")
-            step = DaeReadMatrix(DaeText(element), unitScale);
-        else if (kind == "translate")
-        {
-            const std::vector<float> t = ReadNumbers(element, 3, unitScale);
-            step.m[0].w = t[0];
-            step.m[1].w = t[1];
-            step.m[2].w = t[2];
-        }
-        else if (kind == "rotate")
-        {
-            const std::vector<float> r = ReadNumbers(element, 4, 1.0f);
-            step = AxisRotation(r[0], r[1], r[2], r[3]);
-        }
-        else if (kind == "scale")
-        {
-            const std::vector<float> k = ReadNumbers(element, 3, 1.0f);
-            step.m[0].x = k[0];
-            step.m[1].y = k[1];
-            step.m[2].z = k[2];
-        }
-        else
+        if (!IsTransform(kind))
             continue;
-        local = local * step;
+        TMat4 step;
+        if (!ReadTransformStep(element, kind, unitScale, &step))
+            return false;
+        *local = *local * step;
     }
-    return local;
+    return IsFinite(*local);
 }
 
 TString JointNameOf(const TiXmlElement* node)
@@ -181,19 +213,12 @@ TString JointNameOf(const TiXmlElement* node)
     return TString(*sid ? sid : "NOT_A_BONE");
 }
 
-// The bone of every node from this one down; a node without an id adds nothing, nor does
-// anything below it.
-void AddBones(const TiXmlElement* node, int32_t parent, float unitScale, std::vector<TBone>* bones,
-              int depth = 0)
+// How a log line names a node: by its id, else by its name.
+TString NodeLabel(const TiXmlElement* node)
 {
-    const TString id = IdOf(node);
-    if (id.IsEmpty() || depth > kMaxNodeDepth)
-        return;
-    bones->emplace_back(JointNameOf(node), id, parent, NodeTransform(node, unitScale));
-    const int32_t self = static_cast<int32_t>(bones->size()) - 1;
-    for (const TiXmlElement* child = node->FirstChildElement("node"); child;
-         child = child->NextSiblingElement("node"))
-        AddBones(child, self, unitScale, bones, depth + 1);
+    const char* id = DaeAttribute(node, "id");
+    const char* name = DaeAttribute(node, "name");
+    return TString(*id ? id : *name ? name : "(no id)");
 }
 
 } // namespace
@@ -211,26 +236,6 @@ struct TDaeReader::TNodeWalk
     std::map<TString, int> lastNumber;
     // The nodes being walked, outermost first: instancing one of them again would never end.
     std::vector<const TiXmlElement*> chain;
-    TString fileName;
-    // Nodes and entries added through instanced nodes.
-    int64_t instancedItems = 0;
-    bool overLimit = false;
-
-    // False once instanced nodes have added too much: the walk then ends.
-    bool Spend(int64_t items)
-    {
-        if (overLimit)
-            return false;
-        instancedItems += items;
-        if (instancedItems <= kMaxInstancedItems)
-            return true;
-        overLimit = true;
-        DebugLog(TString::Format("ERROR: Collada File %s: visual scene %s instances more than %lld "
-                                 "nodes and meshes; the rest are left out.",
-                                 fileName.CStr(), sceneId.CStr(),
-                                 static_cast<long long>(kMaxInstancedItems)));
-        return false;
-    }
 
     // The node's id, or one made unique by a number when the id is taken or empty: a node met
     // twice is two bones, and each mesh entry must find its own.
@@ -257,7 +262,6 @@ bool TDaeReader::ReadVisualScenes()
              scene = scene->NextSiblingElement("visual_scene"))
         {
             TNodeWalk walk;
-            walk.fileName = mBaseName;
             walk.sceneId = IdOf(scene);
             walk.skeletonRoot = FindSkeletonRoot(scene);
             mSkeletonRoots[walk.sceneId] = walk.skeletonRoot;
@@ -306,11 +310,18 @@ TString TDaeReader::FindSkeletonRoot(const TiXmlElement* scene) const
 void TDaeReader::CollectEntries(const TiXmlElement* node, int32_t parent, int depth, bool instanced,
                                 TNodeWalk* walk)
 {
-    if (depth > kMaxNodeDepth || walk->overLimit || (instanced && !walk->Spend(1)))
+    if (depth > kMaxNodeDepth)
+    {
+        LeaveOutDeepNode(node);
+        return;
+    }
+    // A node met through an instance is what a document multiplies; its own nodes it pays for
+    // with their text.
+    if (instanced && !Spend(1))
         return;
     const TString nodeId = IdOf(node);
     const TString boneName = walk->BoneName(nodeId);
-    walk->bones.emplace_back(JointNameOf(node), boneName, parent, NodeTransform(node, mUnitScale));
+    walk->bones.emplace_back(JointNameOf(node), boneName, parent, NodeTransform(node));
     const int32_t bone = static_cast<int32_t>(walk->bones.size()) - 1;
 
     for (const TiXmlElement* instance = node->FirstChildElement(); instance;
@@ -318,7 +329,7 @@ void TDaeReader::CollectEntries(const TiXmlElement* node, int32_t parent, int de
     {
         const std::string kind = instance->Value();
         if (kind == "instance_controller" || kind == "instance_geometry")
-            AppendInstanceEntries(instance, nodeId, boneName, instanced, walk);
+            AppendInstanceEntries(instance, nodeId, boneName, walk);
     }
 
     walk->chain.push_back(node);
@@ -349,10 +360,8 @@ void TDaeReader::CollectEntries(const TiXmlElement* node, int32_t parent, int de
 }
 
 void TDaeReader::AppendInstanceEntries(const TiXmlElement* instance, const TString& nodeId,
-                                       const TString& boneName, bool instanced, TNodeWalk* walk)
+                                       const TString& boneName, TNodeWalk* walk)
 {
-    if (walk->overLimit)
-        return;
     TEntries* out = walk->entries;
     const size_t first = out->size();
     const TString url = DaeReference(DaeAttribute(instance, "url"));
@@ -361,7 +370,7 @@ void TDaeReader::AppendInstanceEntries(const TiXmlElement* instance, const TStri
     else if (const auto geometry = mEntriesByGeometry.find(url);
              geometry != mEntriesByGeometry.end())
         out->insert(out->end(), geometry->second.begin(), geometry->second.end());
-    if (instanced && !walk->Spend(static_cast<int64_t>(out->size() - first)))
+    if (!Spend(static_cast<int64_t>(out->size() - first)))
     {
         out->resize(first);
         return;
@@ -388,7 +397,7 @@ void TDaeReader::AppendInstanceEntries(const TiXmlElement* instance, const TStri
 void TDaeReader::BuildModel(const TString& url)
 {
     const auto scene = mEntriesByVisualScene.find(url);
-    if (scene == mEntriesByVisualScene.end() || scene->second.empty())
+    if (mBudgetSpent || scene == mEntriesByVisualScene.end() || scene->second.empty())
         return;
     // One skeleton per model, the first skin's: entries skinned to another root are left out.
     TString skeletonRoot;
@@ -398,12 +407,22 @@ void TDaeReader::BuildModel(const TString& url)
             skeletonRoot = entry.skeletonRoot;
             break;
         }
+    const auto belongs = [&skeletonRoot](const TDaeMeshEntry& entry)
+    { return entry.mesh && (entry.skeletonRoot.IsEmpty() || entry.skeletonRoot == skeletonRoot); };
+    std::shared_ptr<TSkeleton> skeleton;
+    if (skeletonRoot.IsNotEmpty())
+        skeleton = BuildSkeleton(skeletonRoot);
+    else if (const auto tree = mNodeTrees.find(url); tree != mNodeTrees.end())
+        skeleton = tree->second;
+    // Every scene instance is a model of its own, with its own copy of the entries and bones.
+    const auto count = std::count_if(scene->second.begin(), scene->second.end(), belongs);
+    const auto bones = skeleton ? static_cast<int64_t>(skeleton->GetBones().size()) : 0;
+    if (!Spend(1 + count + bones))
+        return;
     TModel::TMeshDataList entries;
     for (const TDaeMeshEntry& entry : scene->second)
     {
-        if (!entry.mesh)
-            continue;
-        if (entry.skeletonRoot.IsNotEmpty() && !(entry.skeletonRoot == skeletonRoot))
+        if (!belongs(entry))
             continue;
         TModel::TModelMeshData data(entry.mesh);
         // Without a skin the whole node tree is the skeleton, whose bones carry unique names.
@@ -411,11 +430,6 @@ void TDaeReader::BuildModel(const TString& url)
         data.effect = ResolveMaterial(entry.material);
         entries.PushBack(data);
     }
-    std::shared_ptr<TSkeleton> skeleton;
-    if (skeletonRoot.IsNotEmpty())
-        skeleton = BuildSkeleton(skeletonRoot);
-    else if (const auto tree = mNodeTrees.find(url); tree != mNodeTrees.end())
-        skeleton = tree->second;
     mModels.push_back(std::make_shared<TSkinnedModel>(url, skeleton, entries, TMat4()));
 }
 
@@ -454,16 +468,61 @@ std::shared_ptr<TSkeleton> TDaeReader::BuildSkeleton(const TString& rootId)
 {
     if (const auto built = mSkeletonsByRoot.find(rootId); built != mSkeletonsByRoot.end())
         return built->second;
-    const TiXmlElement* root = FindNode(rootId);
-    if (!root)
-        return nullptr;
+    // A root that gives no skeleton is kept too: every scene instance naming it would walk the
+    // whole document again.
+    std::shared_ptr<TSkeleton>& skeleton = mSkeletonsByRoot[rootId];
     std::vector<TBone> bones;
-    AddBones(root, -1, mUnitScale, &bones);
-    if (bones.empty())
-        return nullptr;
-    auto skeleton = std::make_shared<TSkeleton>(bones.front().GetJointName(), bones);
-    mSkeletonsByRoot[rootId] = skeleton;
+    if (const TiXmlElement* root = FindNode(rootId))
+        AddBones(root, -1, &bones, 0);
+    if (!bones.empty())
+        skeleton = std::make_shared<TSkeleton>(bones.front().GetJointName(), bones);
     return skeleton;
+}
+
+void TDaeReader::AddBones(const TiXmlElement* node, int32_t parent, std::vector<TBone>* bones,
+                          int depth)
+{
+    const TString id = IdOf(node);
+    if (id.IsEmpty())
+        return;
+    if (depth > kMaxNodeDepth)
+    {
+        LeaveOutDeepNode(node);
+        return;
+    }
+    // Skeletons rooted at nested nodes share their bones' nodes: each one is counted.
+    if (!Spend(1))
+        return;
+    bones->emplace_back(JointNameOf(node), id, parent, NodeTransform(node));
+    const int32_t self = static_cast<int32_t>(bones->size()) - 1;
+    for (const TiXmlElement* child = node->FirstChildElement("node"); child;
+         child = child->NextSiblingElement("node"))
+        AddBones(child, self, bones, depth + 1);
+}
+
+TMat4 TDaeReader::NodeTransform(const TiXmlElement* node)
+{
+    TMat4 local;
+    if (ReadNodeTransform(node, mUnitScale, &local))
+        return local;
+    // A bone of numbers that are none would take its whole subtree with it: the node stays
+    // where its parent is, and the load fails as it does for a damaged source.
+    if (mRefusedTransforms.insert(node).second)
+        DebugLog(TString::Format("ERROR: Collada node %s has a transform that is no finite "
+                                 "number; it stays where its parent is.",
+                                 NodeLabel(node).CStr()));
+    mOk = false;
+    return TMat4();
+}
+
+void TDaeReader::LeaveOutDeepNode(const TiXmlElement* node)
+{
+    if (mDeepNodeLogged)
+        return;
+    mDeepNodeLogged = true;
+    DebugLog(TString::Format("ERROR: Collada File %s: node %s lies more than %d nodes deep; the "
+                             "nodes that deep are left out.",
+                             mBaseName.CStr(), NodeLabel(node).CStr(), kMaxNodeDepth));
 }
 
 } // namespace TS50
