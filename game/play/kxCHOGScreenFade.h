@@ -22,8 +22,6 @@ class kxCHOGScreenFade : public kxIHOGMenu, public kxIScreenFade
     KX_MENU_TYPE(kxCHOGScreenFade)
 
 public:
-    // A fade moves at most this far per update, so a slow frame does not jump it.
-    static constexpr int kMaxStep = 66;
     static constexpr const char* kBlockerName = "FadeWindowInputBlocker";
 
     // Created covered and settled, as the splash sequence expects.

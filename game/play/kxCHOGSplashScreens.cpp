@@ -5,6 +5,8 @@
 #include "game/framework/kxCGame.h"
 #include "game/play/MenuControls.h"
 
+#include <algorithm>
+
 namespace TS50
 {
 
@@ -42,7 +44,12 @@ void kxCHOGSplashScreens::Update(int ms)
 {
     if (!gWindowManager || !gWindowManager->FindWindow(kxCGame::kQuitMenuName))
     {
-        mRemainingMs -= ms;
+        // While the screen fades in, when the game takes no click, the picture's time runs at
+        // the fade's pace: the fade-in then takes the same 400 ms of it on every machine.
+        // Counted in full, the first step, which comes only after the whole start-up, and slow
+        // steps after it would use up the first picture before it was ever drawn or could be
+        // clicked, and a player on slow hardware would never see it.
+        mRemainingMs -= IsScreenFading() ? std::min(ms, kxIScreenFade::kMaxStep) : ms;
         // A sequence without pictures has nothing to wait for.
         if (mRemainingMs < 1 || mScreenEnd <= 1)
             Advance();

@@ -3,7 +3,9 @@
 // The splash sequence ("SplashScreensWindow"): the pictures "SplashScreen1", "SplashScreen2",
 // ... stacked with picture 1 on top, each shown for four seconds or until clicked, after which
 // the sequence closes and opens the main menu. The clock stands still while the quit question
-// is open.
+// is open, and while the screen fades in it moves no faster than the fade, so that however long
+// the start-up and however slow the steps, the first picture stands and takes clicks for all of
+// its time but the fade-in's 400 ms.
 
 #include "game/framework/gui/fncButtonAction.h"
 #include "game/play/MenuType.h"

@@ -40,6 +40,29 @@ protected:
             << KeepScreen("splash");
     }
 
+    // Waits until the game takes the pointer, which it does not while the screen fades in: the
+    // pointer, moved on over a bar beside the picture, is outside the game, and the game hides
+    // the desktop's pointer when it sees it leave. Back over the picture it shows it again.
+    void WaitUntilTheGameTakesThePointer()
+    {
+        const TXBox screen = mDesktop.Screen();
+        const TXBox picture = View().Picture();
+        const bool barsLeftAndRight = picture.left > screen.left;
+        int nudge = 0;
+        const bool left = WaitFor(
+            [&]
+            {
+                // Each a move of its own: a move made while the screen fades in goes nowhere.
+                const int step = ++nudge % 2;
+                if (barsLeftAndRight)
+                    mDesktop.MoveTo(screen.left + 4 + step, screen.top + screen.Height() / 2);
+                else
+                    mDesktop.MoveTo(screen.left + screen.Width() / 2, screen.top + 4 + step);
+                return !mDesktop.PointerShows();
+            });
+        ASSERT_TRUE(left) << "the desktop's pointer stays over the bar beside the picture";
+    }
+
     // Two clicks take the splash's two pictures away; a first start then asks for a name.
     void SkipSplashToNewPlayer()
     {
@@ -152,35 +175,37 @@ TEST_P(FullScreenPlayTest, AFirstStartFillsTheScreenAndTakesClicksAndTyping)
     ASSERT_FALSE(HasFatalFailure());
 
     // A click takes the splash's first picture away; the second is left to run its course. How
-    // soon the second comes after the click is measured against how long the second stands by
+    // soon the first goes after the click is measured against how long the second stands by
     // itself: both are slowed alike by a loaded machine. The game takes no click while the
-    // screen fades in, so the click waits until the first picture stands in full colour (its
-    // sun at full brightness) and the game has had a frame or two to end the fade. Clicked,
-    // the first picture goes within a tenth of the second's time; unclicked, it stands on for
-    // well over a third of it even when a slow fade-in has used up part of its time.
-    // The second picture is told by the hue of its hub, which holds however bright it is.
-    WaitForSplash();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitForColour(kSunX, kSunY, kSun, true, 8));
-    TXDesktop::Pause(300);
-    const auto clicked = std::chrono::steady_clock::now();
-    ClickAt(100, 700);
+    // screen fades in, so the click waits until the game shows that it takes the pointer.
+    // Clicked, the first picture goes within a few steps; unclicked, it stands on for most of
+    // its four seconds. The pictures are watched a pixel at a time, which keeps up with the game
+    // on a loaded machine; the second is told by the hue of its hub, which holds however bright
+    // it is.
     const auto hubShows = [&]
     {
         const uint32_t c = ColourAt(512, 384);
         const int r = int(c >> 16), g = int((c >> 8) & 0xFF), b = int(c & 0xFF);
         return r > 0x40 && g * 100 > r * 90 && b < g;
     };
+    ASSERT_TRUE(WaitForColour(kSunX, kSunY, kSun, true, 8));
+    WaitUntilTheGameTakesThePointer();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_FALSE(hubShows()) << "the first picture went before it was clicked";
+    ClickAt(100, 700);
+    const auto clicked = std::chrono::steady_clock::now();
     ASSERT_TRUE(WaitFor(hubShows))
         << "the second picture does not come; the screen is kept as " << KeepScreen("splash2");
     const auto second = std::chrono::steady_clock::now();
-    ASSERT_TRUE(WaitForColour(512, 384, kNewPlayerDialog));
-    const auto dialog = std::chrono::steady_clock::now();
-    EXPECT_LT((second - clicked) * 3, dialog - second)
+    ASSERT_TRUE(WaitFor([&] { return !hubShows(); }));
+    const auto secondGone = std::chrono::steady_clock::now();
+    EXPECT_LT((second - clicked) * 3, secondGone - second)
         << "the first picture went after "
         << std::chrono::duration_cast<std::chrono::milliseconds>(second - clicked).count()
         << " ms, the second stood "
-        << std::chrono::duration_cast<std::chrono::milliseconds>(dialog - second).count() << " ms";
+        << std::chrono::duration_cast<std::chrono::milliseconds>(secondGone - second).count()
+        << " ms";
+    ASSERT_TRUE(WaitForColour(512, 384, kNewPlayerDialog));
 
     // The picture is as large as the screen allows with its aspect kept; the bars on the
     // spare sides are black, the picture is lit to its edges.

@@ -27,7 +27,12 @@ struct Figures
 };
 
 // Runs `runs` kills; each comes after a random wait of up to maxWaitMicroseconds once the
-// saving process has made its first save.
+// saving process is ready to save.
 Figures Run(int runs, unsigned seed, int maxWaitMicroseconds);
+
+// Runs `runs` kills spread over the time a new saving process takes to make `saves` saves, as
+// measured on this machine before the first kill and again every 50 kills: on a loaded machine
+// as on an idle one the kills fall in every part of a save, and saves are made between them.
+Figures RunOverSaves(int runs, unsigned seed, int saves);
 
 } // namespace savekill

@@ -15,6 +15,9 @@ class kxIScreenFade
 public:
     static constexpr int kCovered = 400;
     static constexpr int kClear = 0;
+    // A fade moves at most this far per update, so a slow frame does not jump it: a whole fade
+    // takes 400 ms when frames come at least every 66 ms, and seven frames when they come slower.
+    static constexpr int kMaxStep = 66;
 
     virtual bool IsFading() const = 0;
     virtual int GetFadeValue() const = 0;

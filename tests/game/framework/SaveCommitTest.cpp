@@ -275,11 +275,13 @@ TEST_F(SaveTest, ACrashAtAnyStepLeavesTheOldSaveOrTheNew)
     }
 }
 
-// A process saving in a loop is killed at random moments; each reload must find one save.
+// A process saving in a loop is killed at random moments; each reload must find one save. The
+// kills spread over the time a new saving process takes to make four saves on this machine
+// now, so that on a loaded machine too they fall in every part of a save and saves get made.
 TEST_F(SaveTest, KilledAtRandomMomentsEveryReloadFindsOneSave)
 {
     const int runs = 250;
-    const savekill::Figures figures = savekill::Run(runs, 46, 35000);
+    const savekill::Figures figures = savekill::RunOverSaves(runs, 46, 4);
     EXPECT_EQ(figures.runs, runs);
     EXPECT_EQ(figures.consistentReloads, runs) << figures.firstFault;
     // Enough kills cut a save short, and enough saves were made, for the runs to mean something.

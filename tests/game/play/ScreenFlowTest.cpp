@@ -24,6 +24,7 @@
 #include "game/play/CGame.h"
 #include "game/play/kxCHOGSplashScreens.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -81,6 +82,12 @@ protected:
         gWindowManager->AttachPending();
         return window;
     }
+    // Steps of stepMs (the last one shorter) until ms have passed, as the game's loop runs them.
+    static void RunSteps(int ms, int stepMs)
+    {
+        for (; ms > 0; ms -= stepMs)
+            gWindowManager->UpdateWindows(std::min(ms, stepMs));
+    }
     static kxCWindow* Find(const char* name) { return gWindowManager->FindWindow(name); }
     static kxCButton* Button(const char* name) { return dynamic_cast<kxCButton*>(Find(name)); }
     static std::string TextOf(const char* name)
@@ -115,7 +122,8 @@ TEST_F(ScreenFlowTest, TheSplashShowsEachPictureFourSecondsThenTheMainMenu)
     EXPECT_EQ(FindScreenFade()->GetFadeTarget(), kxIScreenFade::kClear);
     EXPECT_EQ(Button("SplashScreen1")->GetClickDelay(), 1);
 
-    gWindowManager->UpdateWindows(3999);
+    // Steps of a fast machine, the screen fading in meanwhile: four seconds from the start.
+    RunSteps(3999, 16);
     EXPECT_EQ(splash->GetCurrentScreen(), 1);
     gWindowManager->UpdateWindows(1);
     EXPECT_EQ(splash->GetCurrentScreen(), 2);
@@ -136,6 +144,43 @@ TEST_F(ScreenFlowTest, TheSplashShowsEachPictureFourSecondsThenTheMainMenu)
     gWindowManager->UpdateWindows(4000);
     EXPECT_EQ(Find("SplashScreensWindow"), nullptr);
     EXPECT_NE(Find("MainMenuWindow"), nullptr);
+}
+
+// However long the first step (it comes only after the whole start-up) and however slow the
+// steps that fade the screen in, the first picture then stands and takes clicks for all its time
+// but the fade-in's 400 ms, the part of a step the fade's last one did not need, and the step in
+// which the fade settles (whose clicks come while it is still fading).
+TEST_F(ScreenFlowTest, TheFirstPictureTakesClicksForItsTimeHoweverSlowTheStepsThatFadeItIn)
+{
+    const struct
+    {
+        int firstMs; // the first step, after the start-up
+        int stepMs;  // each later step
+    } cases[] = {{16, 16}, {16, 100}, {16, 250}, {16, 600}, {5000, 40}, {5000, 600}};
+    kxCProfileManager::Create();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "first step " << c.firstMs << " ms, then " << c.stepMs);
+        FindScreenFade()->SetOpaque();
+        auto* splash =
+            static_cast<kxCHOGSplashScreens*>(Open("gui/layouts/misc/splashSequence.txt"));
+        ASSERT_NE(splash, nullptr);
+        int clickableMs = 0;
+        for (int elapsed = 0; splash->GetCurrentScreen() == 1 && elapsed < 20000;)
+        {
+            const int ms = elapsed == 0 ? c.firstMs : c.stepMs;
+            // A step's clicks come before its update, so they count when the fade was settled.
+            const bool clickable = !FindScreenFade()->IsFading();
+            gWindowManager->UpdateWindows(ms);
+            elapsed += ms;
+            clickableMs += clickable ? ms : 0;
+        }
+        EXPECT_EQ(splash->GetCurrentScreen(), 2);
+        EXPECT_GE(clickableMs, kxCHOGSplashScreens::kScreenMs - kxIScreenFade::kCovered -
+                                   kxIScreenFade::kMaxStep - c.stepMs);
+        gWindowManager->CloseWindow(false, splash);
+        gWindowManager->UpdateWindows(0);
+    }
 }
 
 TEST_F(ScreenFlowTest, TheMainMenuOffersWhatThePlayerCanDo)
