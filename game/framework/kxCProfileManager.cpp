@@ -466,7 +466,8 @@ void kxCProfileManager::RemoveDeletedPlayersFiles()
             DebugLog(TString::Format("The file %s of a deleted player is named by the profile "
                                      "list again; it stays",
                                      removed.CStr()));
-        else if (!kxCFileCV::DeleteUserFile(removed))
+        // A player deleted before any save could write their file has none to remove.
+        else if (IsOnDisk(removed) && !kxCFileCV::DeleteUserFile(removed))
             DebugLog(TString::Format("The file %s of a deleted player could not be removed, "
                                      "or its removal could not be synced",
                                      removed.CStr()));

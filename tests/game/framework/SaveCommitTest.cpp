@@ -453,8 +453,12 @@ TEST_F(SaveTest, APlayerLeftWhileTheSaveFailsKeepsTheirChangesForTheNextSave)
             EXPECT_TRUE(manager->GetGlobalFile()->IsDirty());
             chmod(folder.c_str(), 0755);
         }
+        const size_t logStart = LogText().size();
         manager->Save(false);
         EXPECT_FALSE(manager->GetGlobalFile()->IsDirty());
+        // Dee never had a file: nothing of hers is reported as left behind.
+        EXPECT_EQ(LogText().find("could not be removed", logStart), std::string::npos)
+            << LogText().substr(logStart);
         DeleteManager();
         EXPECT_EQ(Found(), c.found);
         EXPECT_STREQ(kxCDataFile("user00").GetString(kPlayerMark).CStr(), "2");
@@ -870,8 +874,12 @@ TEST_F(SaveTest, DeletedPlayersFilesWaitForTheFirstGoodSaveAndAreNeverReused)
             c.whileRefused(manager);
             EXPECT_TRUE(manager->GetGlobalFile()->IsDirty());
         }
+        const size_t logStart = LogText().size();
         manager->Save(false);
         EXPECT_FALSE(manager->GetGlobalFile()->IsDirty());
+        // Dee never had a file: nothing of hers is reported as left behind.
+        EXPECT_EQ(LogText().find("could not be removed", logStart), std::string::npos)
+            << LogText().substr(logStart);
         DeleteManager();
         EXPECT_EQ(Found(), c.found);
         EXPECT_EQ(Leftovers(), std::vector<std::string>{});
