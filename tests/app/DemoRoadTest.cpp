@@ -49,7 +49,6 @@ constexpr int kHintX = 942, kHintY = 693;
 constexpr int kSkipY = 723;           // a close-up's Skip, in the bar
 constexpr int kResultContinueY = 584; // the level result's Continue
 constexpr int kHighScoresDoneY = 622;
-constexpr uint32_t kButtonFace = 0x5E4E7E; // a menu button's middle, the pointer elsewhere
 // The find list in the bar, and the colour of the line that strikes off a found item.
 constexpr int kListLeft = 230, kListTop = 640, kListRight = 790, kListBottom = 745;
 constexpr uint32_t kStrikeLine = 0xC03030;
@@ -154,11 +153,9 @@ protected:
         ClickAt(100, 700);
         TXDesktop::Pause(400);
         ClickAt(100, 700);
-        ASSERT_TRUE(WaitForColour(512, 384, kNewPlayerDialog));
-        ClickAt(512, 334);
-        mDesktop.Type("Tester", 30);
-        TXDesktop::Pause(300);
-        ClickAt(512, 484); // the first player's OK stands alone in the middle
+        ASSERT_TRUE(WaitForNewPlayerDialog());
+        MakePlayer("Tester", 30);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(WaitFor([&] { return SavedString("globalValues", "profile0") == "Tester"; }));
     }
 

@@ -22,6 +22,9 @@ class DesktopGameTest : public GameProgramTest, public testing::WithParamInterfa
 protected:
     // Colours of the demo content, as the generated pictures paint them.
     static constexpr uint32_t kNewPlayerDialog = 0x3E3650; // the dialog's face at its centre
+    static constexpr int kCasualDotX = 401, kCasualDotY = 403;  // the dialog's chosen "Casual"
+    static constexpr uint32_t kCasualDot = 0xF0E0A0;
+    static constexpr uint32_t kButtonFace = 0x5E4E7E; // a button's face, the pointer elsewhere
     static constexpr uint32_t kNameField = 0xA49BB5;       // the name field, lit when chosen
     // A spot of the menus' and the hall's backgrounds, away from buttons, items and the HUD: the
     // pointer rests there while the screen is looked at.
@@ -127,6 +130,35 @@ protected:
                           << std::dec << "; the screen is kept as "
                           << KeepScreen("waited" + std::to_string(++mScreensKept));
         return held;
+    }
+
+    // Waits until the new-player dialog is drawn: its face and its chosen "Casual" dot show
+    // together. The face alone is no proof: while a switch of the display is carried out the
+    // window can show what is left of an earlier picture, whose colour there may come near it,
+    // and clicks and keys sent then reach the main menu before the dialog is made.
+    bool WaitForNewPlayerDialog()
+    {
+        const bool shown = WaitFor(
+            [&]
+            {
+                return NearColour(ColourAt(kCasualDotX, kCasualDotY), kCasualDot) &&
+                       NearColour(ColourAt(512, 384), kNewPlayerDialog);
+            });
+        if (!shown)
+            ADD_FAILURE() << "the new-player dialog does not come; the screen is kept as "
+                          << KeepScreen("dialog");
+        return shown;
+    }
+
+    // The name typed into the new-player dialog and OK pressed (the layout's places). OK comes
+    // once the dialog has a name; it is pressed when it shows, not after a while, for a click
+    // the game takes before the letters typed would find no OK.
+    void MakePlayer(const std::string& name, int gapMs)
+    {
+        ClickAt(512, 334);
+        mDesktop.Type(name, gapMs);
+        ASSERT_TRUE(WaitForColour(452, 484, kButtonFace, true, 16)) << "no OK";
+        ClickAt(512, 484); // the first player's OK stands alone in the middle
     }
 
     // The screen saved beside the test's files (for a failure's report); its path.

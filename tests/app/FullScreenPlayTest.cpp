@@ -26,7 +26,6 @@ constexpr uint32_t kBoxFace = 0x5A4A7A, kBoxCross = 0xF0E0A0;
 // The main menu's first button (Continue for a player who has been somewhere), looked at left
 // of its text; the menu's corner (the hall's is bluer).
 constexpr int kContinueX = 512, kContinueY = 254, kButtonLookX = 452;
-constexpr uint32_t kButtonFace = 0x5E4E7E;
 constexpr int kMenuCornerX = 20, kMenuCornerY = 20;
 constexpr uint32_t kMenuCorner = 0x221A31;
 
@@ -70,16 +69,7 @@ protected:
         ClickAt(100, 700);
         TXDesktop::Pause(400);
         ClickAt(100, 700);
-        ASSERT_TRUE(WaitForColour(512, 384, kNewPlayerDialog));
-    }
-
-    // The name typed into the new-player dialog and OK pressed (the layout's places).
-    void MakePlayer(const std::string& name, int gapMs)
-    {
-        ClickAt(512, 334);
-        mDesktop.Type(name, gapMs);
-        TXDesktop::Pause(300);
-        ClickAt(512, 484); // the first player's OK stands alone in the middle
+        ASSERT_TRUE(WaitForNewPlayerDialog());
     }
 
     // Whether the default arrow comes to be drawn with its tip, the hot spot, on the game point
@@ -205,7 +195,7 @@ TEST_P(FullScreenPlayTest, AFirstStartFillsTheScreenAndTakesClicksAndTyping)
         << " ms, the second stood "
         << std::chrono::duration_cast<std::chrono::milliseconds>(secondGone - second).count()
         << " ms";
-    ASSERT_TRUE(WaitForColour(512, 384, kNewPlayerDialog));
+    ASSERT_TRUE(WaitForNewPlayerDialog());
 
     // The picture is as large as the screen allows with its aspect kept; the bars on the
     // spare sides are black, the picture is lit to its edges.
