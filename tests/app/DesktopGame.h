@@ -25,7 +25,6 @@ protected:
     static constexpr int kCasualDotX = 401, kCasualDotY = 403; // the dialog's chosen "Casual"
     static constexpr uint32_t kCasualDot = 0xF0E0A0;
     static constexpr uint32_t kButtonFace = 0x5E4E7E; // a button's face, the pointer elsewhere
-    static constexpr uint32_t kNameField = 0xA49BB5;  // the name field, lit when chosen
     // A spot of the menus' and the hall's backgrounds, away from buttons, items and the HUD: the
     // pointer rests there while the screen is looked at.
     static constexpr int kRestX = 60, kRestY = 150;
