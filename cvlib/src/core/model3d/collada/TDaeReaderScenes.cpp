@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -121,9 +122,12 @@ bool AllFinite(const std::vector<float>& values)
 
 bool IsFinite(const TMat4& m)
 {
-    return AllFinite({m.m[0].x, m.m[0].y, m.m[0].z, m.m[0].w, m.m[1].x, m.m[1].y, m.m[1].z,
-                      m.m[1].w, m.m[2].x, m.m[2].y, m.m[2].z, m.m[2].w, m.m[3].x, m.m[3].y,
-                      m.m[3].z, m.m[3].w});
+    return std::all_of(std::begin(m.m), std::end(m.m),
+                       [](const TVec4& row)
+                       {
+                           return std::isfinite(row.x) && std::isfinite(row.y) &&
+                                  std::isfinite(row.z) && std::isfinite(row.w);
+                       });
 }
 
 // The turn by degrees about an axis, in column form; an axis of length 0 turns nothing. The axis
